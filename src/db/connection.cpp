@@ -1,0 +1,159 @@
+#include "connection.h"
+#include "db_error.h"
+#include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::openImpl(const QString& path, const QByteArray& key, int flags)
+{
+    close();
+    sqlite3* db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DbError(text);
+    }
+    rc = sqlite3_key(db, key.constData(), int(key.size()));
+    if (rc != SQLITE_OK) {
+        QString text = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw DbError(text);
+    }
+    // The key is only checked when the first page is read.
+    char* err = nullptr;
+    rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString text = QString::fromUtf8(err ? err : sqlite3_errmsg(db));
+        sqlite3_free(err);
+        sqlite3_close(db);
+        throw DbError(text);
+    }
+    m_db = db;
+    m_path = path;
+    m_depth = 0;
+}
+
+void Connection::open(const QString& path, const QByteArray& key)
+{
+    openImpl(path, key, SQLITE_OPEN_READWRITE);
+}
+
+void Connection::create(const QString& path, const QByteArray& key)
+{
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("database file already exists: %1").arg(path));
+    openImpl(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_depth = 0;
+}
+
+QString Connection::lastError() const
+{
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is not open");
+}
+
+int Connection::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+void Connection::checkInjectedFailure(const QString& sql) const
+{
+    if (m_injector && m_injector(sql))
+        throw DbError(QStringLiteral("injected failure"), sql);
+}
+
+void Connection::execScript(const QString& sql)
+{
+    if (!m_db)
+        throw DbError(lastError(), sql);
+    checkInjectedFailure(sql);
+    char* err = nullptr;
+    int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString text = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
+        sqlite3_free(err);
+        throw DbError(text, sql);
+    }
+}
+
+sqlite3_stmt* Connection::prepare(const QString& sql)
+{
+    if (!m_db)
+        throw DbError(lastError(), sql);
+    checkInjectedFailure(sql);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(m_db, s.constData(), int(s.size()), &st, nullptr);
+    if (rc != SQLITE_OK) {
+        QString text = lastError();
+        sqlite3_finalize(st);
+        throw DbError(text, sql);
+    }
+    return st;
+}
+
+int Connection::beginSavepoint()
+{
+    int id = ++m_nextSavepoint;
+    execScript(QStringLiteral("savepoint sp%1").arg(id));
+    ++m_depth;
+    return id;
+}
+
+void Connection::releaseSavepoint(int id)
+{
+    execScript(QStringLiteral("release sp%1").arg(id));
+    --m_depth;
+}
+
+void Connection::rollbackSavepoint(int id)
+{
+    if (!m_db)
+        return;
+    // Rolling back must not be prevented by a test's failure injector.
+    auto sp = QStringLiteral("rollback to sp%1; release sp%1").arg(id).toUtf8();
+    sqlite3_exec(m_db, sp.constData(), nullptr, nullptr, nullptr);
+    --m_depth;
+}
+
+Transaction::Transaction(Connection& c)
+    : m_conn(c)
+    , m_id(c.beginSavepoint())
+{
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        rollback();
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    m_conn.releaseSavepoint(m_id);
+    m_done = true;
+}
+
+void Transaction::rollback()
+{
+    if (m_done)
+        return;
+    m_conn.rollbackSavepoint(m_id);
+    m_done = true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// The one connection to the encrypted database file.
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file with the given key. Throws DbError with the engine's text when the
+    // file is missing, is not a database or the key is wrong.
+    void open(const QString& path, const QByteArray& key);
+    // Creates a new encrypted file (used by deployment only).
+    void create(const QString& path, const QByteArray& key);
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString& path() const { return m_path; }
+
+    // Runs one or more statements without parameters.
+    void execScript(const QString& sql);
+
+    // Prepares a statement; throws DbError on failure. Caller finalises.
+    sqlite3_stmt* prepare(const QString& sql);
+    sqlite3* handle() const { return m_db; }
+    QString lastError() const;
+    int changes() const;
+
+    // Tests may make a statement fail before it runs, to prove that an operation rolls back.
+    using FailureInjector = std::function<bool(const QString& sql)>;
+    void setFailureInjector(FailureInjector f) { m_injector = std::move(f); }
+    void checkInjectedFailure(const QString& sql) const;
+
+    // Savepoint bookkeeping for Transaction.
+    int beginSavepoint();
+    void releaseSavepoint(int id);
+    void rollbackSavepoint(int id);
+    bool inTransaction() const { return m_depth > 0; }
+
+private:
+    void openImpl(const QString& path, const QByteArray& key, int flags);
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    FailureInjector m_injector;
+    int m_depth = 0;
+    int m_nextSavepoint = 0;
+};
+
+// Scope guard: everything between construction and commit() is stored together or not at all.
+class Transaction {
+public:
+    explicit Transaction(Connection& c);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Connection& m_conn;
+    int m_id;
+    bool m_done = false;
+};

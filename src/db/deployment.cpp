@@ -1,0 +1,71 @@
+#include "deployment.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QSaveFile>
+
+namespace deployment {
+
+QString programDirectory()
+{
+    QString dir = qEnvironmentVariable("DISPATCH_HOME");
+    if (dir.isEmpty())
+        dir = QCoreApplication::applicationDirPath();
+    dir = QDir::cleanPath(QDir(dir).absolutePath());
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString databasePath(const QString& programDir)
+{
+    return programDir + QStringLiteral("data/dispatch.kvd");
+}
+
+QString keyFilePath(const QString& programDir)
+{
+    return programDir + QStringLiteral("data/dispatch.key");
+}
+
+QString settingsPath(const QString& programDir)
+{
+    return programDir + QStringLiteral("dispatch.INI");
+}
+
+QByteArray databaseKey(const QString& programDir)
+{
+    if (qEnvironmentVariableIsSet("DISPATCH_DB_PASSWORD"))
+        return qgetenv("DISPATCH_DB_PASSWORD");
+    QFile f(keyFilePath(programDir));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray k = f.readAll();
+    while (k.endsWith('\n') || k.endsWith('\r'))
+        k.chop(1);
+    return k;
+}
+
+bool writeKeyFile(const QString& programDir, const QByteArray& key, QString* error)
+{
+    const QString path = keyFilePath(programDir);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(key);
+    f.write("\n");
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+} // namespace deployment

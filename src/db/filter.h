@@ -1,0 +1,42 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// An in-memory row filter: clauses joined with "and"; each clause is satisfied when any of its
+// conditions holds. Values are plain values: nothing in them is interpreted as syntax.
+struct FilterCondition {
+    enum Op { Contains, Equals };
+    QString column;
+    Op op = Contains;
+    QString value;
+};
+
+class Filter {
+public:
+    Filter& contains(const QString& column, const QString& value)
+    {
+        m_clauses.append({ { column, FilterCondition::Contains, value } });
+        return *this;
+    }
+    Filter& equals(const QString& column, const QString& value)
+    {
+        m_clauses.append({ { column, FilterCondition::Equals, value } });
+        return *this;
+    }
+    // Any of the columns contains the value.
+    Filter& anyContains(const QStringList& columns, const QString& value)
+    {
+        QList<FilterCondition> clause;
+        for (const auto& c : columns)
+            clause.append({ c, FilterCondition::Contains, value });
+        m_clauses.append(clause);
+        return *this;
+    }
+    bool isEmpty() const { return m_clauses.isEmpty(); }
+    const QList<QList<FilterCondition>>& clauses() const { return m_clauses; }
+
+private:
+    QList<QList<FilterCondition>> m_clauses;
+};
