@@ -2,6 +2,9 @@
 
 TvelmoraDMForm::TvelmoraDMForm()
     : mainADOC()
+    , ADOQ_change(mainADOC)
+    , ADODS_list(mainADOC)
+    , ADOQ_findgzqx(mainADOC)
     , ADODS_gzqx(mainADOC, QStringLiteral("select * from [操作权限集合表]"))
     , ADOQ_findsamery(mainADOC, QStringLiteral("select * from [操作人员] where [操作人员]=:czry"))
     , ADODS_gzry(mainADOC, QStringLiteral("select [操作人员] from [操作人员] where [操作人员]<>'超级用户'"))
@@ -80,6 +83,9 @@ TvelmoraDMForm::TvelmoraDMForm()
     , ADOQ_spck(mainADOC, QStringLiteral("select * from [商品进退单] where date([开单日期])>=date(:time1) and date([开单日期])<=date(:time2) and [进退单]=0 order by [开单日期],[商品编号]"))
 {
     ADOQ_czqx.setCachedUpdates(true);
+    ADOQ_change.setObjectName(QStringLiteral("ADOQ_change"));
+    ADODS_list.setObjectName(QStringLiteral("ADODS_list"));
+    ADOQ_findgzqx.setObjectName(QStringLiteral("ADOQ_findgzqx"));
     ADODS_gzqx.setObjectName(QStringLiteral("ADODS_gzqx"));
     ADOQ_findsamery.setObjectName(QStringLiteral("ADOQ_findsamery"));
     ADODS_gzry.setObjectName(QStringLiteral("ADODS_gzry"));
@@ -162,6 +168,9 @@ QList<Query*> TvelmoraDMForm::all()
 {
     ADOQ_czqx.setCachedUpdates(true);
     return {
+        &ADOQ_change,
+        &ADODS_list,
+        &ADOQ_findgzqx,
         &ADODS_gzqx,
         &ADOQ_findsamery,
         &ADODS_gzry,

@@ -17,6 +17,9 @@ public:
 
     Connection mainADOC;
 
+    Query ADOQ_change;
+    Query ADODS_list;
+    Query ADOQ_findgzqx;
     Query ADODS_gzqx;
     Query ADOQ_findsamery;
     Query ADODS_gzry;

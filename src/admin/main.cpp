@@ -1,0 +1,86 @@
+#include "deploy.h"
+#include "db/deployment.h"
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// Reads a line from the terminal without echoing it.
+QString askHidden(const QString& prompt)
+{
+    QTextStream err(stderr);
+    err << prompt;
+    err.flush();
+    termios old {};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios silent = old;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    }
+    QTextStream in(stdin);
+    const QString line = in.readLine();
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        err << "\n";
+    }
+    return line;
+}
+
+QString secret(const char* env, const QString& prompt, bool confirm)
+{
+    if (qEnvironmentVariableIsSet(env))
+        return qEnvironmentVariable(env);
+    for (;;) {
+        const QString a = askHidden(prompt);
+        if (!confirm)
+            return a;
+        const QString b = askHidden(QStringLiteral("再输入一次："));
+        if (a == b)
+            return a;
+        QTextStream(stderr) << "两次输入不同，请重新输入。\n";
+    }
+}
+
+int usage()
+{
+    QTextStream(stderr) << "用法：dispatch-admin init | demo [--customers N] [--employees N] [--seed N] [--force]\n";
+    return 2;
+}
+
+int runInit()
+{
+    const QString dir = deployment::programDirectory();
+    const QString path = deployment::databasePath(dir);
+    QTextStream out(stdout);
+    if (QFileInfo::exists(path)) {
+        QTextStream(stderr) << "数据库文件已存在，不能覆盖：" << path << "\n";
+        return 1;
+    }
+    const QString key = secret("DISPATCH_DB_PASSWORD", QStringLiteral("数据库密码："), true);
+    const QString admin = secret("DISPATCH_ADMIN_PASSWORD", QStringLiteral("超级用户初始密码："), true);
+    QString error;
+    if (!deploy::initDatabase(dir, key.toUtf8(), admin, &error)) {
+        QTextStream(stderr) << error << "\n";
+        return 1;
+    }
+    out << "已创建数据库：" << path << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    if (args.first() == QLatin1String("init"))
+        return runInit();
+    return usage();
+}

@@ -1,0 +1,121 @@
+#include "app.h"
+#include "TsrfForm.h"
+#include "auth/TLoginForm.h"
+#include "auth/TreloginForm.h"
+#include "db/db_error.h"
+#include "db/deployment.h"
+#include "settings_file.h"
+#include "splash.h"
+#include "ui/main/TmainForm.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include <QApplication>
+#include <QFileInfo>
+#include <QSplashScreen>
+
+App::App(Messages& messages, ModalRunner& modal, QObject* parent)
+    : QObject(parent)
+    , m_messages(messages)
+    , m_modal(modal)
+    , m_access(m_dm, m_session, messages)
+{
+}
+
+App::~App()
+{
+    m_dm.closeAll();
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
+        delete *it;
+    m_dm.mainADOC.close();
+}
+
+QString App::settingsPath() const
+{
+    return deployment::settingsPath(m_programDir);
+}
+
+bool App::start(const QString& programDir, bool withSplash)
+{
+    m_programDir = programDir;
+    QApplication::setApplicationName(QStringLiteral("澄栎月嫂家政派工管理系统"));
+    if (withSplash) {
+        m_splash = std::make_unique<QSplashScreen>(splashPicture());
+        m_splash->show();
+        m_splash->repaint();
+        QApplication::processEvents();
+    }
+    try {
+        m_dm.mainADOC.close();
+        const QString path = deployment::databasePath(m_programDir);
+        m_dm.mainADOC.open(path, deployment::databaseKey(m_programDir));
+    } catch (const DbError& e) {
+        hideSplash();
+        m_messages.error(e.engineText());
+        return false;
+    }
+    try {
+        createWindows();
+    } catch (const DbError& e) {
+        hideSplash();
+        m_messages.error(e.engineText());
+        return false;
+    }
+    m_inputMethods.apply(settingsfile::readInput(settingsPath()));
+    return true;
+}
+
+template <class W>
+W* App::make()
+{
+    W* w = new W(*this);
+    m_windows.append(w);
+    return w;
+}
+
+void App::createWindows()
+{
+    // The order in which the windows are created is the order the program has always used;
+    // windows that read the database in their constructor rely on the connection being open.
+    m_login = make<TLoginForm>();
+    m_main = make<TmainForm>();
+    m_relogin = make<TreloginForm>();
+    m_srf = make<TsrfForm>();
+}
+
+void App::showSignIn()
+{
+    m_login->show();
+    m_login->raise();
+    m_login->activateWindow();
+}
+
+void App::hideSplash()
+{
+    if (m_splash) {
+        m_splash->hide();
+        m_splash.reset();
+    }
+}
+
+void App::runDailyReminder()
+{
+    Query& xtcs = m_dm.ADODS_xtcs;
+    xtcs.open();
+    const bool on = !xtcs.isEmpty() && xtcs.field(QStringLiteral("每日提醒")).toLongLong() != 0;
+    xtcs.close();
+    if (!on)
+        return;
+    Query& q = m_dm.ADOQ_khqftx;
+    q.close();
+    q.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
+    q.setParam(QStringLiteral("txrq"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+    q.open();
+    // The reminder window shows these rows when it is part of the program.
+}
+
+void App::quit()
+{
+    m_dm.closeAll();
+    m_dm.mainADOC.close();
+    QApplication::quit();
+}

@@ -1,0 +1,70 @@
+#pragma once
+#include "auth/access.h"
+#include "auth/session.h"
+#include "db/data_module.h"
+#include "ui/input_methods.h"
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class Messages;
+class ModalRunner;
+class QSplashScreen;
+class QWidget;
+class TLoginForm;
+class TmainForm;
+class TreloginForm;
+class TsrfForm;
+
+// Owns the data module, the session, the settings and every window of the program, created once.
+class App : public QObject {
+    Q_OBJECT
+public:
+    App(Messages& messages, ModalRunner& modal, QObject* parent = nullptr);
+    ~App() override;
+
+    // Shows the splash, opens the connection, creates the windows and applies the input method.
+    // Returns false when the connection failed; the engine's text has then been shown.
+    bool start(const QString& programDir, bool withSplash = true);
+    void showSignIn();
+
+    const QString& programDir() const { return m_programDir; }
+    QString settingsPath() const;
+    TvelmoraDMForm& dm() { return m_dm; }
+    Session& session() { return m_session; }
+    Messages& messages() { return m_messages; }
+    ModalRunner& modal() { return m_modal; }
+    AccessControl& access() { return m_access; }
+    InputMethods& inputMethods() { return m_inputMethods; }
+
+    TLoginForm* loginForm() const { return m_login; }
+    TmainForm* mainForm() const { return m_main; }
+    TreloginForm* reloginForm() const { return m_relogin; }
+    TsrfForm* srfForm() const { return m_srf; }
+
+    void hideSplash();
+    // Runs the reminder of due customers after a sign-in, when the system parameter asks for it.
+    void runDailyReminder();
+    // Closes the connection and ends the event loop.
+    void quit();
+
+private:
+    void createWindows();
+    template <class W>
+    W* make();
+
+    Messages& m_messages;
+    ModalRunner& m_modal;
+    TvelmoraDMForm m_dm;
+    Session m_session;
+    AccessControl m_access;
+    InputMethods m_inputMethods;
+    QString m_programDir;
+    std::unique_ptr<QSplashScreen> m_splash;
+    QList<QWidget*> m_windows;
+
+    TLoginForm* m_login = nullptr;
+    TmainForm* m_main = nullptr;
+    TreloginForm* m_relogin = nullptr;
+    TsrfForm* m_srf = nullptr;
+};

@@ -1,0 +1,72 @@
+#pragma once
+#include "report_layout.h"
+#include <QLineF>
+#include <QPageLayout>
+#include <QRectF>
+
+class QPagedPaintDevice;
+class QPainter;
+
+// A report layout filled with its rows and broken into pages. Pages are laid out in millimetres
+// from the top-left corner of the paper, so the same pages go to a printer, a PDF file or the
+// preview, and tests can read them as text.
+class ReportDocument {
+public:
+    enum class Style { Title, Text, Heading, Cell, Summary };
+    struct Item {
+        QRectF rectMm;
+        QString text;
+        Qt::Alignment alignment;
+        Style style;
+        int line; // band line on the page, from 0
+    };
+    struct Page {
+        QVector<Item> items; // in the order they are drawn
+        QVector<QLineF> rulesMm; // the table's grid
+    };
+
+    ReportDocument(ReportLayout layout, ReportTable table);
+    // Takes the visible rows of an open query (the fields the layout's columns name).
+    ReportDocument(ReportLayout layout, const Query& query);
+
+    const ReportLayout& layout() const { return m_layout; }
+    int rowCount() const { return int(m_table.rows.size()); }
+    int pageCount() const { return int(m_spans.size()); }
+    double total(int column) const { return m_totals.value(column); }
+    QString countText() const;
+
+    Page page(int index) const;
+    // The strings drawn on a page, in order (empty cells left out).
+    QStringList pageTexts(int index) const;
+    // The page as lines of text, one per band line, cells joined with " | ".
+    QStringList pageLines(int index) const;
+    // Every page's lines under a "-- page n --" heading.
+    QString textDump() const;
+
+    // A4 portrait with the layout's margins.
+    QPageLayout pageLayout() const;
+    // Paints all pages (on a printer: the chosen page range and copies). False when the device
+    // cannot be painted on.
+    bool print(QPagedPaintDevice& device) const;
+    void paintPage(QPainter& painter, int index, double pxPerMm) const;
+    // Writes a PDF with its fonts embedded. The file appears only when complete.
+    bool writePdf(const QString& path, QString* error = nullptr) const;
+
+private:
+    struct Span {
+        int firstRow;
+        int rows;
+        bool title;
+        bool summary;
+    };
+    void paginate();
+    double titleBandHeight() const;
+    double summaryBandHeight() const;
+    QString totalText(int column) const;
+
+    ReportLayout m_layout;
+    ReportTable m_table;
+    QVector<int> m_fieldIndex; // per column, into m_table.fields
+    QVector<double> m_totals; // per column
+    QVector<Span> m_spans;
+};

@@ -1,0 +1,86 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <Qt>
+
+class Query;
+
+// How a cell value is written in a report.
+enum class ReportFormat {
+    Text, // as stored
+    Integer, // rounded to a whole number
+    Money, // two decimals, "80.00"
+    Number, // as many decimals as needed, "2.5"
+    Date, // "yyyy-MM-dd" (the date part of a stored date or date-time)
+    DateTime, // "yyyy-MM-dd HH:mm"
+};
+
+struct ReportColumn {
+    QString heading;
+    QString field; // column of the source
+    double widthMm = 20;
+    Qt::Alignment alignment = Qt::AlignLeft; // horizontal alignment of the detail cells
+    ReportFormat format = ReportFormat::Text;
+    bool total = false; // the summary cell holds the sum of the column over all rows
+    QString totalPrefix; // written before the sum, e.g. "缴费汇总："
+    QString dashes = QStringLiteral("--------"); // the summary cell when the column has no total
+};
+
+// One line of texts: left-aligned, centred and right-aligned parts, each optional.
+struct ReportTextLine {
+    QString left;
+    QString centre;
+    QString right;
+};
+
+// A banded report: title band (first page only), column header band (every page), one detail
+// band per row, summary band after the last row. Measures are millimetres on an A4 portrait page.
+struct ReportLayout {
+    QString title;
+    QVector<ReportTextLine> titleLines; // under the title: period, print time and the like
+    QVector<ReportColumn> columns;
+    QString countLabel = QStringLiteral("记录数："); // followed by the number of rows
+    int countColumn = 0; // summary cell holding the count; -1 puts it on a line of its own
+    QVector<ReportTextLine> summaryLines; // further lines under the summary row
+
+    double leftMarginMm = 10;
+    double rightMarginMm = 10;
+    double topMarginMm = 10;
+    double bottomMarginMm = 10;
+
+    QString fontFamily = QStringLiteral("Noto Sans CJK SC");
+    double titlePointSize = 16;
+    double textPointSize = 9;
+    double titleHeightMm = 11;
+    double textLineHeightMm = 6;
+    double headerHeightMm = 7;
+    double rowHeightMm = 6;
+
+    int columnIndex(const QString& field) const;
+};
+
+// The rows a report prints, copied from its source so that the rendered report stays as it
+// was when the source is filtered or reopened later.
+struct ReportTable {
+    QStringList fields;
+    QVector<QVector<QVariant>> rows;
+
+    int fieldIndex(const QString& name) const;
+    // The rows of an open query that pass its filter; only the named fields (all when empty).
+    static ReportTable fromQuery(const Query& query, const QStringList& fields = {});
+};
+
+// Run-time texts shared by the layouts.
+namespace reporttext {
+// "统计日期：2024-01-01 至 2024-01-31"; an invalid date gives an empty part.
+QString period(const QString& label, const QDate& from, const QDate& to);
+QString period(const QString& label, const QString& from, const QString& to);
+// "打印时间：2024-01-31 09:05", or with ":00" appended when withZeroSeconds.
+QString printTime(const QDateTime& now, bool withZeroSeconds = false);
+// A cell value as the format writes it; null values give an empty text.
+QString cell(const QVariant& value, ReportFormat format);
+} // namespace reporttext

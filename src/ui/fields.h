@@ -1,0 +1,68 @@
+#pragma once
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTime>
+
+class TvelmoraDMForm;
+
+// A day, shown and edited as yyyy-MM-dd with a calendar; may be emptied where a field allows no date.
+class DateField : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateField(QWidget* parent = nullptr);
+    // Emptied fields show nothing and give an invalid date (stored as null).
+    void setEmpty();
+    bool isEmptyDate() const { return m_empty; }
+    QDate dateValue() const { return m_empty ? QDate() : date(); }
+    void setDateValue(const QDate& d);
+    QString dateText() const;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    bool m_empty = false;
+};
+
+// A time of day typed into an hh:mm:ss mask; isValid() tells whether it is a real time.
+class TimeField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TimeField(QWidget* parent = nullptr);
+    void setTime(const QTime& t);
+    QTime time() const;
+    bool isValidTime() const { return time().isValid(); }
+};
+
+// An amount of money in yuan, shown with two decimals.
+class MoneyField : public QDoubleSpinBox {
+    Q_OBJECT
+public:
+    explicit MoneyField(QWidget* parent = nullptr);
+};
+
+// Digits only (ages, days, counts).
+class DigitsField : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit DigitsField(QWidget* parent = nullptr);
+    int intValue() const { return text().toInt(); }
+};
+
+// A drop-down fed by a lookup list: the 内容 of the list in the order of 编号.
+class LookupCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit LookupCombo(QWidget* parent = nullptr);
+    // Refills from the list table; firstItem (e.g. "所有") is put in front when given.
+    void fill(TvelmoraDMForm& dm, const QString& listTable, const QString& firstItem = {});
+    // Refills from any single-column select without parameters.
+    void fillFrom(TvelmoraDMForm& dm, const QString& select, const QString& firstItem = {});
+    void setItems(const QStringList& items);
+    QString value() const { return currentText().trimmed(); }
+};
+
+// Enter in a field of the window moves the focus to the next field; multi-line fields keep Enter.
+void installEnterMovesFocus(QWidget* window);

@@ -1,0 +1,216 @@
+#include "grid.h"
+#include "db/query.h"
+#include <QHeaderView>
+#include <QPainter>
+
+QueryModel::QueryModel(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+void QueryModel::setQuery(Query* q)
+{
+    beginResetModel();
+    disconnect(m_reset);
+    disconnect(m_changed);
+    m_query = q;
+    if (q) {
+        m_reset = connect(q, &Query::reset, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+        m_changed = connect(q, &Query::rowChanged, this,
+            [this](int r) { emit dataChanged(index(r, 0), index(r, columnCount() - 1)); });
+    }
+    endResetModel();
+}
+
+int QueryModel::rowCount(const QModelIndex& parent) const
+{
+    return (parent.isValid() || !m_query) ? 0 : m_query->recordCount();
+}
+
+int QueryModel::columnCount(const QModelIndex& parent) const
+{
+    return (parent.isValid() || !m_query) ? 0 : m_query->columnCount();
+}
+
+QString QueryModel::displayText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'f', 2);
+    return v.toString();
+}
+
+QVariant QueryModel::data(const QModelIndex& index, int role) const
+{
+    if (!m_query || !index.isValid())
+        return {};
+    if (role == Qt::DisplayRole)
+        return displayText(m_query->value(index.row(), index.column()));
+    if (role == Qt::EditRole || role == Qt::UserRole)
+        return m_query->value(index.row(), index.column());
+    return {};
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o == Qt::Horizontal && m_query && section < m_query->columnCount()) {
+        if (role == Qt::DisplayRole)
+            return m_query->fieldNames().at(section);
+        if (role == Qt::TextAlignmentRole)
+            return int(Qt::AlignCenter);
+    }
+    return QAbstractTableModel::headerData(section, o, role);
+}
+
+void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const
+{
+    p->save();
+    const QRect r = opt.rect;
+    const bool selected = opt.state & QStyle::State_Selected;
+    if (selected) {
+        p->fillRect(r, QColor(50, 255, 50));
+        p->setPen(QColor(255, 50, 50));
+    } else {
+        p->fillRect(r, opt.palette.base());
+        p->setPen(opt.palette.color(QPalette::Text));
+    }
+    if (m_checkCols.contains(index.column())) {
+        QStyleOptionButton box;
+        box.rect = r.adjusted(1, 1, -1, -1);
+        const bool on = index.data(Qt::UserRole).toLongLong() != 0;
+        box.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+        const QWidget* w = opt.widget;
+        QStyle* style = w ? w->style() : nullptr;
+        if (style) {
+            QRect ind = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, w);
+            ind.moveCenter(r.center());
+            box.rect = ind;
+            style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, w);
+        }
+    } else {
+        QString text = index.data(Qt::DisplayRole).toString();
+        if (m_moneyCols.contains(index.column())) {
+            const QVariant v = index.data(Qt::UserRole);
+            if (!v.isNull())
+                text = QString::number(v.toDouble(), 'f', 2);
+        }
+        p->setFont(opt.font);
+        const QRect tr = r.adjusted(2, 2, -1, -1);
+        p->drawText(tr, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+            opt.fontMetrics.elidedText(text, Qt::ElideRight, tr.width()));
+    }
+    if (!selected) {
+        p->setPen(QColor(255, 150, 50));
+        p->drawLine(r.bottomLeft(), r.bottomRight());
+        p->drawLine(r.topRight(), r.bottomRight());
+    }
+    p->restore();
+}
+
+DataGrid::DataGrid(QWidget* parent)
+    : QTableView(parent)
+    , m_model(new QueryModel(this))
+    , m_delegate(new GridDelegate(this))
+{
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(14);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setHighlightSections(false);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_hasLayout)
+            applyLayout();
+        syncCurrent();
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { emit rowActivated(i.row()); });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
+        if (Query* q = query())
+            emit cellClicked(i.row(), q->fieldNames().value(i.column()));
+    });
+}
+
+void DataGrid::setQuery(Query* q)
+{
+    m_model->setQuery(q);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
+        if (Query* qq = query(); qq && cur.isValid())
+            qq->setCurrentRow(cur.row());
+    }, Qt::UniqueConnection);
+    if (m_hasLayout)
+        applyLayout();
+    syncCurrent();
+}
+
+void DataGrid::setColumns(const QList<GridColumn>& cols)
+{
+    m_columns = cols;
+    m_hasLayout = true;
+    applyLayout();
+}
+
+void DataGrid::applyLayout()
+{
+    Query* q = query();
+    if (!q || !m_hasLayout)
+        return;
+    QHeaderView* h = horizontalHeader();
+    // Back to physical order, then hide everything not listed and arrange the listed columns.
+    for (int logical = 0; logical < m_model->columnCount(); ++logical) {
+        const int visual = h->visualIndex(logical);
+        if (visual != logical)
+            h->moveSection(visual, logical);
+        setColumnHidden(logical, true);
+    }
+    QList<int> checks, money;
+    int visualPos = 0;
+    for (const auto& c : m_columns) {
+        const int logical = q->fieldIndex(c.field);
+        if (logical < 0)
+            continue;
+        setColumnHidden(logical, false);
+        setColumnWidth(logical, c.width);
+        h->moveSection(h->visualIndex(logical), visualPos++);
+        if (c.format == GridColumn::CheckBox)
+            checks.append(logical);
+        if (c.format == GridColumn::Money)
+            money.append(logical);
+    }
+    m_delegate->setCheckBoxColumns(checks);
+    m_delegate->setMoneyColumns(money);
+}
+
+QStringList DataGrid::visibleFields() const
+{
+    QStringList out;
+    Query* q = query();
+    if (!q)
+        return out;
+    for (int v = 0; v < m_model->columnCount(); ++v) {
+        const int logical = horizontalHeader()->logicalIndex(v);
+        if (!isColumnHidden(logical))
+            out.append(q->fieldNames().value(logical));
+    }
+    return out;
+}
+
+void DataGrid::syncCurrent()
+{
+    Query* q = query();
+    if (!q || q->eof()) {
+        clearSelection();
+        return;
+    }
+    const QModelIndex idx = m_model->index(q->currentRow(), 0);
+    selectionModel()->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
