@@ -1,0 +1,157 @@
+#include "app/TsrfForm.h"
+#include "app/settings_file.h"
+#include "auth/TLoginForm.h"
+#include "db/deployment.h"
+#include "support/fixture.h"
+#include "ui/main/TmainForm.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// Start-up: connection failures end the program with the engine's text; the settings file and the
+// input-method window.
+class TestStartup : public QObject {
+    Q_OBJECT
+private slots:
+    void startsAndCreatesItsWindows()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        QVERIFY(t.app().loginForm());
+        QVERIFY(t.app().mainForm());
+        QVERIFY(!t.app().mainForm()->isVisible());
+        QCOMPARE(t.app().loginForm()->windowTitle(), QStringLiteral("澄栎月嫂家政派工管理系统"));
+        QCOMPARE(t.app().mainForm()->windowTitle(), QStringLiteral("澄栎月嫂家政派工管理系统"));
+        QVERIFY(t.messages.entries.isEmpty());
+        QCOMPARE(t.app().inputMethods().applied(), QString());
+    }
+
+    void connectionFailuresShowTheEngineText_data()
+    {
+        QTest::addColumn<QString>("breakage");
+        QTest::newRow("missing file") << "missing";
+        QTest::newRow("wrong password") << "key";
+        QTest::newRow("not a database") << "garbage";
+    }
+    void connectionFailuresShowTheEngineText()
+    {
+        QFETCH(QString, breakage);
+        TestProgram t;
+        const QString db = deployment::databasePath(t.dir());
+        if (breakage == "missing")
+            QFile::remove(db);
+        if (breakage == "key") {
+            QFile k(deployment::keyFilePath(t.dir()));
+            QVERIFY(k.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            k.write("wrong\n");
+        }
+        if (breakage == "garbage") {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(4096, 'x'));
+        }
+        QVERIFY(!t.start());
+        QCOMPARE(t.messages.entries.size(), 1);
+        QCOMPARE(t.messages.entries[0].kind, Messages::Error);
+        const QString text = t.messages.entries[0].text;
+        QVERIFY2(text.contains(breakage == "missing" ? "unable to open" : "not a database"), qPrintable(text));
+        QVERIFY(!text.contains(QString::fromUtf8(TestProgram::kKey)));
+        QVERIFY(!t.app().loginForm());
+        QVERIFY(!QFile::exists(db) || breakage != "missing");
+    }
+
+    void environmentOverridesTheKeyFile()
+    {
+        TestProgram t;
+        qputenv("DISPATCH_DB_PASSWORD", "not-the-key");
+        const bool ok = t.start();
+        qunsetenv("DISPATCH_DB_PASSWORD");
+        QVERIFY(!ok);
+        TestProgram u;
+        qputenv("DISPATCH_DB_PASSWORD", TestProgram::kKey);
+        QFile::remove(deployment::keyFilePath(u.dir()));
+        const bool ok2 = u.start();
+        qunsetenv("DISPATCH_DB_PASSWORD");
+        QVERIFY(ok2);
+    }
+
+    void settingsFileCases()
+    {
+        QTemporaryDir d;
+        const QString ini = d.filePath("dispatch.INI");
+        QCOMPARE(settingsfile::readInput(ini), QString());
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[other]\r\nInput=wrong\r\nx=1\r\n");
+        }
+        QCOMPARE(settingsfile::readInput(ini), QString());
+        QString err;
+        QVERIFY(settingsfile::writeInput(ini, "拼音", &err));
+        QCOMPARE(settingsfile::readInput(ini), QStringLiteral("拼音"));
+        QVERIFY(settingsfile::writeInput(ini, "", &err));
+        QCOMPARE(settingsfile::readInput(ini), QString());
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QVERIFY(text.contains("[other]\r\nInput=wrong\r\nx=1"));
+        QVERIFY(text.contains("[velmora]\r\nInput=\r\n"));
+        QCOMPARE(text.count("[velmora]"), 1);
+    }
+
+    void configuredInputMethodIsAppliedAtStart()
+    {
+        TestProgram t;
+        QString err;
+        QVERIFY(settingsfile::writeInput(deployment::settingsPath(t.dir()), " 五笔 ", &err));
+        QVERIFY(t.start());
+        QCOMPARE(t.app().inputMethods().applied(), QStringLiteral("五笔"));
+        QWidget field;
+        t.app().inputMethods().registerField(&field);
+        QCOMPARE(InputMethods::preferredOf(&field), QStringLiteral("五笔"));
+    }
+
+    void inputMethodWindowWritesTheKeyForTheNextStart()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        QWidget field;
+        t.app().inputMethods().registerField(&field);
+        TsrfForm* w = t.app().srfForm();
+        QCOMPARE(w->windowTitle(), QStringLiteral("设置输入法"));
+        QCOMPARE(w->methodList()->currentIndex(), -1);
+        // Nothing selected: an empty value is written.
+        w->findChild<QPushButton*>("ok")->click();
+        QVERIFY(QFile::exists(t.app().settingsPath()));
+        QCOMPARE(settingsfile::readInput(t.app().settingsPath()), QString());
+        // A chosen name is written trimmed; the running fields keep what they had.
+        w->methodList()->addItem(" 双拼 ");
+        w->methodList()->setCurrentIndex(w->methodList()->count() - 1);
+        w->findChild<QPushButton*>("ok")->click();
+        QCOMPARE(settingsfile::readInput(t.app().settingsPath()), QStringLiteral("双拼"));
+        QCOMPARE(InputMethods::preferredOf(&field), QString());
+        // Cancel writes nothing.
+        w->methodList()->setCurrentIndex(-1);
+        w->findChild<QPushButton*>("cancel")->click();
+        QCOMPARE(settingsfile::readInput(t.app().settingsPath()), QStringLiteral("双拼"));
+    }
+
+    void unwritableSettingsFileIsReported()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        // A directory in the file's place cannot be replaced, whoever runs the test.
+        QVERIFY(QDir().mkpath(t.app().settingsPath()));
+        TsrfForm* w = t.app().srfForm();
+        w->show();
+        w->findChild<QPushButton*>("ok")->click();
+        QCOMPARE(t.messages.entries.size(), 1);
+        QCOMPARE(t.messages.entries[0].kind, Messages::Error);
+        QVERIFY(!t.messages.last().isEmpty());
+        QVERIFY(w->isVisible());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"

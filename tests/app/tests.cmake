@@ -1,0 +1,1 @@
+dispatch_add_test(test_startup SOURCES test_startup.cpp LIBS dispatch_testsupport)

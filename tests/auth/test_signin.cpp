@@ -1,0 +1,182 @@
+#include "auth/TLoginForm.h"
+#include "auth/TreloginForm.h"
+#include "auth/passwords.h"
+#include "support/fixture.h"
+#include "ui/main/TmainForm.h"
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+// Sign-in and shift change through their windows.
+class TestSignIn : public QObject {
+    Q_OBJECT
+
+    static void choose(QComboBox* list, const QString& name)
+    {
+        const int i = list->findText(name);
+        QVERIFY(i >= 0);
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+    }
+
+private slots:
+    void signInShowsTheMainWindowWithTitleAndPanels()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.exec("update [用户信息] set [用户名称]='安心家政'");
+        TLoginForm* login = t.app().loginForm();
+        QCOMPARE(login->operatorList()->currentText(), QStringLiteral("超级用户"));
+        QCOMPARE(login->passwordField()->echoMode(), QLineEdit::Password);
+        t.signIn();
+        TmainForm* main = t.app().mainForm();
+        QVERIFY(main->isVisible());
+        QVERIFY(!login->isVisible());
+        QCOMPARE(main->windowTitle(), QStringLiteral("澄栎月嫂家政派工管理系统5.0版     用户名称：安心家政"));
+        QCOMPARE(main->statusPanel(1)->text(), QStringLiteral(" 操作人员：超级用户"));
+        QCOMPARE(main->statusPanel(2)->text(), QStringLiteral(" 本软件使用单位：安心家政"));
+        QCOMPARE(t.app().session().organisationName, QStringLiteral("安心家政"));
+    }
+
+    void refusals()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        TLoginForm* login = t.app().loginForm();
+        login->passwordField()->setText("wrong");
+        login->signIn();
+        QCOMPARE(t.messages.texts(), QStringList { "您输入的密码不对，不能登录！" });
+        QCOMPARE(t.messages.entries[0].kind, Messages::Error);
+        QCOMPARE(t.messages.entries[0].title, QStringLiteral("提示信息"));
+        QCOMPARE(login->passwordField()->text(), QString());
+        QVERIFY(!t.app().session().signedIn());
+        // The chosen operator was removed meanwhile.
+        t.exec("update [操作人员] set [操作人员]='别人' where [操作人员]='超级用户'");
+        login->passwordField()->setText(TestProgram::kAdminPassword);
+        t.messages.clear();
+        login->signIn();
+        QCOMPARE(t.messages.texts(), QStringList { "查无此人！" });
+        QCOMPARE(login->operatorList()->currentIndex(), -1);
+        QVERIFY(!t.app().session().signedIn());
+        QVERIFY(!t.app().mainForm()->isVisible());
+    }
+
+    void enterInThePasswordFieldSignsIn()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        TLoginForm* login = t.app().loginForm();
+        login->show();
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        login->passwordField()->setFocus();
+        login->passwordField()->setText(TestProgram::kAdminPassword);
+        QTest::keyClick(login->passwordField(), Qt::Key_Return);
+        QCOMPARE(t.app().session().currentOperator, QStringLiteral("超级用户"));
+        QVERIFY(t.messages.entries.isEmpty());
+    }
+
+    void storedPasswordsAreTrimmedAndCheckedExactly()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        // How the operator and password windows store a password typed with blanks.
+        t.addOperator("张三", QStringLiteral(" 1234 ").trimmed());
+        TLoginForm* login = t.app().loginForm();
+        login->operatorList()->addItem("张三");
+        choose(login->operatorList(), "张三");
+        login->passwordField()->setText(" 1234 ");
+        login->signIn();
+        QCOMPARE(t.messages.texts(), QStringList { "您输入的密码不对，不能登录！" });
+        login->passwordField()->setText("1234");
+        login->signIn();
+        QCOMPARE(t.app().session().currentOperator, QStringLiteral("张三"));
+    }
+
+    void passwordKeptInPlainFormIsConvertedOnFirstSignIn()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.exec("insert into [操作人员] ([操作人员],[操作密码]) values('老王','abc')");
+        TLoginForm* login = t.app().loginForm();
+        login->operatorList()->addItem("老王");
+        choose(login->operatorList(), "老王");
+        login->passwordField()->setText("abc");
+        login->signIn();
+        QCOMPARE(t.app().session().currentOperator, QStringLiteral("老王"));
+        const QString stored = t.scalar("select [操作密码] from [操作人员] where [操作人员]='老王'").toString();
+        QVERIFY(stored.startsWith("$argon2"));
+        QVERIFY(passwords::verify(stored, "abc"));
+    }
+
+    void dailyReminderQueryRunsOnlyWhenSwitchedOn()
+    {
+        const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+        const QString tomorrow = QDate::currentDate().addDays(1).toString("yyyy-MM-dd");
+        {
+            TestProgram t;
+            QVERIFY(t.start());
+            t.exec("update [系统参数] set [每日提醒]=0");
+            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010001','上工',:d)", { { "d", today } });
+            t.signIn();
+            QVERIFY(!t.dm().ADOQ_khqftx.isOpen());
+        }
+        {
+            TestProgram t;
+            QVERIFY(t.start());
+            t.exec("update [系统参数] set [每日提醒]=1");
+            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010001','上工',:d)", { { "d", today } });
+            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010002','上工',:d)", { { "d", tomorrow } });
+            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010003','下工','2020-01-01')");
+            t.signIn();
+            QVERIFY(t.dm().ADOQ_khqftx.isOpen());
+            QCOMPARE(t.dm().ADOQ_khqftx.recordCount(), 1);
+            QCOMPARE(t.dm().ADOQ_khqftx.field("合同号").toString(), QStringLiteral("010001"));
+        }
+    }
+
+    void shiftChange()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.addOperator("李四", "li");
+        t.signIn();
+        TreloginForm* w = t.app().reloginForm();
+        w->openForShiftChange();
+        QCOMPARE(w->windowTitle(), QStringLiteral("换班登录"));
+        QCOMPARE(w->operatorList()->currentIndex(), 0);
+        QCOMPARE(w->operatorList()->count(), 2);
+        const QString title = t.app().mainForm()->windowTitle();
+        choose(w->operatorList(), "李四");
+        w->passwordField()->setText("wrong");
+        w->loginButton()->click();
+        QCOMPARE(t.messages.texts(), QStringList { "您输入的密码不正确，不能换班登录！" });
+        QCOMPARE(t.messages.entries[0].kind, Messages::Exclamation);
+        QCOMPARE(t.app().session().currentOperator, QStringLiteral("超级用户"));
+        QCOMPARE(w->passwordField()->text(), QString());
+        w->operatorList()->setCurrentIndex(-1);
+        w->passwordField()->setText("li");
+        t.messages.clear();
+        w->loginButton()->click();
+        QCOMPARE(t.messages.texts(), QStringList { "查无此人！" });
+        // Enter moves from field to field, then presses 登录.
+        choose(w->operatorList(), "李四");
+        w->passwordField()->setText("li");
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->passwordField()->setFocus();
+        QTest::keyClick(w->passwordField(), Qt::Key_Return);
+        QVERIFY(w->loginButton()->hasFocus());
+        w->loginButton()->click();
+        QCOMPARE(t.app().session().currentOperator, QStringLiteral("李四"));
+        QCOMPARE(t.app().mainForm()->statusPanel(1)->text(), QStringLiteral(" 操作人员：李四"));
+        QCOMPARE(t.app().mainForm()->windowTitle(), title);
+        QVERIFY(!w->isVisible());
+        // Every later check uses the new operator.
+        QVERIFY(!t.app().access().isAllowed("客户档案"));
+    }
+};
+
+QTEST_MAIN(TestSignIn)
+#include "test_signin.moc"

@@ -1,0 +1,1 @@
+dispatch_add_test(test_signin SOURCES test_signin.cpp LIBS dispatch_testsupport)
