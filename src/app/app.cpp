@@ -11,7 +11,10 @@
 #include "ui/modal.h"
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSplashScreen>
+#include <QTranslator>
 
 App::App(Messages& messages, ModalRunner& modal, QObject* parent)
     : QObject(parent)
@@ -27,6 +30,17 @@ App::~App()
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
         delete *it;
     m_dm.mainADOC.close();
+}
+
+void App::installChineseTranslations()
+{
+    static QTranslator* translator = nullptr;
+    if (translator)
+        return;
+    translator = new QTranslator(qApp);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
 }
 
 QString App::settingsPath() const

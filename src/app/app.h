@@ -23,6 +23,9 @@ public:
     App(Messages& messages, ModalRunner& modal, QObject* parent = nullptr);
     ~App() override;
 
+    // Qt's own Chinese texts, so that standard buttons read "确定" and "取消".
+    static void installChineseTranslations();
+
     // Shows the splash, opens the connection, creates the windows and applies the input method.
     // Returns false when the connection failed; the engine's text has then been shown.
     bool start(const QString& programDir, bool withSplash = true);

@@ -3,19 +3,13 @@
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTimer>
-#include <QTranslator>
 
 int main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
-    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    App::installChineseTranslations();
 
     BoxMessages messages;
     ModalRunner modal;

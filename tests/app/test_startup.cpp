@@ -5,6 +5,7 @@
 #include "support/fixture.h"
 #include "ui/main/TmainForm.h"
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -25,6 +26,14 @@ private slots:
         QCOMPARE(t.app().mainForm()->windowTitle(), QStringLiteral("澄栎月嫂家政派工管理系统"));
         QVERIFY(t.messages.entries.isEmpty());
         QCOMPARE(t.app().inputMethods().applied(), QString());
+    }
+
+    void standardButtonsReadChinese()
+    {
+        App::installChineseTranslations();
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Ok)->text(), QStringLiteral("确定"));
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("取消"));
     }
 
     void connectionFailuresShowTheEngineText_data()
