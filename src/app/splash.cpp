@@ -29,7 +29,7 @@ QPixmap splashPicture()
     p.drawText(QRect(0, 112, 500, 30), Qt::AlignCenter, QStringLiteral("5.0 版"));
     f.setPixelSize(13);
     p.setFont(f);
-    p.drawText(QRect(0, 185, 490, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("正在连接数据库，请稍候……"));
+    p.drawText(QRect(0, 185, 490, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("欢迎使用"));
     p.end();
     return pm;
 }

@@ -19,3 +19,17 @@ private:
     QString m_engineText;
     QString m_statement;
 };
+
+// An operation refused for a reason the operator can act on; the text is shown as a warning.
+class OperationRefused : public std::runtime_error {
+public:
+    explicit OperationRefused(const QString& text)
+        : std::runtime_error(text.toStdString())
+        , m_text(text)
+    {
+    }
+    const QString& text() const { return m_text; }
+
+private:
+    QString m_text;
+};
