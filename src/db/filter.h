@@ -7,22 +7,30 @@
 // An in-memory row filter: clauses joined with "and"; each clause is satisfied when any of its
 // conditions holds. Values are plain values: nothing in them is interpreted as syntax.
 struct FilterCondition {
-    enum Op { Contains, Equals };
+    enum Op { Contains, Equals, Between };
     QString column;
     Op op = Contains;
     QString value;
+    QString upper; // Between: value <= cell <= upper, compared as stored text
 };
 
 class Filter {
 public:
     Filter& contains(const QString& column, const QString& value)
     {
-        m_clauses.append({ { column, FilterCondition::Contains, value } });
+        m_clauses.append({ { column, FilterCondition::Contains, value, {} } });
         return *this;
     }
     Filter& equals(const QString& column, const QString& value)
     {
-        m_clauses.append({ { column, FilterCondition::Equals, value } });
+        m_clauses.append({ { column, FilterCondition::Equals, value, {} } });
+        return *this;
+    }
+    // The stored text lies between the bounds, both included ("yyyy-MM-dd HH:mm:ss" texts compare
+    // in time order); a null cell lies in no range.
+    Filter& between(const QString& column, const QString& from, const QString& to)
+    {
+        m_clauses.append({ { column, FilterCondition::Between, from, to } });
         return *this;
     }
     // Any of the columns contains the value.
@@ -30,7 +38,7 @@ public:
     {
         QList<FilterCondition> clause;
         for (const auto& c : columns)
-            clause.append({ c, FilterCondition::Contains, value });
+            clause.append({ c, FilterCondition::Contains, value, {} });
         m_clauses.append(clause);
         return *this;
     }

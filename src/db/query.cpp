@@ -271,8 +271,19 @@ bool Query::matches(const Filter& f, const QStringList& columns, const Row& row)
             if (i < 0)
                 continue;
             const QString cell = row[i].toString();
-            if (c.op == FilterCondition::Contains ? cell.contains(c.value, Qt::CaseInsensitive)
-                                                  : cell.compare(c.value, Qt::CaseInsensitive) == 0) {
+            bool holds = false;
+            switch (c.op) {
+            case FilterCondition::Contains:
+                holds = cell.contains(c.value, Qt::CaseInsensitive);
+                break;
+            case FilterCondition::Equals:
+                holds = cell.compare(c.value, Qt::CaseInsensitive) == 0;
+                break;
+            case FilterCondition::Between:
+                holds = !row[i].isNull() && cell >= c.value && cell <= c.upper;
+                break;
+            }
+            if (holds) {
                 any = true;
                 break;
             }
@@ -329,8 +340,10 @@ void Query::rebuildVisible()
                     Filter single;
                     if (c.op == FilterCondition::Contains)
                         single.contains(c.column, c.value);
-                    else
+                    else if (c.op == FilterCondition::Equals)
                         single.equals(c.column, c.value);
+                    else
+                        single.between(c.column, c.value, c.upper);
                     if (matches(single, m_columns, m_rows[i])) {
                         any = true;
                         break;
