@@ -45,9 +45,9 @@ public:
 
     // A4 portrait with the layout's margins.
     QPageLayout pageLayout() const;
-    // Paints all pages (on a printer: the chosen page range and copies). False when the device
-    // cannot be painted on.
-    bool print(QPagedPaintDevice& device) const;
+    // Paints the pages; on a printer the chosen page range and copies unless allPages (the
+    // preview shows the whole report). False when the device cannot be painted on.
+    bool print(QPagedPaintDevice& device, bool allPages = false) const;
     void paintPage(QPainter& painter, int index, double pxPerMm) const;
     // Writes a PDF with its fonts embedded. The file appears only when complete.
     bool writePdf(const QString& path, QString* error = nullptr) const;

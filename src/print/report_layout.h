@@ -20,18 +20,47 @@ enum class ReportFormat {
 };
 
 struct ReportColumn {
+    ReportColumn(QString heading, QString field, double widthMm, Qt::Alignment alignment = Qt::AlignLeft,
+        ReportFormat format = ReportFormat::Text)
+        : heading(std::move(heading))
+        , field(std::move(field))
+        , widthMm(widthMm)
+        , alignment(alignment)
+        , format(format)
+    {
+    }
+    // The summary cell holds the sum of the column over all rows, after the prefix ("缴费汇总：").
+    ReportColumn& summed(const QString& prefix = {})
+    {
+        total = true;
+        totalPrefix = prefix;
+        return *this;
+    }
+    // The summary cell's dashes when the column has no total.
+    ReportColumn& dashed(const QString& text)
+    {
+        dashes = text;
+        return *this;
+    }
+
     QString heading;
     QString field; // column of the source
-    double widthMm = 20;
-    Qt::Alignment alignment = Qt::AlignLeft; // horizontal alignment of the detail cells
-    ReportFormat format = ReportFormat::Text;
-    bool total = false; // the summary cell holds the sum of the column over all rows
-    QString totalPrefix; // written before the sum, e.g. "缴费汇总："
-    QString dashes = QStringLiteral("--------"); // the summary cell when the column has no total
+    double widthMm;
+    Qt::Alignment alignment; // horizontal alignment of the detail cells
+    ReportFormat format;
+    bool total = false;
+    QString totalPrefix;
+    QString dashes = QStringLiteral("--------");
 };
 
 // One line of texts: left-aligned, centred and right-aligned parts, each optional.
 struct ReportTextLine {
+    ReportTextLine(QString left = {}, QString centre = {}, QString right = {})
+        : left(std::move(left))
+        , centre(std::move(centre))
+        , right(std::move(right))
+    {
+    }
     QString left;
     QString centre;
     QString right;

@@ -1,0 +1,246 @@
+#include "db/filter.h"
+#include "print/report_document.h"
+#include "print_fixture.h"
+#include <QPrinter>
+#include <QtTest>
+
+// Report layouts laid out to pages: the reference pages of a sample report, paging, the empty
+// report, totals, cell formats and PDF output.
+class TestReport : public QObject {
+    Q_OBJECT
+
+    using Style = ReportDocument::Style;
+
+    static QString referencePath(const QString& name)
+    {
+        return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/reference/") + name;
+    }
+
+    // Compares the pages with the committed reference; PRINT_UPDATE_REFERENCE=1 rewrites it.
+    static void compareWithReference(const ReportDocument& doc, const QString& name)
+    {
+        const QString path = referencePath(name);
+        const QString actual = doc.textDump();
+        if (qEnvironmentVariableIntValue("PRINT_UPDATE_REFERENCE")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(actual.toUtf8());
+            return;
+        }
+        QFile f(path);
+        QVERIFY2(
+            f.open(QIODevice::ReadOnly), qPrintable(path + " missing; run with PRINT_UPDATE_REFERENCE=1"));
+        const QStringList want = QString::fromUtf8(f.readAll()).split('\n');
+        const QStringList got = actual.split('\n');
+        for (int i = 0; i < std::min(want.size(), got.size()); ++i)
+            QVERIFY2(want[i] == got[i],
+                qPrintable(
+                    QString("%1 line %2:\n  want %3\n  got  %4").arg(name).arg(i + 1).arg(want[i], got[i])));
+        QCOMPARE(got.size(), want.size());
+    }
+
+    static int count(const ReportDocument::Page& p, Style s)
+    {
+        return int(
+            std::count_if(p.items.begin(), p.items.end(), [s](const auto& it) { return it.style == s; }));
+    }
+
+    static ReportTable numbers(int rows)
+    {
+        ReportTable t;
+        t.fields = { "n", "amount" };
+        for (int i = 0; i < rows; ++i)
+            t.rows.append({ i + 1, 0.1 * (i + 1) });
+        return t;
+    }
+
+    static ReportLayout numbersLayout()
+    {
+        ReportLayout l;
+        l.title = "编号表";
+        l.columns = { { "编号", "n", 30, Qt::AlignLeft, ReportFormat::Integer },
+            ReportColumn("金额", "amount", 30, Qt::AlignRight, ReportFormat::Money).summed("合计："),
+            { "备注", "none", 40 } };
+        return l;
+    }
+
+private slots:
+    void samplePagesMatchReference()
+    {
+        PaymentsFixture db(50);
+        auto q = db.open();
+        q->setFilter(Filter().equals("收款方式", "现金")); // the report prints what the list shows
+        ReportDocument doc(paymentsLayout(), *q);
+        QCOMPARE(doc.rowCount(), 25);
+        compareWithReference(doc, "payments_cash.txt");
+
+        q->clearFilter();
+        compareWithReference(ReportDocument(paymentsLayout(), *q), "payments_all.txt");
+    }
+
+    void pagesRepeatTheHeaderAndEndWithTheSummary_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        // First page: 42 rows under the title; later pages: 45.
+        QTest::newRow("empty") << 0 << 1;
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("first page full, summary fits") << 41 << 1;
+        QTest::newRow("summary pushed to a page of its own") << 42 << 2;
+        QTest::newRow("second page") << 43 << 2;
+        QTest::newRow("three pages") << 42 + 45 + 1 << 3;
+        QTest::newRow("many") << 1000 << 23;
+    }
+    void pagesRepeatTheHeaderAndEndWithTheSummary()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        const ReportDocument doc(numbersLayout(), numbers(rows));
+        QCOMPARE(doc.pageCount(), pages);
+        int next = 1;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const auto page = doc.page(i);
+            QCOMPARE(count(page, Style::Title), i == 0 ? 1 : 0);
+            QCOMPARE(count(page, Style::Heading), 3);
+            QCOMPARE(count(page, Style::Summary), i == pages - 1 ? 3 : 0);
+            for (const auto& it : page.items) {
+                QVERIFY2(it.rectMm.top() >= 10 - 1e-9 && it.rectMm.bottom() <= 297 - 10 + 1e-9,
+                    qPrintable(it.text));
+                if (it.style == Style::Cell && it.rectMm.left() < 20) // rows in order, none lost or doubled
+                    QCOMPARE(it.text, QString::number(next++));
+            }
+            // The grid closes every row: one rule above each band line of the table, one below the last.
+            const int tableLines = 1 + count(page, Style::Cell) / 3 + (i == pages - 1 ? 1 : 0);
+            QCOMPARE(page.rulesMm.size(), (tableLines + 1) + 4);
+        }
+        QCOMPARE(next, rows + 1);
+    }
+
+    void emptyReportPrintsTitleHeadingsAndSummary()
+    {
+        PaymentsFixture db(0);
+        auto q = db.open();
+        const ReportDocument doc(paymentsLayout(), *q);
+        QCOMPARE(doc.pageCount(), 1);
+        QCOMPARE(doc.pageLines(0),
+            QStringList(
+                { "客户缴费统计报表", "统计日期：2024-03-01 至 2024-03-31 | 打印时间：2024-04-01 08:05",
+                    "缴费单号 | 收款日期 | 客户姓名 | 日费用 | 缴费天数 | 应收金额 | 实收金额 | 收款方式 | "
+                    "收款人 | 说明",
+                    "记录：0 | -------- | -------- | -------- | 0 | 0.00 | 0.00 | -------- | -------- | "
+                    "--------" }));
+        // A query that was never opened prints the same.
+        Query closed(db.conn, "select * from [缴费]");
+        QCOMPARE(ReportDocument(paymentsLayout(), closed).textDump(), doc.textDump());
+    }
+
+    void totalsCoverAllRowsAndFollowTheFormat()
+    {
+        ReportLayout l = numbersLayout();
+        l.columns[2].dashes = "----";
+        l.countColumn = -1;
+        l.countLabel = "记录数：";
+        l.summaryLines = { { "金额合计：见上", {}, "制表：王明" } };
+        const ReportDocument doc(l, numbers(50)); // 0.1 + 0.2 + … + 5.0, a sum with rounding noise
+        QCOMPARE(doc.total(1), 127.5);
+        QCOMPARE(doc.total(0), 0.0); // no total asked for
+        const QStringList last = doc.pageLines(doc.pageCount() - 1);
+        QCOMPARE(last.mid(last.size() - 3),
+            QStringList({ "-------- | 合计：127.50 | ----", "记录数：50", "金额合计：见上 | 制表：王明" }));
+        // Amounts that add up to a fraction of a fen still show two decimals.
+        ReportTable t { { "n", "amount" }, { { 1, 0.1 }, { 2, 0.2 } } };
+        QVERIFY(ReportDocument(numbersLayout(), t).pageTexts(0).contains("合计：0.30"));
+    }
+
+    void cellsAreWrittenInTheirFormat_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("null") << QVariant() << int(ReportFormat::Money) << "";
+        QTest::newRow("money") << QVariant(80.5) << int(ReportFormat::Money) << "80.50";
+        QTest::newRow("money negative") << QVariant(-0.004) << int(ReportFormat::Money) << "0.00";
+        QTest::newRow("money from text") << QVariant("12") << int(ReportFormat::Money) << "12.00";
+        QTest::newRow("integer rounds") << QVariant(2.6) << int(ReportFormat::Integer) << "3";
+        QTest::newRow("number") << QVariant(2.5) << int(ReportFormat::Number) << "2.5";
+        QTest::newRow("date of a date-time")
+            << QVariant("2024-03-01 08:30:00") << int(ReportFormat::Date) << "2024-03-01";
+        QTest::newRow("date-time") << QVariant("2024-03-01 08:30:15") << int(ReportFormat::DateTime)
+                                   << "2024-03-01 08:30";
+        QTest::newRow("not a date stays") << QVariant("未知") << int(ReportFormat::Date) << "未知";
+        QTest::newRow("text keeps zeros") << QVariant("010001") << int(ReportFormat::Text) << "010001";
+    }
+    void cellsAreWrittenInTheirFormat()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        QCOMPARE(reporttext::cell(value, ReportFormat(format)), text);
+    }
+
+    void runTimeTexts()
+    {
+        const QDateTime now(QDate(2024, 1, 31), QTime(9, 5, 42));
+        QCOMPARE(reporttext::printTime(now), "打印时间：2024-01-31 09:05");
+        QCOMPARE(reporttext::printTime(now, true), "打印时间：2024-01-31 09:05:00");
+        QCOMPARE(reporttext::period("统计日期：", QDate(2024, 1, 1), QDate(2024, 1, 31)),
+            "统计日期：2024-01-01 至 2024-01-31");
+        QCOMPARE(reporttext::period("上工日期：", QDate(), QDate()), "上工日期： 至 ");
+    }
+
+    void longTextsAreShortenedToTheirCell()
+    {
+        ReportLayout l = numbersLayout();
+        ReportTable t { { "n", "amount", "none" }, { { 1, 1.0, QString(40, QChar(0x6587)) } } };
+        const auto page = ReportDocument(l, t).page(0);
+        const auto& cell = page.items[page.items.size() - 4]; // last detail cell, before the summary
+        QVERIFY2(cell.text.endsWith(QChar(0x2026)) && cell.text.size() < 20, qPrintable(cell.text));
+    }
+
+    void pdfHasThePagesAndEmbedsTheChineseFont()
+    {
+        QTemporaryDir dir;
+        const ReportDocument doc(numbersLayout(), numbers(100));
+        const QString path = dir.filePath("报表.pdf");
+        QString error;
+        QVERIFY2(doc.writePdf(path, &error), qPrintable(error));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray pdf = f.readAll();
+        QVERIFY(pdf.startsWith("%PDF-"));
+        QCOMPARE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page/")
+                + pdf.count("/Type /Page "),
+            qsizetype(doc.pageCount()));
+        QVERIFY(pdf.contains("NotoSansCJK"));
+        QVERIFY(pdf.contains("/FontFile"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "报表.pdf" });
+
+        // A printer's page range prints only those pages.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("range.pdf"));
+        printer.setPageLayout(doc.pageLayout());
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 2);
+        QVERIFY(doc.print(printer));
+        QFile r(dir.filePath("range.pdf"));
+        QVERIFY(r.open(QIODevice::ReadOnly));
+        QCOMPARE(r.readAll().count("/Type /Page\n"), pdf.count("/Type /Page\n") / doc.pageCount());
+    }
+
+    void pdfThatCannotBeWrittenLeavesNothing()
+    {
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath("notadir"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QString error;
+        QVERIFY(!ReportDocument(numbersLayout(), numbers(3)).writePdf(dir.filePath("notadir/r.pdf"), &error));
+        QVERIFY(error.startsWith("无法写入文件："));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+            QStringList { "notadir" });
+    }
+};
+
+QTEST_MAIN(TestReport)
+#include "test_report.moc"
