@@ -1,0 +1,158 @@
+#include "settlement.h"
+#include "customers/numbering.h"
+#include "db/data_module.h"
+#include "db/db_error.h"
+#include "db/values.h"
+
+namespace settlement {
+namespace {
+
+double sumOf(Connection& c, const QString& sql, const QString& contractNumber)
+{
+    Query q(c, sql);
+    q.setParam(QStringLiteral("hth"), contractNumber);
+    q.open();
+    return q.isEmpty() ? 0.0 : q.field(0).toDouble(); // a sum over no rows is null: 0
+}
+
+} // namespace
+
+Duration durationBetween(const QDateTime& start, const QDateTime& end)
+{
+    const qint64 secs = qAbs(start.secsTo(end));
+    Duration d;
+    d.days = secs / 86400;
+    d.hours = secs / 3600 - d.days * 24;
+    return d;
+}
+
+SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractNumber, double dailyCareFee,
+    double dailyManagementFee, const QDateTime& start, const QDateTime& end)
+{
+    SettlementFigures f;
+    f.used = durationBetween(start, end);
+    f.careCharge = double(f.used.days) * dailyCareFee;
+    f.managementFee = double(f.used.days) * dailyManagementFee;
+    f.specialServices = sumOf(dm.mainADOC,
+        QStringLiteral("select sum([金额]) as [金额] from [客户特殊服务] where [合同号]=:hth"), contractNumber);
+    f.paid = sumOf(dm.mainADOC,
+        QStringLiteral("select sum([实收金额]) as [实收金额] from [客户现金记账] where [合同号]=:hth"), contractNumber);
+    return f;
+}
+
+QString Balance::caption() const
+{
+    return arrears ? QStringLiteral("欠款金额：") : QStringLiteral("退款金额：");
+}
+
+Balance balanceOf(double totalCharges, double paid)
+{
+    Balance b;
+    const int cmp = values::compareMoney(totalCharges, paid);
+    b.arrears = cmp > 0;
+    b.amount = cmp == 0 ? 0.0 : qAbs(totalCharges - paid);
+    return b;
+}
+
+QString careLineText(const QDateTime& start, const Duration& used)
+{
+    return QStringLiteral("自%1上工，共用时：%2天%3小时")
+        .arg(start.toString(QStringLiteral("yyyy-MM-dd HH:mm")))
+        .arg(used.days)
+        .arg(used.hours);
+}
+
+void fillChargeLines(TvelmoraDMForm& dm, const QString& contractNumber, const QDateTime& start,
+    const SettlementFigures& figures)
+{
+    Connection& c = dm.mainADOC;
+    Transaction tx(c);
+    Query(c, QStringLiteral("delete from [临时缴费明细]")).exec();
+    Query ins(c, QStringLiteral("insert into [临时缴费明细] ([序号],[项目],[金额],[说明]) values(:xh,:xm,:je,:sm)"));
+    auto add = [&ins](int line, const QVariant& item, const QVariant& amount, const QVariant& note) {
+        ins.setParam(QStringLiteral("xh"), line);
+        ins.setParam(QStringLiteral("xm"), item);
+        ins.setParam(QStringLiteral("je"), amount);
+        ins.setParam(QStringLiteral("sm"), note);
+        ins.exec();
+    };
+    add(1, QStringLiteral("护理费"), figures.careCharge, careLineText(start, figures.used));
+
+    Query& services = dm.ADOQ_khtsfw;
+    services.close();
+    services.setParam(QStringLiteral("hth"), contractNumber);
+    services.open();
+    const int item = services.fieldIndex(QStringLiteral("服务项目"));
+    const int amount = services.fieldIndex(QStringLiteral("金额"));
+    const int note = services.fieldIndex(QStringLiteral("说明"));
+    for (int r = 0; r < services.recordCount(); ++r)
+        add(r + 2, services.value(r, item), services.value(r, amount), services.value(r, note));
+    services.close();
+    tx.commit();
+}
+
+SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
+{
+    Connection& c = dm.mainADOC;
+    Transaction tx(c);
+
+    // A customer is settled once: a second settlement would book the balance twice.
+    Query status(c, QStringLiteral("select [状态] from [客户信息] where [合同号]=:hth"));
+    status.setParam(QStringLiteral("hth"), rq.contractNumber);
+    status.open();
+    if (status.isEmpty())
+        throw OperationRefused(QStringLiteral("找不到合同号为“%1”的客户！").arg(rq.contractNumber));
+    if (status.text(QStringLiteral("状态")) == QStringLiteral("下工"))
+        throw OperationRefused(QStringLiteral("客户已下工，不能再进行此项操作！"));
+
+    SettlementResult result;
+    result.receiptNumber = numbering::nextReceiptNumber(dm, rq.now.date());
+    // Equal to the fen is settled square; the rounding noise of the sums is not booked.
+    result.ledgerAmount = values::sameMoney(rq.totalCharges, rq.paid) ? 0.0 : rq.totalCharges - rq.paid;
+
+    Query ledger(c,
+        QStringLiteral("insert into [客户现金记账] ([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
+                       "[应收金额],[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
+                       " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
+    ledger.setParam(QStringLiteral("hth"), rq.contractNumber);
+    ledger.setParam(QStringLiteral("kh"), rq.customerName);
+    ledger.setParam(QStringLiteral("skrq"), values::dateTimeParam(rq.now));
+    ledger.setParam(QStringLiteral("dh"), result.receiptNumber);
+    ledger.setParam(QStringLiteral("scrq"), values::dateParam(rq.paidUpDate));
+    ledger.setParam(QStringLiteral("rfy"), rq.dailyCareFee);
+    ledger.setParam(QStringLiteral("jfts"), 0);
+    ledger.setParam(QStringLiteral("ysje"), result.ledgerAmount);
+    ledger.setParam(QStringLiteral("ssje"), result.ledgerAmount);
+    ledger.setParam(QStringLiteral("skfs"), rq.paymentMethod);
+    ledger.setParam(QStringLiteral("skr"), rq.operatorName);
+    ledger.setParam(QStringLiteral("xcrq"), QVariant());
+    ledger.setParam(QStringLiteral("sm"), rq.note);
+    ledger.exec();
+
+    result.storedDays = rq.days == 0 ? 1 : int(rq.days);
+    const double managementShare = rq.managementFee + rq.extraManagementFee;
+    Query customer(c,
+        QStringLiteral("update [客户信息] set [缴费总额]=:jfze,[缴费天数]=:jfts,[护理费用总额]=:hlfy,[管理费用总额]=:glfy,"
+                       "[护工工资总额]=:hggz,[下工日期]=:xgrq,[状态]=:zt where [合同号]=:hth"));
+    customer.setParam(QStringLiteral("jfze"), rq.totalCharges);
+    customer.setParam(QStringLiteral("jfts"), result.storedDays);
+    customer.setParam(QStringLiteral("hlfy"), rq.totalCharges);
+    customer.setParam(QStringLiteral("glfy"), managementShare);
+    customer.setParam(QStringLiteral("hggz"), rq.totalCharges - managementShare);
+    customer.setParam(QStringLiteral("xgrq"), values::dateTimeParam(rq.settledAt));
+    customer.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
+    customer.setParam(QStringLiteral("hth"), rq.contractNumber);
+    customer.exec();
+
+    Query placements(c,
+        QStringLiteral("update [护工上工明细] set [下工日期]=:xgrq,[状态]=:zt where [合同号]=:hth and [下工日期] is null"));
+    placements.setParam(QStringLiteral("xgrq"), values::dateTimeParam(rq.settledAt));
+    placements.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
+    placements.setParam(QStringLiteral("hth"), rq.contractNumber);
+    placements.exec();
+
+    tx.commit();
+    return result;
+}
+
+} // namespace settlement

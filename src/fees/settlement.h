@@ -1,0 +1,81 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class TvelmoraDMForm;
+
+// Settling a customer's account when the service ends: what the days used and the special services
+// cost, what was paid in advance, and the one write that books the balance and ends the customer.
+namespace settlement {
+
+// Whole days and the remaining whole hours between two moments, from their distance (an end before
+// the start counts like the same distance after it).
+struct Duration {
+    qint64 days = 0;
+    qint64 hours = 0;
+};
+Duration durationBetween(const QDateTime& start, const QDateTime& end);
+
+// The figures shown in the settlement window; overtime and the extra management fee are typed there.
+struct SettlementFigures {
+    Duration used;
+    double careCharge = 0; // days × daily care fee
+    double managementFee = 0; // days × daily management fee
+    double specialServices = 0; // all of the customer's special services, settled or not
+    double paid = 0; // sum of the customer's ledger rows
+
+    double totalCharges(double overtime = 0) const { return careCharge + overtime + specialServices; }
+};
+
+// Reads the special services and the payments of the customer and charges the days used.
+SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractNumber, double dailyCareFee,
+    double dailyManagementFee, const QDateTime& start, const QDateTime& end);
+
+// What is still owed or given back: the distance between total charges and paid, judged to the fen.
+struct Balance {
+    double amount = 0; // never negative
+    bool arrears = false; // the customer owes more than was paid
+    QString caption() const; // "欠款金额：" or "退款金额："
+};
+Balance balanceOf(double totalCharges, double paid);
+
+// "自2024-03-01 08:00上工，共用时：9天23小时"
+QString careLineText(const QDateTime& start, const Duration& used);
+
+// Refills the work table 临时缴费明细: the care charge, then one line per special service in the
+// order they were entered. Throws DbError; on failure the table keeps its previous lines.
+void fillChargeLines(TvelmoraDMForm& dm, const QString& contractNumber, const QDateTime& start,
+    const SettlementFigures& figures);
+
+// Everything the save needs, as the window holds it.
+struct SettlementRequest {
+    QString contractNumber;
+    QString customerName;
+    QDate paidUpDate; // 提醒日期 before settling; goes to the ledger row as the last paid-up day
+    double dailyCareFee = 0;
+    qint64 days = 0; // as last computed; a stay shorter than a day is stored as one day
+    double totalCharges = 0; // "费用总额：", overtime included
+    double paid = 0; // "共缴金额："
+    double managementFee = 0; // "管理费："
+    double extraManagementFee = 0; // "加管费："
+    QString paymentMethod;
+    QString operatorName;
+    QString note;
+    QDateTime settledAt; // the settlement time in the window: end of the customer and its placements
+    QDateTime now; // when the money is booked; dates the receipt
+};
+
+struct SettlementResult {
+    QString receiptNumber;
+    double ledgerAmount = 0; // positive: collected now; negative: paid back
+    int storedDays = 0;
+};
+
+// Books the balance as one ledger row, writes the final totals, sets the customer to "下工" and
+// ends every placement still open, all in one transaction. Throws OperationRefused when the
+// customer is not on the books or has been settled already (nothing written), OperationRefused
+// from receipt numbering, and DbError; on any failure nothing of the settlement is stored.
+SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& request);
+
+} // namespace settlement

@@ -1,0 +1,1 @@
+dispatch_add_test(test_placements SOURCES test_placements.cpp LIBS dispatch_testsupport)

@@ -1,0 +1,2 @@
+dispatch_add_test(test_settlement SOURCES test_settlement.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_renewal SOURCES test_renewal.cpp LIBS dispatch_testsupport)
