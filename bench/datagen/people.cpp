@@ -66,24 +66,21 @@ QByteArray personName(Random& r, bool male)
     // Frequent surnames come up more often: the index is squared towards the front of the list.
     const double u = r.unit();
     QByteArray name = surnames[size_t(u * u * double(surnames.size()))];
-    if (male) {
-        if (r.chance(0.25))
-            return name + r.pick(maleSecond);
-        return name + r.pick(maleFirst) + r.pick(maleSecond);
-    }
-    if (r.chance(0.2))
-        return name + r.pick(femaleSecond);
-    return name + r.pick(femaleFirst) + r.pick(femaleSecond);
+    const bool single = r.chance(male ? 0.25 : 0.2);
+    if (!single)
+        name += male ? r.pick(maleFirst) : r.pick(femaleFirst);
+    name += male ? r.pick(maleSecond) : r.pick(femaleSecond);
+    return name;
 }
 
 const Region& homeRegion(Random& r)
 {
-    return r.pick(homeRegions);
+    return homeRegions[size_t(r.below(int(homeRegions.size())))];
 }
 
 const Region& cityRegion(Random& r)
 {
-    return r.pick(cityRegions);
+    return cityRegions[size_t(r.below(int(cityRegions.size())))];
 }
 
 QByteArray identityNumber(Random& r, const Region& region, const QDate& birth, bool male)
@@ -116,7 +113,8 @@ QByteArray villageAddress(Random& r, const Region& region)
     s += r.pick(towns);
     s += r.pick(surnames);
     s += r.pick(villageEnds);
-    s += number(r.between(1, 9)) + "组" + number(r.between(1, 120)) + "号";
+    s += number(r.between(1, 9)) + "组";
+    s += number(r.between(1, 120)) + "号";
     return s;
 }
 
@@ -126,12 +124,16 @@ QByteArray cityAddress(Random& r, bool withDistrict)
     if (withDistrict)
         s += cityRegion(r).county;
     s += r.pick(streets);
-    if (r.chance(0.3))
-        return s + number(r.between(1, 300)) + "号院" + number(r.between(1, 12)) + "号楼" + number(r.between(1, 6))
-            + "0" + number(r.between(1, 4));
-    s += r.pick(estates);
-    s += number(r.between(1, 24)) + "号楼" + number(r.between(1, 4)) + "单元" + number(r.between(1, 28))
-        + "0" + number(r.between(1, 4));
+    if (r.chance(0.3)) {
+        s += number(r.between(1, 300)) + "号院";
+        s += number(r.between(1, 12)) + "号楼";
+    } else {
+        s += r.pick(estates);
+        s += number(r.between(1, 24)) + "号楼";
+        s += number(r.between(1, 4)) + "单元";
+    }
+    s += number(r.between(1, 28)) + "0";
+    s += number(r.between(1, 4));
     return s;
 }
 
@@ -139,7 +141,10 @@ QByteArray employerName(Random& r)
 {
     if (r.chance(0.35))
         return r.pick(otherEmployers);
-    return QByteArray("郑州") + r.pick(firms) + r.pick(firmKinds);
+    QByteArray s = "郑州";
+    s += r.pick(firms);
+    s += r.pick(firmKinds);
+    return s;
 }
 
 } // namespace datagen

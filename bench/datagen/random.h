@@ -1,11 +1,15 @@
 #pragma once
 #include <QtGlobal>
 #include <initializer_list>
+#include <iterator>
+#include <type_traits>
 
 namespace datagen {
 
 // A small random source of our own (splitmix64) so that a seed gives the same agency with every
 // compiler and standard library; the standard distributions differ between implementations.
+// Draw at most once per expression (or inside a braced list, which is evaluated in order): the order
+// in which operands or function arguments are evaluated is not fixed by the language.
 class Random {
 public:
     explicit Random(quint64 seed)
@@ -42,7 +46,7 @@ public:
         return i - 1;
     }
     template <class C>
-    const auto& pick(const C& c)
+    auto pick(const C& c) -> std::decay_t<decltype(c[0])>
     {
         return c[below(int(std::size(c)))];
     }
