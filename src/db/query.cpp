@@ -257,33 +257,39 @@ const QVector<QString>& Query::foldedColumns(const QStringList& columns) const
     return *m_foldCache.insert(key, folded);
 }
 
+namespace {
+
+bool conditionHolds(const FilterCondition& c, const QVariant& v)
+{
+    const QString cell = v.toString();
+    switch (c.op) {
+    case FilterCondition::Contains:
+        return cell.contains(c.value, Qt::CaseInsensitive);
+    case FilterCondition::Equals:
+        return cell.compare(c.value, Qt::CaseInsensitive) == 0;
+    case FilterCondition::Between:
+        return !v.isNull() && cell >= c.value && cell <= c.upper;
+    }
+    return false;
+}
+
+int columnIndex(const QStringList& columns, const QString& name)
+{
+    for (int k = 0; k < columns.size(); ++k)
+        if (columns[k].compare(name, Qt::CaseInsensitive) == 0)
+            return k;
+    return -1;
+}
+
+} // namespace
+
 bool Query::matches(const Filter& f, const QStringList& columns, const Row& row)
 {
     for (const auto& clause : f.clauses()) {
         bool any = false;
         for (const auto& c : clause) {
-            int i = -1;
-            for (int k = 0; k < columns.size(); ++k)
-                if (columns[k].compare(c.column, Qt::CaseInsensitive) == 0) {
-                    i = k;
-                    break;
-                }
-            if (i < 0)
-                continue;
-            const QString cell = row[i].toString();
-            bool holds = false;
-            switch (c.op) {
-            case FilterCondition::Contains:
-                holds = cell.contains(c.value, Qt::CaseInsensitive);
-                break;
-            case FilterCondition::Equals:
-                holds = cell.compare(c.value, Qt::CaseInsensitive) == 0;
-                break;
-            case FilterCondition::Between:
-                holds = !row[i].isNull() && cell >= c.value && cell <= c.upper;
-                break;
-            }
-            if (holds) {
+            const int i = columnIndex(columns, c.column);
+            if (i >= 0 && conditionHolds(c, row[i])) {
                 any = true;
                 break;
             }
@@ -310,8 +316,7 @@ void Query::rebuildVisible()
         QString needle;
     };
     QVector<Fast> fast;
-    Filter rest;
-    QList<QList<FilterCondition>> slowClauses;
+    QList<QList<std::pair<FilterCondition, int>>> slowClauses;
     for (const auto& clause : m_filter.clauses()) {
         bool allContains = !clause.isEmpty();
         QStringList cols;
@@ -323,8 +328,12 @@ void Query::rebuildVisible()
         }
         if (allContains)
             fast.append({ &foldedColumns(cols), clause.first().value.toCaseFolded() });
-        else
-            slowClauses.append(clause);
+        else {
+            QList<std::pair<FilterCondition, int>> resolved;
+            for (const auto& c : clause)
+                resolved.append({ c, fieldIndex(c.column) });
+            slowClauses.append(resolved);
+        }
     }
     for (int i = 0; i < m_rows.size(); ++i) {
         bool ok = true;
@@ -333,27 +342,14 @@ void Query::rebuildVisible()
                 ok = false;
                 break;
             }
-        if (ok && !slowClauses.isEmpty()) {
-            for (const auto& clause : slowClauses) {
-                bool any = false;
-                for (const auto& c : clause) {
-                    Filter single;
-                    if (c.op == FilterCondition::Contains)
-                        single.contains(c.column, c.value);
-                    else if (c.op == FilterCondition::Equals)
-                        single.equals(c.column, c.value);
-                    else
-                        single.between(c.column, c.value, c.upper);
-                    if (matches(single, m_columns, m_rows[i])) {
-                        any = true;
-                        break;
-                    }
-                }
-                if (!any) {
-                    ok = false;
+        for (int k = 0; ok && k < slowClauses.size(); ++k) {
+            bool any = false;
+            for (const auto& [c, col] : slowClauses[k])
+                if (col >= 0 && conditionHolds(c, m_rows[i][col])) {
+                    any = true;
                     break;
                 }
-            }
+            ok = any;
         }
         if (ok)
             m_visible.append(i);
