@@ -2,6 +2,8 @@
 #include "TsrfForm.h"
 #include "auth/TLoginForm.h"
 #include "auth/TreloginForm.h"
+#include "customers/TxzkhForm.h"
+#include "customers/TxzygForm.h"
 #include "db/db_error.h"
 #include "db/deployment.h"
 #include "settings_file.h"
@@ -92,6 +94,8 @@ void App::createWindows()
     // windows that read the database in their constructor rely on the connection being open.
     m_login = make<TLoginForm>();
     m_main = make<TmainForm>();
+    m_xzyg = make<TxzygForm>();
+    m_xzkh = make<TxzkhForm>();
     m_relogin = make<TreloginForm>();
     m_srf = make<TsrfForm>();
 }

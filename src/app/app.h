@@ -15,6 +15,8 @@ class TLoginForm;
 class TmainForm;
 class TreloginForm;
 class TsrfForm;
+class TxzkhForm;
+class TxzygForm;
 
 // Owns the data module, the session, the settings and every window of the program, created once.
 class App : public QObject {
@@ -44,6 +46,8 @@ public:
     TmainForm* mainForm() const { return m_main; }
     TreloginForm* reloginForm() const { return m_relogin; }
     TsrfForm* srfForm() const { return m_srf; }
+    TxzygForm* xzygForm() const { return m_xzyg; }
+    TxzkhForm* xzkhForm() const { return m_xzkh; }
 
     void hideSplash();
     // Runs the reminder of due customers after a sign-in, when the system parameter asks for it.
@@ -70,4 +74,6 @@ private:
     TmainForm* m_main = nullptr;
     TreloginForm* m_relogin = nullptr;
     TsrfForm* m_srf = nullptr;
+    TxzygForm* m_xzyg = nullptr;
+    TxzkhForm* m_xzkh = nullptr;
 };

@@ -1,1 +1,2 @@
 dispatch_add_test(test_numbering SOURCES test_numbering.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_pickers SOURCES test_pickers.cpp LIBS dispatch_testsupport)
