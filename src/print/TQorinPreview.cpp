@@ -22,7 +22,6 @@ namespace {
 enum Picture { FitPage, FitWidth, ActualSize, First, Previous, Next, Last, Setup, Print, Pdf, Close };
 
 constexpr double FitMarginPx = 2; // room around a fitted page
-constexpr int PageInsetPx = 8; // a shown page's corner sits this far from the area's corner
 const QColor PageAreaGreen(0, 128, 0);
 
 // Toolbar pictures, drawn here so that they need no files.
@@ -275,8 +274,8 @@ static QGraphicsView* pageView(QPrintPreviewWidget* preview)
 
 bool TQorinPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    // A new size of the page area (the window being maximised, for one) brings the current page's
-    // corner back into view.
+    // A new size of the page area (the window being maximised, for one) shows the current page
+    // from its top-left corner again.
     if (event->type() == QEvent::Resize && m_pagesShown)
         QMetaObject::invokeMethod(this, &TQorinPreview::showCurrentPage, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
@@ -315,43 +314,52 @@ void TQorinPreview::fitWidth()
             pageExtentMm(view, *m_printer), fitArea(view), m_preview->logicalDpiY(), FitMarginPx));
 }
 
-void TQorinPreview::showCurrentPage()
+// The page items of the preview, in page order (they stand in one column).
+static QList<QGraphicsItem*> pageItems(QGraphicsView* view)
 {
-    // The widget's own idea of the current page follows what is scrolled into view; ours changes
-    // only through the toolbar.
-    const QSignalBlocker block(m_preview);
-    m_preview->setCurrentPage(m_state.page());
-    QGraphicsView* view = pageView(m_preview);
-    if (!view || !view->scene())
-        return;
-    // The pages stand in one column, in order.
     QList<QGraphicsItem*> pages;
+    if (!view || !view->scene())
+        return pages;
     for (QGraphicsItem* it : view->scene()->items())
         if (!it->parentItem())
             pages.append(it);
     std::sort(pages.begin(), pages.end(),
         [](QGraphicsItem* a, QGraphicsItem* b) { return a->scenePos().y() < b->scenePos().y(); });
+    return pages;
+}
+
+void TQorinPreview::showCurrentPage()
+{
+    // One page at a time: the others are hidden and scrolling stays within the current page, so
+    // the page changes only through the toolbar.
+    const QSignalBlocker block(m_preview);
+    m_preview->setCurrentPage(m_state.page());
+    QGraphicsView* view = pageView(m_preview);
+    const QList<QGraphicsItem*> pages = pageItems(view);
     if (m_state.page() > pages.size())
         return;
-    const QPoint corner = view->mapFromScene(pages[m_state.page() - 1]->mapToScene(QPointF(0, 0)));
-    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->value() + corner.x() - PageInsetPx);
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + corner.y() - PageInsetPx);
+    for (int i = 0; i < pages.size(); ++i)
+        pages[i]->setVisible(i == m_state.page() - 1);
+    view->setSceneRect(pages[m_state.page() - 1]->sceneBoundingRect());
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
 }
 
 void TQorinPreview::syncFromPreview()
 {
-    const int count = m_preview->pageCount();
-    if (count < 1)
+    // Called when the widget has made its pages (on showing, after a printer set-up) and when it
+    // thinks another page is in view; only new pages concern us.
+    const QList<QGraphicsItem*> pages = pageItems(pageView(m_preview));
+    if (pages.isEmpty())
         return;
-    const bool first = !m_pagesShown || m_state.pageCount() != count;
-    m_state.setPageCount(count);
-    if (first) {
-        m_pagesShown = true;
-        showCurrentPage();
+    // Pages made anew are all visible; those we show are all hidden but one.
+    const auto shown
+        = std::count_if(pages.begin(), pages.end(), [](QGraphicsItem* p) { return p->isVisible(); });
+    if (m_pagesShown && shown == 1 && pages.size() == m_state.pageCount())
         return;
-    }
-    // Scrolling through the pages makes the page in view the current one.
-    m_state.setPage(m_preview->currentPage());
+    m_pagesShown = true;
+    m_state.setPageCount(int(pages.size()));
+    showCurrentPage();
 }
 
 bool TQorinPreview::printerAvailable()

@@ -60,5 +60,5 @@ private:
     QPrintPreviewWidget* m_preview = nullptr;
     QSlider* m_slider = nullptr;
     PreviewState m_state;
-    bool m_pagesShown = false; // the first page was brought into view after the pages were made
+    bool m_pagesShown = false; // the widget has made its pages and we show one of them
 };

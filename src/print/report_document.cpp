@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -24,36 +25,89 @@ QFont makeFont(const ReportLayout& l, ReportDocument::Style style)
 {
     QFont f(l.fontFamily);
     f.setStyleHint(QFont::SansSerif);
+    // Report texts need no shaping (no joined scripts); skipping it keeps long reports quick and
+    // makes a text exactly as wide as its characters.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     f.setPointSizeF(style == ReportDocument::Style::Title ? l.titlePointSize : l.textPointSize);
     f.setBold(style == ReportDocument::Style::Title || style == ReportDocument::Style::Heading);
     return f;
 }
 
-class Fitter {
+// The stored-money text ("80.00", as values::moneyText writes it) built directly: long reports
+// write tens of thousands of amounts.
+QString moneyText(double yuan)
+{
+    const qint64 f = values::fen(yuan);
+    const quint64 a = f < 0 ? quint64(-f) : quint64(f);
+    QString s;
+    s.reserve(24);
+    if (f < 0)
+        s += QLatin1Char('-');
+    s += QString::number(a / 100);
+    s += QLatin1Char('.');
+    s += QLatin1Char(char('0' + a % 100 / 10));
+    s += QLatin1Char(char('0' + a % 10));
+    return s;
+}
+
+} // namespace
+
+// Text widths in one report font, in millimetres, from the advances of single characters: the
+// texts of reports (Chinese, digits, punctuation) are not reshaped in ways that change widths,
+// and measuring whole strings would dominate laying out and painting long reports.
+class ReportDocument::Measure {
 public:
-    Fitter(const ReportLayout& l, ReportDocument::Style style)
-        : m_font(makeFont(l, style))
+    explicit Measure(const QFont& font)
+        : m_font(font)
     {
-        m_font.setPixelSize(int(std::lround(m_font.pointSizeF() * MetricsDpi / 72.0)));
+        m_font.setPixelSize(int(std::lround(font.pointSizeF() * MetricsDpi / 72.0)));
         m_metrics.emplace(m_font);
-        m_em = m_font.pixelSize();
+        m_mmPerPx = 25.4 / MetricsDpi;
+        m_ascent = m_metrics->ascent() * m_mmPerPx;
+        m_descent = m_metrics->descent() * m_mmPerPx;
     }
-    // The text shortened with "…" when it is wider than the cell.
-    QString fit(const QString& text, double widthMm) const
+
+    double widthMm(const QString& text) const
     {
-        const double px = widthMm / 25.4 * MetricsDpi;
-        if (text.size() * m_em <= px) // no glyph of the font is wider than one em
-            return text;
-        return m_metrics->elidedText(text, Qt::ElideRight, px);
+        double px = 0;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate())
+                return m_metrics->horizontalAdvance(text) * m_mmPerPx;
+            auto it = m_advance.constFind(ch.unicode());
+            if (it == m_advance.constEnd())
+                it = m_advance.insert(ch.unicode(), m_metrics->horizontalAdvance(ch));
+            px += *it;
+        }
+        return px * m_mmPerPx;
     }
+
+    // The text shortened with "…" when it is wider than the room.
+    QString fit(const QString& text, double roomMm) const
+    {
+        if (widthMm(text) <= roomMm)
+            return text;
+        return m_metrics->elidedText(text, Qt::ElideRight, roomMm / m_mmPerPx);
+    }
+
+    // Baseline of a line of text centred in a band from top to bottom.
+    double baselineMm(double top, double bottom) const { return (top + bottom + m_ascent - m_descent) / 2; }
 
 private:
     QFont m_font;
     std::optional<QFontMetricsF> m_metrics;
-    double m_em = 0;
+    mutable QHash<char16_t, double> m_advance;
+    double m_mmPerPx = 0;
+    double m_ascent = 0;
+    double m_descent = 0;
 };
 
-} // namespace
+const ReportDocument::Measure& ReportDocument::measure(Style style) const
+{
+    auto& m = (*m_measures)[int(style)];
+    if (!m)
+        m = std::make_shared<Measure>(makeFont(m_layout, style));
+    return *m;
+}
 
 int ReportLayout::columnIndex(const QString& field) const
 {
@@ -125,7 +179,7 @@ QString cell(const QVariant& v, ReportFormat format)
     case ReportFormat::Money: {
         const double d = v.toDouble(&ok);
         if (ok)
-            return values::moneyText(d);
+            return moneyText(d);
         break;
     }
     case ReportFormat::Number: {
@@ -155,6 +209,7 @@ QString cell(const QVariant& v, ReportFormat format)
 ReportDocument::ReportDocument(ReportLayout layout, ReportTable table)
     : m_layout(std::move(layout))
     , m_table(std::move(table))
+    , m_measures(std::make_shared<std::array<std::shared_ptr<Measure>, StyleCount>>())
 {
     m_totals.fill(0.0, m_layout.columns.size());
     for (const auto& c : m_layout.columns)
@@ -200,7 +255,7 @@ QString ReportDocument::totalText(int c) const
         t = QString::number(qRound64(v));
         break;
     case ReportFormat::Money:
-        t = values::moneyText(v);
+        t = moneyText(v);
         break;
     default:
         t = QString::number(v, 'g', 15);
@@ -260,7 +315,8 @@ ReportDocument::Page ReportDocument::page(int index) const
     const ReportLayout& l = m_layout;
     const double left = l.leftMarginMm;
     const double width = A4WidthMm - l.leftMarginMm - l.rightMarginMm;
-    const Fitter headingFit(l, Style::Heading), cellFit(l, Style::Cell);
+    const Measure& headingFit = measure(Style::Heading);
+    const Measure& cellFit = measure(Style::Cell);
     int line = 0;
     double y = l.topMarginMm;
 
@@ -385,9 +441,6 @@ QString ReportDocument::textDump() const
 void ReportDocument::paintPage(QPainter& painter, int index, double pxPerMm) const
 {
     const Page p = page(index);
-    auto px = [pxPerMm](const QRectF& r) {
-        return QRectF(r.x() * pxPerMm, r.y() * pxPerMm, r.width() * pxPerMm, r.height() * pxPerMm);
-    };
     painter.setPen(QPen(Qt::black, RuleWidthMm * pxPerMm));
     QVector<QLineF> lines;
     lines.reserve(p.rulesMm.size());
@@ -395,18 +448,24 @@ void ReportDocument::paintPage(QPainter& painter, int index, double pxPerMm) con
         lines.append(QLineF(l.p1() * pxPerMm, l.p2() * pxPerMm));
     painter.drawLines(lines);
 
-    QFont fonts[5];
-    for (int s = 0; s < 5; ++s)
-        fonts[s] = makeFont(m_layout, Style(s));
+    // Each text is placed by its own measure and drawn from its baseline: no layout per string.
     int current = -1;
+    const Measure* m = nullptr;
     for (const auto& it : p.items) {
         if (it.text.isEmpty())
             continue;
         if (int(it.style) != current) {
             current = int(it.style);
-            painter.setFont(fonts[current]);
+            painter.setFont(makeFont(m_layout, it.style));
+            m = &measure(it.style);
         }
-        painter.drawText(px(it.rectMm), int(it.alignment) | Qt::TextSingleLine, it.text);
+        const QRectF& r = it.rectMm;
+        double x = r.left();
+        if (it.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const double free = r.width() - m->widthMm(it.text);
+            x += it.alignment & Qt::AlignRight ? free : free / 2;
+        }
+        painter.drawText(QPointF(x * pxPerMm, m->baselineMm(r.top(), r.bottom()) * pxPerMm), it.text);
     }
 }
 

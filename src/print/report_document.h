@@ -3,6 +3,8 @@
 #include <QLineF>
 #include <QPageLayout>
 #include <QRectF>
+#include <array>
+#include <memory>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -13,6 +15,7 @@ class QPainter;
 class ReportDocument {
 public:
     enum class Style { Title, Text, Heading, Cell, Summary };
+    static constexpr int StyleCount = 5;
     struct Item {
         QRectF rectMm;
         QString text;
@@ -53,6 +56,8 @@ public:
     bool writePdf(const QString& path, QString* error = nullptr) const;
 
 private:
+    class Measure;
+    const Measure& measure(Style style) const;
     struct Span {
         int firstRow;
         int rows;
@@ -69,4 +74,6 @@ private:
     QVector<int> m_fieldIndex; // per column, into m_table.fields
     QVector<double> m_totals; // per column
     QVector<Span> m_spans;
+    // Text measures per style, made when first needed (they need the fonts of a running application).
+    std::shared_ptr<std::array<std::shared_ptr<Measure>, StyleCount>> m_measures;
 };

@@ -32,14 +32,11 @@ class TestPreview : public QObject {
         return b;
     }
 
-    // Where the current page's paper corner sits in the page area.
-    static QPoint pageCorner(TQorinPreview& w)
+    // The page items of the preview that can be seen.
+    static int visiblePages(TQorinPreview& w)
     {
-        auto* view = w.previewWidget()->findChild<QGraphicsView*>();
-        QList<QGraphicsItem*> pages = view->scene()->items();
-        std::sort(pages.begin(), pages.end(),
-            [](auto* a, auto* b) { return a->scenePos().y() < b->scenePos().y(); });
-        return view->mapFromScene(pages[w.state().page() - 1]->mapToScene(QPointF(0, 0)));
+        const auto items = w.previewWidget()->findChild<QGraphicsView*>()->scene()->items();
+        return int(std::count_if(items.begin(), items.end(), [](auto* i) { return i->isVisible(); }));
     }
 
 private slots:
@@ -154,11 +151,18 @@ private slots:
 
         button(w.get(), "previousPageButton")->click();
         QCOMPARE(w->state().page(), 1);
+        // One page at a time, shown from its top-left corner, whatever was scrolled before.
+        auto* view = w->previewWidget()->findChild<QGraphicsView*>();
+        QCOMPARE(visiblePages(*w), 1);
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QVERIFY(view->verticalScrollBar()->value() > 0);
+        QCOMPARE(w->state().page(), 1); // scrolling does not turn the page
         button(w.get(), "nextPageButton")->click();
         QCOMPARE(w->state().page(), 2);
         QCOMPARE(w->previewWidget()->currentPage(), 2);
-        // The new page is shown from its top-left corner.
-        QVERIFY(qAbs(pageCorner(*w).y() - 8) <= 1);
+        QCOMPARE(visiblePages(*w), 1);
+        QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->minimum());
+        QCOMPARE(view->horizontalScrollBar()->value(), view->horizontalScrollBar()->minimum());
         button(w.get(), "lastPageButton")->click();
         button(w.get(), "nextPageButton")->click();
         QCOMPARE(w->state().page(), 3);
@@ -177,7 +181,6 @@ private slots:
         QCOMPARE(w->previewWidget()->zoomFactor(), 1.0);
         QCOMPARE(slider->value(), 50);
 
-        auto* view = w->previewWidget()->findChild<QGraphicsView*>();
         const QSize area = view->viewport()->size();
         const QSizeF paper = QSizeF(210, 297) / 25.4 * w->previewWidget()->logicalDpiY();
         button(w.get(), "fitWidthButton")->click();

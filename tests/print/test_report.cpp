@@ -159,7 +159,9 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("null") << QVariant() << int(ReportFormat::Money) << "";
         QTest::newRow("money") << QVariant(80.5) << int(ReportFormat::Money) << "80.50";
-        QTest::newRow("money negative") << QVariant(-0.004) << int(ReportFormat::Money) << "0.00";
+        QTest::newRow("money rounds to the fen") << QVariant(-0.004) << int(ReportFormat::Money) << "0.00";
+        QTest::newRow("money negative") << QVariant(-1234.5) << int(ReportFormat::Money) << "-1234.50";
+        QTest::newRow("money large") << QVariant(12345678.9) << int(ReportFormat::Money) << "12345678.90";
         QTest::newRow("money from text") << QVariant("12") << int(ReportFormat::Money) << "12.00";
         QTest::newRow("integer rounds") << QVariant(2.6) << int(ReportFormat::Integer) << "3";
         QTest::newRow("number") << QVariant(2.5) << int(ReportFormat::Number) << "2.5";
