@@ -1,9 +1,9 @@
 #include "datagen.h"
-#include "people.h"
-#include "random.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/query.h"
+#include "people.h"
+#include "random.h"
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -89,8 +89,7 @@ double fen(double yuan)
     return double(qRound64(yuan * 100.0)) / 100.0;
 }
 
-struct Null {
-};
+struct Null { };
 
 // A prepared insert reused for every row; values are bound in the order of the statement's parameters.
 class Insert {
@@ -187,8 +186,8 @@ struct Employee {
 };
 
 struct Customer {
-    QByteArray contract, name, sex, phone, place, ward, room, selfCare, weight, special, illness, abnormal, note,
-        media, remark;
+    QByteArray contract, name, sex, phone, place, ward, room, selfCare, weight, special, illness, abnormal,
+        note, media, remark;
     Care care = Care::Hospital;
     int category = 0;
     bool male = false, meals = false;
@@ -315,7 +314,8 @@ public:
         , m_random(o.seed)
     {
         const QDateTime end = o.end.isValid() ? o.end : QDateTime::currentDateTime();
-        m_end = at(int(end.date().toJulianDay()), end.time().hour(), end.time().minute(), end.time().second());
+        m_end
+            = at(int(end.date().toJulianDay()), end.time().hour(), end.time().minute(), end.time().second());
         m_firstDay = int(end.date().addYears(-o.years).toJulianDay());
     }
 
@@ -344,7 +344,11 @@ private:
         return home == m_wards ? QByteArray() : home.first();
     }
     Moment endOf(const Customer& c) const { return c.end == Open ? m_end : c.end; }
-    void write();
+    void writeStaff();
+    void writeCustomers();
+    void writeLedger();
+    void writeCare();
+    void writeWages();
 
     Connection& m_conn;
     Options m_opt;
@@ -397,15 +401,17 @@ Texts Agency::lookup(const char* table, std::initializer_list<const char*> fallb
 void Agency::readVocabulary()
 {
     m_wards = lookup("科室",
-        { "内科", "外科", "骨科", "神经内科", "心血管内科", "呼吸内科", "消化内科", "肿瘤科", "妇产科", "康复科",
-            "老年病科", "重症监护室", "泌尿外科", "神经外科" });
+        { "内科", "外科", "骨科", "神经内科", "心血管内科", "呼吸内科", "消化内科", "肿瘤科", "妇产科",
+            "康复科", "老年病科", "重症监护室", "泌尿外科", "神经外科" });
     m_selfCare = lookup("自理情况", { "完全自理", "半自理", "不能自理" });
     m_special = lookup("特殊要求", { "无", "夜间陪护", "会做饭", "有护理经验", "会说普通话", "身体强壮" });
     m_illness = lookup("主要疾病",
-        { "脑梗塞", "脑出血", "骨折术后", "高血压", "糖尿病", "肺部感染", "老年痴呆", "冠心病", "帕金森病", "肿瘤术后",
-            "慢性阻塞性肺病", "产后护理" });
-    m_media = lookup("媒介渠道", { "朋友介绍", "老客户介绍", "医院推荐", "网络搜索", "宣传单", "电视广告", "路过门店" });
-    m_relations = lookup("与客户关系", { "儿子", "女儿", "儿媳", "女婿", "配偶", "孙子", "孙女", "侄子", "丈夫", "母亲" });
+        { "脑梗塞", "脑出血", "骨折术后", "高血压", "糖尿病", "肺部感染", "老年痴呆", "冠心病", "帕金森病",
+            "肿瘤术后", "慢性阻塞性肺病", "产后护理" });
+    m_media = lookup(
+        "媒介渠道", { "朋友介绍", "老客户介绍", "医院推荐", "网络搜索", "宣传单", "电视广告", "路过门店" });
+    m_relations = lookup(
+        "与客户关系", { "儿子", "女儿", "儿媳", "女婿", "配偶", "孙子", "孙女", "侄子", "丈夫", "母亲" });
     m_consultWays = lookup("咨询方式", { "电话咨询", "上门咨询", "微信咨询", "网上咨询" });
     m_sexWanted = lookup("性别要求", { "不限", "女", "男" });
     m_staffStatus = lookup("护工状态", { "待岗", "上工", "请假", "离职", "辞退" });
@@ -419,8 +425,8 @@ void Agency::readVocabulary()
         Query q(m_conn, QStringLiteral("select [护理类别],[日护理费],[日管理费] from [护理类别信息]"));
         q.open();
         for (int i = 0; i < q.recordCount(); ++i) {
-            Category c { q.value(i, 0).toString().toUtf8(), q.value(i, 1).toDouble(), q.value(i, 2).toDouble(),
-                Care::Hospital };
+            Category c { q.value(i, 0).toString().toUtf8(), q.value(i, 1).toDouble(),
+                q.value(i, 2).toDouble(), Care::Hospital };
             if (c.name.isEmpty())
                 continue;
             if (contains(c.name, { "月嫂", "母婴", "产", "育婴" }))
@@ -477,10 +483,11 @@ void Agency::readVocabulary()
             };
             const F fallback[] = { { "001", "理发", 20, "每次" }, { "002", "洗澡", 30, "每次" },
                 { "003", "陪同检查", 50, "院内陪同检查" }, { "004", "夜间加护", 80, "每晚" },
-                { "005", "鼻饲护理", 30, "每天" }, { "006", "导尿护理", 40, "每次" }, { "007", "压疮护理", 50, "每天" },
-                { "008", "代购物品", 20, "每次" } };
+                { "005", "鼻饲护理", 30, "每天" }, { "006", "导尿护理", 40, "每次" },
+                { "007", "压疮护理", 50, "每天" }, { "008", "代购物品", 20, "每次" } };
             Insert ins(m_conn,
-                QStringLiteral("insert into [特殊费用信息] ([编码],[项目],[价格],[说明]) values(:bm,:xm,:jg,:sm)"));
+                QStringLiteral(
+                    "insert into [特殊费用信息] ([编码],[项目],[价格],[说明]) values(:bm,:xm,:jg,:sm)"));
             for (const auto& f : fallback) {
                 (ins << f.code << f.name << f.price << f.note).run();
                 m_items.append({ f.name, f.price });
@@ -488,7 +495,8 @@ void Agency::readVocabulary()
         }
     }
     for (int i = 0; i < m_items.size(); ++i)
-        (contains(m_items[i].name, { "催乳", "产", "婴", "宝宝", "月子" }) ? m_maternityItems : m_careItems).append(i);
+        (contains(m_items[i].name, { "催乳", "产", "婴", "宝宝", "月子" }) ? m_maternityItems : m_careItems)
+            .append(i);
     if (m_maternityItems.isEmpty()) // a list of one kind serves both
         m_maternityItems = m_careItems;
     if (m_careItems.isEmpty())
@@ -529,11 +537,13 @@ void Agency::makeEmployees()
         e.marital = age < 30 && r.chance(0.5) ? "未婚" : (r.chance(0.1) ? "离异" : "已婚");
         e.health = r.chance(0.8) ? "良好" : "健康";
         // More than half were with the agency before the history starts; the rest join over time.
-        e.hired = r.chance(0.55) ? m_firstDay - r.between(30, 6 * 365) : m_firstDay + r.below(qMax(1, span - 10));
+        e.hired
+            = r.chance(0.55) ? m_firstDay - r.between(30, 6 * 365) : m_firstDay + r.below(qMax(1, span - 10));
         e.hireKnown = r.chance(0.95);
         if (r.chance(0.6))
             e.trained = e.hired + r.between(0, 30);
-        e.dept = r.chance(0.03) ? r.pick(m_depts) : r.pick(matching(m_depts, { "行政", "办公", "财务" }, true));
+        e.dept
+            = r.chance(0.03) ? r.pick(m_depts) : r.pick(matching(m_depts, { "行政", "办公", "财务" }, true));
         e.education = m_education[qMin(r.below(int(m_education.size())), r.below(int(m_education.size())))];
         e.major = r.pick(m_majors);
         static const char* const certificates[] = { "健康证", "健康证、养老护理员证", "健康证、母婴护理证",
@@ -581,11 +591,11 @@ void Agency::customerData(Customer& c, Random& r)
 {
     const Category& cat = m_categories[c.category];
     c.care = cat.kind;
-    static const char* const hospitals[] = { "市第一人民医院", "市中心医院", "省人民医院", "市中医院",
-        "市第二人民医院", "大学第一附属医院", "市骨科医院", "市肿瘤医院", "市第三人民医院", "市康复医院",
-        "区人民医院" };
-    static const char* const maternityHospitals[] = { "市妇幼保健院", "省妇幼保健院", "市第一人民医院",
-        "大学第三附属医院" };
+    static const char* const hospitals[]
+        = { "市第一人民医院", "市中心医院", "省人民医院", "市中医院", "市第二人民医院", "大学第一附属医院",
+              "市骨科医院", "市肿瘤医院", "市第三人民医院", "市康复医院", "区人民医院" };
+    static const char* const maternityHospitals[]
+        = { "市妇幼保健院", "省妇幼保健院", "市第一人民医院", "大学第三附属医院" };
     bool inHospital = false;
     switch (c.care) {
     case Care::Maternity: {
@@ -612,10 +622,12 @@ void Agency::customerData(Customer& c, Random& r)
         c.age = 55 + r.below(22) + r.below(22);
         inHospital = r.chance(0.9);
         c.place = inHospital ? QByteArray(r.pick(hospitals)) : cityAddress(r);
-        c.ward = inHospital ? r.pick(matching(m_wards, { "产", "妇", "儿", "家庭", "居家" }, true)) : homeWard();
+        c.ward
+            = inHospital ? r.pick(matching(m_wards, { "产", "妇", "儿", "家庭", "居家" }, true)) : homeWard();
         c.illness = r.pick(matching(m_illness, { "产", "新生儿" }, true));
-        c.selfCare = r.chance(0.75) ? m_selfCare[qMax(r.below(int(m_selfCare.size())), r.below(int(m_selfCare.size())))]
-                                    : r.pick(m_selfCare);
+        c.selfCare = r.chance(0.75)
+            ? m_selfCare[qMax(r.below(int(m_selfCare.size())), r.below(int(m_selfCare.size())))]
+            : r.pick(m_selfCare);
         break;
     }
     if (inHospital) {
@@ -635,19 +647,20 @@ void Agency::customerData(Customer& c, Random& r)
         c.age = 0; // not given
     c.sex = c.male ? "男" : "女";
     c.name = personName(r, c.male);
-    c.weight = r.chance(0.6) ? QByteArray::number(c.male ? r.between(50, 90) : r.between(40, 80)) + "公斤" : QByteArray();
+    c.weight = r.chance(0.6) ? QByteArray::number(c.male ? r.between(50, 90) : r.between(40, 80)) + "公斤"
+                             : QByteArray();
     c.special = r.chance(0.5) ? r.pick(m_special) : QByteArray();
     if (c.special == "无")
         c.special.clear();
-    static const char* const signs[] = { "夜间躁动", "吞咽困难", "偶有意识模糊", "大小便失禁", "情绪低落",
-        "血压不稳", "行走不稳" };
+    static const char* const signs[]
+        = { "夜间躁动", "吞咽困难", "偶有意识模糊", "大小便失禁", "情绪低落", "血压不稳", "行走不稳" };
     c.abnormal = c.care != Care::Maternity && r.chance(0.2) ? QByteArray(r.pick(signs)) : QByteArray();
     static const char* const notes[] = { "需要会做饭", "老人脾气较急，需耐心", "每周复查一次", "家属晚上陪护",
         "需协助康复训练", "家中有宠物", "需要讲普通话" };
     c.note = r.chance(0.12) ? QByteArray(r.pick(notes)) : QByteArray();
     c.media = r.pick(m_media);
-    static const char* const remarks[] = { "已电话回访，家属满意", "家属要求更换护理员时提前通知", "注意按时提醒续费",
-        "老客户，第二次签约" };
+    static const char* const remarks[] = { "已电话回访，家属满意", "家属要求更换护理员时提前通知",
+        "注意按时提醒续费", "老客户，第二次签约" };
     c.remark = r.chance(0.05) ? QByteArray(r.pick(remarks)) : QByteArray();
     c.meals = c.care == Care::Hospital ? r.chance(0.3) : r.chance(0.9);
     c.careFee = cat.careFee;
@@ -670,11 +683,13 @@ int durationDays(Random& r, Care care)
         return draw({ 40, 22, 10, 10, 6, 7, 5 },
             { { 26, 26 }, { 42, 42 }, { 30, 30 }, { 56, 56 }, { 84, 84 }, { 15, 25 }, { 90, 120 } });
     case Care::Home:
-        return draw({ 25, 30, 25, 14, 6 }, { { 20, 45 }, { 46, 90 }, { 91, 180 }, { 181, 365 }, { 366, 900 } });
+        return draw(
+            { 25, 30, 25, 14, 6 }, { { 20, 45 }, { 46, 90 }, { 91, 180 }, { 181, 365 }, { 366, 900 } });
     case Care::Hospital:
         break;
     }
-    return draw({ 20, 25, 25, 18, 10, 2 }, { { 2, 5 }, { 6, 10 }, { 11, 20 }, { 21, 40 }, { 41, 90 }, { 91, 180 } });
+    return draw(
+        { 20, 25, 25, 18, 10, 2 }, { { 2, 5 }, { 6, 10 }, { 11, 20 }, { 21, 40 }, { 41, 90 }, { 91, 180 } });
 }
 
 void Agency::placements(int ci, Random& r)
@@ -688,9 +703,10 @@ void Agency::placements(int ci, Random& r)
         const Moment lo = starts.last() + Day, hi = last - 3 * 3600;
         if (hi <= lo)
             break;
-        Moment m = lo + Moment(r.unit() * double(hi - lo));
-        m -= m % 60;
-        starts.append(m);
+        // During the day, like every operator's work.
+        const int day = dayOf(lo) + int(r.unit() * double(dayOf(hi) - dayOf(lo) + 1));
+        const int hour = r.between(8, 18);
+        starts.append(qBound(lo, at(day, hour, r.between(0, 59)), hi));
     }
     c.firstPlacement = int(m_placements.size());
     const int wantMale = c.care == Care::Maternity ? 0 : (c.male && r.chance(0.25) ? 1 : -1);
@@ -700,9 +716,9 @@ void Agency::placements(int ci, Random& r)
         p.start = k == 0 ? c.start : starts[k] + 60 * r.between(0, 120);
         p.end = k + 1 < starts.size() ? starts[k + 1] : c.end;
         // Now and then a running customer waits for a new caregiver after the last one left.
-        if (p.end == Open && r.chance(0.02) && m_end - p.start > 2 * Day) {
-            p.end = m_end - Day * r.between(0, 1);
-            p.end -= 60 * r.between(60, 600);
+        if (p.end == Open && r.chance(0.02) && m_end - p.start > 3 * Day) {
+            const int hour = r.between(9, 17);
+            p.end = at(dayOf(m_end) - r.between(1, 2), hour, r.between(0, 59));
         }
         if (p.end != Open && p.end <= p.start)
             p.end = p.start + 3600;
@@ -760,7 +776,8 @@ void Agency::ledger(int ci, Random& r)
         const int minutes = r.between(1, 15);
         const Moment t = qMin(m_end, c.start + 60 * minutes + r.between(0, 59));
         const double got = received(due);
-        m_ledger.append({ t, ci, c.paidUntil, c.careFee, days, due, got, method(), c.handler, c.paidUntil + days, "" });
+        m_ledger.append(
+            { t, ci, c.paidUntil, c.careFee, days, due, got, method(), c.handler, c.paidUntil + days, "" });
         c.paidDays = days;
         c.paidTotal = got;
         c.paidUntil += days;
@@ -798,8 +815,7 @@ void Agency::ledger(int ci, Random& r)
     const double total = care + overtime + specials;
     const double balance = total - c.paidTotal;
     const Moment t = c.end + r.between(0, 59);
-    m_ledger.append(
-        { t, ci, c.paidUntil, c.careFee, 0, balance, balance, method(), op(r), -1, "客户结算" });
+    m_ledger.append({ t, ci, c.paidUntil, c.careFee, 0, balance, balance, method(), op(r), -1, "客户结算" });
     c.paidTotal = total;
     c.paidDays = days == 0 ? 1 : days;
     c.careTotal = total;
@@ -815,11 +831,15 @@ void Agency::extras(int ci, Random& r)
     // Relatives, entered at registration; the customer's telephone is usually a relative's.
     const int relatives = r.weighted({ 15, 60, 25 });
     const QByteArray surname = c.name.left(3); // every surname drawn is one character
+    const Texts elderOfWoman = matching(m_relations, { "父", "母" }, true);
+    const Texts elderOfMan = matching(elderOfWoman, { "丈夫" }, true);
     for (int k = 0; k < relatives; ++k) {
         Relative rel;
         rel.customer = ci;
-        rel.relation = c.care == Care::Maternity && k == 0 ? matching(m_relations, { "丈夫", "配偶" }).first()
-                                                           : r.pick(m_relations);
+        if (c.care == Care::Maternity)
+            rel.relation = k == 0 ? matching(m_relations, { "丈夫", "配偶" }).first() : r.pick(m_relations);
+        else // the parents of an old customer are no longer alive, nor is a man anyone's husband
+            rel.relation = r.pick(c.male ? elderOfMan : elderOfWoman);
         const bool man = contains(rel.relation, { "儿子", "女婿", "孙子", "侄子", "丈夫", "父亲" });
         const bool woman = contains(rel.relation, { "女儿", "儿媳", "母亲", "妻子", "孙女" });
         const bool male = man || (!woman && r.chance(0.5));
@@ -829,15 +849,25 @@ void Agency::extras(int ci, Random& r)
             rel.name = surname + rel.name.mid(3);
         rel.phone = mobileNumber(r);
         if (r.chance(0.4)) {
-            const int age = c.care == Care::Maternity ? r.between(24, 42) : r.between(30, 62);
-            const QDate birth { QDate::fromJulianDay(first).year() - age, r.between(1, 12), r.between(1, 28) };
+            // An age that fits the relation to the customer.
+            int age = c.age > 0 ? c.age + r.between(-4, 4) : r.between(30, 70); // spouse, sibling, friend
+            if (contains(rel.relation, { "孙" }))
+                age = r.between(18, 35);
+            else if (contains(rel.relation, { "子", "女", "儿", "媳", "婿", "侄" }))
+                age = c.age > 0 ? qMax(20, c.age - r.between(22, 32)) : r.between(30, 55);
+            else if (contains(rel.relation, { "父", "母" }))
+                age = c.age + r.between(22, 30);
+            const QDate birth { QDate::fromJulianDay(first).year() - age, r.between(1, 12),
+                r.between(1, 28) };
             rel.idNumber = identityNumber(r, cityRegion(r), birth, male);
         }
         rel.employer = employerName(r);
-        rel.address = r.chance(0.5) && c.ward.isEmpty() && c.care != Care::Hospital ? c.place : cityAddress(r);
+        rel.address
+            = r.chance(0.5) && c.ward.isEmpty() && c.care != Care::Hospital ? c.place : cityAddress(r);
         m_relatives.append(rel);
     }
-    c.phone = relatives > 0 && r.chance(0.85) ? m_relatives[m_relatives.size() - relatives].phone : mobileNumber(r);
+    c.phone = relatives > 0 && r.chance(0.85) ? m_relatives[m_relatives.size() - relatives].phone
+                                              : mobileNumber(r);
 
     // Special services within the service period.
     if (r.chance(0.25)) {
@@ -856,16 +886,17 @@ void Agency::extras(int ci, Random& r)
             s.opDay = qMin(s.day + r.weighted({ 80, 20 }), dayOf(m_end));
             made.append(s);
         }
-        std::sort(made.begin(), made.end(), [](const Special& a, const Special& b) { return a.opDay < b.opDay; });
+        std::sort(
+            made.begin(), made.end(), [](const Special& a, const Special& b) { return a.opDay < b.opDay; });
         m_specials += made;
     }
     // Care records.
     if (r.chance(0.3)) {
-        static const char* const care[] = { "按时服药，协助翻身拍背", "协助进食，喂水喂药", "擦身更衣，保持皮肤清洁",
-            "陪同下床活动，防止跌倒", "测量血压，血压平稳", "协助康复训练半小时", "夜间睡眠尚可，按时吸痰",
-            "输液顺利，饮食清淡", "观察伤口，无渗出", "陪护聊天，情绪稳定" };
-        static const char* const maternity[] = { "产妇恢复良好，按时哺乳", "新生儿洗澡抚触", "月子餐四顿，汤水充足",
-            "宝宝黄疸消退", "协助产妇排恶露护理", "夜间喂奶两次，宝宝睡眠好" };
+        static const char* const care[] = { "按时服药，协助翻身拍背", "协助进食，喂水喂药",
+            "擦身更衣，保持皮肤清洁", "陪同下床活动，防止跌倒", "测量血压，血压平稳", "协助康复训练半小时",
+            "夜间睡眠尚可，按时吸痰", "输液顺利，饮食清淡", "观察伤口，无渗出", "陪护聊天，情绪稳定" };
+        static const char* const maternity[] = { "产妇恢复良好，按时哺乳", "新生儿洗澡抚触",
+            "月子餐四顿，汤水充足", "宝宝黄疸消退", "协助产妇排恶露护理", "夜间喂奶两次，宝宝睡眠好" };
         const int n = r.between(1, 4);
         for (int k = 0; k < n; ++k) {
             CareNote note { ci, dayWithin(), r.pick(m_health), {} };
@@ -890,7 +921,8 @@ void Agency::extras(int ci, Random& r)
         w.customer = r.chance(0.7) ? ci : -1;
         w.type = r.pick(m_rewardTypes);
         const bool penalty = contains(w.type, { "罚", "扣", "惩", "批评", "投诉" });
-        static const char* const good[] = { "家属来信表扬", "工作认真负责", "获得客户锦旗", "护理得当，客户康复快" };
+        static const char* const good[]
+            = { "家属来信表扬", "工作认真负责", "获得客户锦旗", "护理得当，客户康复快" };
         static const char* const bad[] = { "迟到早退", "私自离岗", "与家属发生争执", "未按要求护理" };
         w.reason = penalty ? r.pick(bad) : r.pick(good);
         w.amount = penalty ? -double(r.between(2, 20) * 10) : double(r.between(1, 6) * 50);
@@ -929,11 +961,10 @@ void Agency::makeCustomers()
         c.handler = op(cr);
         c.category = cr.below(int(m_categories.size()));
         customerData(c, cr);
-        const int days = durationDays(cr, c.care);
-        const Moment planned = c.start + Day * days + 60 * cr.between(-360, 600);
-        c.end = planned < m_end - 600 ? planned - planned % 60 : Open;
-        if (c.end != Open && c.end <= c.start)
-            c.end = c.start + 3600;
+        // The service ends in office hours on the day its length gives.
+        const int hour = cr.between(8, 19);
+        const Moment planned = at(dayOf(c.start) + durationDays(cr, c.care), hour, cr.between(0, 59));
+        c.end = planned < m_end - 600 ? qMax(planned, c.start + 3600) : Open;
         placements(i, cr);
         extras(i, cr);
         ledger(i, cr);
@@ -963,7 +994,8 @@ void Agency::consultations()
         q.media = c.media;
         q.planned = r.chance(0.7) ? dayOf(c.start) : -1;
         q.category = m_categories[c.category].name;
-        q.sexWanted = c.care == Care::Maternity ? matching(m_sexWanted, { "女" }).first() : m_sexWanted.first();
+        q.sexWanted
+            = c.care == Care::Maternity ? matching(m_sexWanted, { "女" }).first() : m_sexWanted.first();
         q.fee = m_categories[c.category].careFee;
         q.op = c.handler;
         return q;
@@ -1014,12 +1046,16 @@ void Agency::staffRecords()
         if (r.chance(0.1)) {
             const int n = r.between(1, 2);
             for (int k = 0; k < n; ++k)
-                m_advances.append({ i, r.between(from, to), double(r.between(2, 10) * 100), r.pick(advanceNotes), op(r) });
+                m_advances.append(
+                    { i, r.between(from, to), double(r.between(2, 10) * 100), r.pick(advanceNotes), op(r) });
         }
     }
-    std::stable_sort(m_leaves.begin(), m_leaves.end(), [](const Leave& a, const Leave& b) { return a.from < b.from; });
-    std::stable_sort(m_advances.begin(), m_advances.end(), [](const Advance& a, const Advance& b) { return a.day < b.day; });
-    std::stable_sort(m_rewards.begin(), m_rewards.end(), [](const Reward& a, const Reward& b) { return a.day < b.day; });
+    std::stable_sort(
+        m_leaves.begin(), m_leaves.end(), [](const Leave& a, const Leave& b) { return a.from < b.from; });
+    std::stable_sort(m_advances.begin(), m_advances.end(),
+        [](const Advance& a, const Advance& b) { return a.day < b.day; });
+    std::stable_sort(
+        m_rewards.begin(), m_rewards.end(), [](const Reward& a, const Reward& b) { return a.day < b.day; });
 }
 
 void Agency::wages()
@@ -1044,7 +1080,8 @@ void Agency::wages()
         for (int k = 0; k < c.placementCount; ++k) {
             Placement& p = m_placements[c.firstPlacement + k];
             const int days = daysBetween(p.start, p.end);
-            const double share = k + 1 == c.placementCount ? fen(left) : fen(c.wageTotal * qMax(1, days) / totalDays);
+            const double share
+                = k + 1 == c.placementCount ? fen(left) : fen(c.wageTotal * qMax(1, days) / totalDays);
             left -= share;
             const bool full = r.chance(0.7);
             const double amount = full ? share : double(qint64(share / 2) / 10 * 10);
@@ -1098,8 +1135,8 @@ void Agency::wages()
         w.collected = true;
         const double gross = w.amount + rewards + specials;
         const double overtime = r.chance(0.1) ? 50.0 * r.between(1, 4) : 0.0;
-        m_collections.append(
-            { i, day, r.weighted({ 70, 20, 3, 7 }), op(r), gross, advances, overtime, gross - advances + overtime });
+        m_collections.append({ i, day, r.weighted({ 70, 20, 3, 7 }), op(r), gross, advances, overtime,
+            gross - advances + overtime });
     }
 }
 
@@ -1125,31 +1162,86 @@ void Agency::employeeStatuses()
     }
 }
 
-void Agency::write()
+// Employees and what is recorded about them.
+void Agency::writeStaff()
 {
     {
         Insert ins(m_conn,
-            QStringLiteral("insert into [员工信息] ([状态],[编号],[姓名],[性别],[出生日期],[身份证号],[婚姻状况],[健康状况],"
-                           "[入职日期],[部门],[学历],[专业],[培训日期],[所持证书],[身份证地址],[联系电话],[通讯地址],[备注],"
-                           "[照片1],[照片2],[照片3],[照片4],[照片5],[照片6]) values(:zt,:bh,:xm,:xb,:csrq,:sfzh,:hyzk,"
-                           ":jkzk,:rzrq,:bm,:xl,:zy,:pxrq,:cyzs,:sfzdz,:lxdh,:txdz,:bz,:zp1,:zp2,:zp3,:zp4,:zp5,:zp6)"));
+            QStringLiteral(
+                "insert into [员工信息] "
+                "([状态],[编号],[姓名],[性别],[出生日期],[身份证号],[婚姻状况],[健康状况],"
+                "[入职日期],[部门],[学历],[专业],[培训日期],[所持证书],[身份证地址],[联系电话],[通讯地址],["
+                "备注],"
+                "[照片1],[照片2],[照片3],[照片4],[照片5],[照片6]) values(:zt,:bh,:xm,:xb,:csrq,:sfzh,:hyzk,"
+                ":jkzk,:rzrq,:bm,:xl,:zy,:pxrq,:cyzs,:sfzdz,:lxdh,:txdz,:bz,:zp1,:zp2,:zp3,:zp4,:zp5,:zp6)"));
         for (const Employee& e : m_employees) {
             ins << e.status << e.number << e.name << (e.male ? "男" : "女");
             ins.date(e.birth) << e.idNumber << e.marital << e.health;
             ins.date(e.hireKnown ? e.hired : -1) << e.dept << e.education << e.major;
             ins.date(e.trained) << e.certificate << e.idAddress << e.phone << e.address << "";
-            ins << "" << "" << "" << "" << "" << "";
+            ins << ""
+                << ""
+                << ""
+                << ""
+                << ""
+                << "";
             ins.run();
         }
     }
     {
         Insert ins(m_conn,
+            QStringLiteral("insert into [员工奖惩] "
+                           "([日期],[员工编号],[员工姓名],[状态],[奖惩类型],[奖惩原因],[金额],[说明],"
+                           "[操作员],[操作日期],[合同号]) "
+                           "values(:rq,:ygbh,:ygxm,:zt,:jclx,:jcyy,:je,:sm,:czy,:czrq,:hth)"));
+        for (const Reward& w : m_rewards) {
+            const Employee& e = m_employees[w.employee];
+            ins.date(w.day) << e.number << e.name << (w.settled ? "已结算" : "新增") << w.type << w.reason
+                            << w.amount << w.note << m_operators[w.op];
+            ins.date(w.day) << (w.customer < 0 ? QByteArray() : m_customers[w.customer].contract);
+            ins.run();
+        }
+    }
+    {
+        Insert ins(m_conn,
+            QStringLiteral("insert into [员工请假] "
+                           "([员工编号],[员工姓名],[请假日期],[销假日期],[请假事由],[说明],[操作员],"
+                           "[操作日期]) values(:ygbh,:ygxm,:qjrq,:xjrq,:qjsy,:sm,:czy,:czrq)"));
+        for (const Leave& l : m_leaves) {
+            const Employee& e = m_employees[l.employee];
+            ins << e.number << e.name;
+            ins.date(l.from).date(l.to) << l.reason << "" << m_operators[l.op];
+            ins.date(l.from).run();
+        }
+    }
+    {
+        Insert ins(m_conn,
+            QStringLiteral("insert into [员工预支工资] "
+                           "([员工编号],[员工姓名],[状态],[预支金额],[操作员],[操作日期],[说明]) "
+                           "values(:ygbh,:ygxm,:zt,:yzje,:czy,:czrq,:sm)"));
+        for (const Advance& a : m_advances) {
+            const Employee& e = m_employees[a.employee];
+            ins << e.number << e.name << (a.settled ? "已结算" : "新增") << a.amount << m_operators[a.op];
+            ins.date(a.day) << a.note;
+            ins.run();
+        }
+    }
+}
+
+// Customers, their relatives and placements; placement numbers follow the start of work.
+void Agency::writeCustomers()
+{
+    {
+        Insert ins(m_conn,
             QStringLiteral(
-                "insert into [客户信息] ([合同号],[状态],[姓名],[性别],[年龄],[联系电话],[用工类别],[上工日期],[护工编号],"
+                "insert into [客户信息] "
+                "([合同号],[状态],[姓名],[性别],[年龄],[联系电话],[用工类别],[上工日期],[护工编号],"
                 "[护理员],[护理地点],[科室],[房间号],[日护理费],[日管理费],[缴费天数],[缴费总额],"
-                "[自理情况],[体重],[特殊要求],[病情],[异常表现],[下工日期],[说明],[办理人],[备注],[媒介渠道],[提醒日期],"
+                "[自理情况],[体重],[特殊要求],[病情],[异常表现],[下工日期],[说明],[办理人],[备注],[媒介渠道],"
+                "[提醒日期],"
                 "[护理费用总额],[管理费用总额],[护工工资总额],[已支工资总额],[是否管饭])"
-                " values(:hth,:zt,:xm,:xb,:nl,:lxdh,:yglb,:sgrq,:hgbh,:hly,:hldd,:ks,:fjh,:rhlf,:rglf,:jfts,:jfze,"
+                " values(:hth,:zt,:xm,:xb,:nl,:lxdh,:yglb,:sgrq,:hgbh,:hly,:hldd,:ks,:fjh,:rhlf,:rglf,:jfts,:"
+                "jfze,"
                 ":zlqk,:tz,:tsyq,:bq,:ycbx,:xgrq,:sm,:blr,:bz,:mjqd,:txrq,:hlfy,:glfy,:hggz,:yzze,:sfgf)"));
         for (const Customer& c : m_customers) {
             const Employee& e = m_employees[c.firstCaregiver];
@@ -1166,11 +1258,12 @@ void Agency::write()
     }
     {
         Insert ins(m_conn,
-            QStringLiteral("insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话],[身份证号],[工作单位],[住址],[备注]) "
+            QStringLiteral("insert into [客户亲属] "
+                           "([合同号],[姓名],[关系],[联系电话],[身份证号],[工作单位],[住址],[备注]) "
                            "values(:hth,:xm,:gx,:lxdh,:sfzh,:gzdw,:zz,:bz)"));
         for (const Relative& rel : m_relatives)
-            (ins << m_customers[rel.customer].contract << rel.name << rel.relation << rel.phone << rel.idNumber
-                 << rel.employer << rel.address << "")
+            (ins << m_customers[rel.customer].contract << rel.name << rel.relation << rel.phone
+                 << rel.idNumber << rel.employer << rel.address << "")
                 .run();
     }
     {
@@ -1181,9 +1274,10 @@ void Agency::write()
         std::stable_sort(order.begin(), order.end(),
             [this](int a, int b) { return m_placements[a].start < m_placements[b].start; });
         Insert ins(m_conn,
-            QStringLiteral("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],"
-                           "[最近支付工资日期],[已支工资],[工资是否结清]) values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,"
-                           ":yzgz,:sfjq)"));
+            QStringLiteral(
+                "insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],"
+                "[最近支付工资日期],[已支工资],[工资是否结清]) values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,"
+                ":yzgz,:sfjq)"));
         for (int i : order) {
             Placement& p = m_placements[i];
             ins << m_customers[p.customer].contract << (p.end == Open ? "上工" : "下工")
@@ -1193,48 +1287,63 @@ void Agency::write()
             p.rowid = ins.run();
         }
     }
-    {
-        // Receipts are numbered per day in the order they were taken.
-        std::stable_sort(m_ledger.begin(), m_ledger.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.at < b.at; });
-        Insert ins(m_conn,
-            QStringLiteral("insert into [客户现金记账] ([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
-                           "[应收金额],[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
-                           " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
-        int day = -1, seq = 0;
-        for (const LedgerRow& l : m_ledger) {
-            if (dayOf(l.at) != day) {
-                day = dayOf(l.at);
-                seq = 0;
-            }
-            if (++seq > 9999)
-                throw std::invalid_argument("more than 9999 receipts on one day; spread the customers over more years");
-            const Customer& c = m_customers[l.customer];
-            ins << c.contract << c.name;
-            ins.moment(l.at) << receiptPrefix(day) + QByteArray::number(seq).rightJustified(4, '0');
-            ins.date(l.prevDay) << l.fee << l.days << l.due << l.received << paymentMethods[l.method]
-                                << m_operators[l.op];
-            ins.date(l.nextDay) << l.note;
-            ins.run();
+}
+
+// The cash ledger; receipts are numbered per day in the order the money was taken.
+void Agency::writeLedger()
+{
+    // Receipts are numbered per day in the order they were taken.
+    std::stable_sort(
+        m_ledger.begin(), m_ledger.end(), [](const LedgerRow& a, const LedgerRow& b) { return a.at < b.at; });
+    Insert ins(m_conn,
+        QStringLiteral("insert into [客户现金记账] "
+                       "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
+                       "[应收金额],[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
+                       " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
+    int day = -1, seq = 0;
+    for (const LedgerRow& l : m_ledger) {
+        if (dayOf(l.at) != day) {
+            day = dayOf(l.at);
+            seq = 0;
         }
+        if (++seq > 9999)
+            throw std::invalid_argument(
+                "more than 9999 receipts on one day; spread the customers over more years");
+        const Customer& c = m_customers[l.customer];
+        ins << c.contract << c.name;
+        ins.moment(l.at) << receiptPrefix(day) + QByteArray::number(seq).rightJustified(4, '0');
+        ins.date(l.prevDay) << l.fee << l.days << l.due << l.received << paymentMethods[l.method]
+                            << m_operators[l.op];
+        ins.date(l.nextDay) << l.note;
+        ins.run();
     }
+}
+
+// Special services, care records and consultations.
+void Agency::writeCare()
+{
     {
-        std::stable_sort(m_specials.begin(), m_specials.end(), [](const Special& a, const Special& b) { return a.opDay < b.opDay; });
+        std::stable_sort(m_specials.begin(), m_specials.end(),
+            [](const Special& a, const Special& b) { return a.opDay < b.opDay; });
         Insert ins(m_conn,
-            QStringLiteral("insert into [客户特殊服务] ([合同号],[护工编号],[护理员],[服务日期],[客户],[状态],[服务项目],"
-                           "[金额],[说明],[操作员],[操作日期],[缴款日期],[缴款单号]) values(:hth,:hgbh,:hly,:fwrq,:kh,:zt,"
+            QStringLiteral("insert into [客户特殊服务] "
+                           "([合同号],[护工编号],[护理员],[服务日期],[客户],[状态],[服务项目],"
+                           "[金额],[说明],[操作员],[操作日期],[缴款日期],[缴款单号]) "
+                           "values(:hth,:hgbh,:hly,:fwrq,:kh,:zt,"
                            ":fwxm,:je,:sm,:czy,:czrq,:jkrq,:jkdh)"));
         for (const Special& s : m_specials) {
             const Customer& c = m_customers[s.customer];
             const Employee& e = m_employees[s.employee];
             ins << c.contract << e.number << e.name;
-            ins.date(s.day) << c.name << (s.settled ? "已结算" : "新增") << m_items[s.item].name << s.amount << s.note
-                            << m_operators[s.op];
+            ins.date(s.day) << c.name << (s.settled ? "已结算" : "新增") << m_items[s.item].name << s.amount
+                            << s.note << m_operators[s.op];
             ins.date(s.opDay) << Null {} << "";
             ins.run();
         }
     }
     {
-        std::stable_sort(m_careNotes.begin(), m_careNotes.end(), [](const CareNote& a, const CareNote& b) { return a.day < b.day; });
+        std::stable_sort(m_careNotes.begin(), m_careNotes.end(),
+            [](const CareNote& a, const CareNote& b) { return a.day < b.day; });
         Insert ins(m_conn,
             QStringLiteral("insert into [客户护理] ([合同号],[日期],[客户],[健康情况],[护理及用药情况]) "
                            "values(:hth,:rq,:kh,:jkqk,:hlyy)"));
@@ -1247,57 +1356,32 @@ void Agency::write()
     }
     {
         Insert ins(m_conn,
-            QStringLiteral("insert into [咨询接待] ([状态],[咨询日期],[姓名],[性别],[年龄],[联系电话],[自理情况],[特殊要求],"
-                           "[体重],[病情],[护理地点],[科室],[房间号],[咨询方式],[次数],[媒介渠道],[计划用工],[用工类别],"
-                           "[性别要求],[日护理费],[接待人],[备注]) values(:zt,:zxrq,:xm,:xb,:nl,:lxdh,:zlqk,:tsyq,:tz,"
-                           ":zybq,:hldd,:ks,:fjh,:zxfs,:cs,:mjqd,:jhyg,:yglb,:xbyq,:rhlf,:jdr,:bz)"));
+            QStringLiteral(
+                "insert into [咨询接待] "
+                "([状态],[咨询日期],[姓名],[性别],[年龄],[联系电话],[自理情况],[特殊要求],"
+                "[体重],[病情],[护理地点],[科室],[房间号],[咨询方式],[次数],[媒介渠道],[计划用工],[用工类别],"
+                "[性别要求],[日护理费],[接待人],[备注]) values(:zt,:zxrq,:xm,:xb,:nl,:lxdh,:zlqk,:tsyq,:tz,"
+                ":zybq,:hldd,:ks,:fjh,:zxfs,:cs,:mjqd,:jhyg,:yglb,:xbyq,:rhlf,:jdr,:bz)"));
         for (const Consultation& q : m_consultations) {
             ins << (q.converted ? "上工" : "咨询");
-            ins.date(q.day) << q.name << q.sex << q.age << q.phone << q.selfCare << q.special << q.weight << q.illness
-                            << q.place << q.ward << q.room << q.way << q.contacts << q.media;
+            ins.date(q.day) << q.name << q.sex << q.age << q.phone << q.selfCare << q.special << q.weight
+                            << q.illness << q.place << q.ward << q.room << q.way << q.contacts << q.media;
             ins.date(q.planned) << q.category << q.sexWanted << q.fee << m_operators[q.op] << q.remark;
             ins.run();
         }
     }
+}
+
+// Wage payments and their collection.
+void Agency::writeWages()
+{
     {
         Insert ins(m_conn,
-            QStringLiteral("insert into [员工奖惩] ([日期],[员工编号],[员工姓名],[状态],[奖惩类型],[奖惩原因],[金额],[说明],"
-                           "[操作员],[操作日期],[合同号]) values(:rq,:ygbh,:ygxm,:zt,:jclx,:jcyy,:je,:sm,:czy,:czrq,:hth)"));
-        for (const Reward& w : m_rewards) {
-            const Employee& e = m_employees[w.employee];
-            ins.date(w.day) << e.number << e.name << (w.settled ? "已结算" : "新增") << w.type << w.reason << w.amount
-                            << w.note << m_operators[w.op];
-            ins.date(w.day) << (w.customer < 0 ? QByteArray() : m_customers[w.customer].contract);
-            ins.run();
-        }
-    }
-    {
-        Insert ins(m_conn,
-            QStringLiteral("insert into [员工请假] ([员工编号],[员工姓名],[请假日期],[销假日期],[请假事由],[说明],[操作员],"
-                           "[操作日期]) values(:ygbh,:ygxm,:qjrq,:xjrq,:qjsy,:sm,:czy,:czrq)"));
-        for (const Leave& l : m_leaves) {
-            const Employee& e = m_employees[l.employee];
-            ins << e.number << e.name;
-            ins.date(l.from).date(l.to) << l.reason << "" << m_operators[l.op];
-            ins.date(l.from).run();
-        }
-    }
-    {
-        Insert ins(m_conn,
-            QStringLiteral("insert into [员工预支工资] ([员工编号],[员工姓名],[状态],[预支金额],[操作员],[操作日期],[说明]) "
-                           "values(:ygbh,:ygxm,:zt,:yzje,:czy,:czrq,:sm)"));
-        for (const Advance& a : m_advances) {
-            const Employee& e = m_employees[a.employee];
-            ins << e.number << e.name << (a.settled ? "已结算" : "新增") << a.amount << m_operators[a.op];
-            ins.date(a.day) << a.note;
-            ins.run();
-        }
-    }
-    {
-        Insert ins(m_conn,
-            QStringLiteral("insert into [支付工资明细] ([合同号],[护工编号],[上工日期],[下工日期],[上工天数],[实际天数],"
-                           "[支付金额],[支付人],[工资是否领取],[护工上工编号]) values(:hth,:hgbh,:sgrq,:xgrq,:sgts,:sjts,"
-                           ":zfje,:zfr,:sflq,:sgbh)"));
+            QStringLiteral(
+                "insert into [支付工资明细] ([合同号],[护工编号],[上工日期],[下工日期],[上工天数],[实际天数],"
+                "[支付金额],[支付人],[工资是否领取],[护工上工编号]) "
+                "values(:hth,:hgbh,:sgrq,:xgrq,:sgts,:sjts,"
+                ":zfje,:zfr,:sflq,:sgbh)"));
         for (const WagePayment& w : m_payments) {
             const Placement& p = m_placements[w.placement];
             ins << m_customers[p.customer].contract << m_employees[p.employee].number;
@@ -1308,17 +1392,18 @@ void Agency::write()
     }
     {
         Insert ins(m_conn,
-            QStringLiteral("insert into [领取工资明细] ([发放日期],[合同号],[护工编号],[护工姓名],[上工日期],[下工日期],"
-                           "[上工天数],[实际天数],[应发工资],[借支],[加时费],[实发工资],[现金],[微信],[支付宝],[银行卡],"
-                           "[发放人],[备注]) values(:ffrq,:hth,:hgbh,:hgxm,:sgrq,:xgrq,:sgts,:sjts,:yfgz,:jz,:jsf,:sfgz,"
-                           ":xj,:wx,:zfb,:yhk,:ffr,:bz)"));
+            QStringLiteral(
+                "insert into [领取工资明细] ([发放日期],[合同号],[护工编号],[护工姓名],[上工日期],[下工日期],"
+                "[上工天数],[实际天数],[应发工资],[借支],[加时费],[实发工资],[现金],[微信],[支付宝],[银行卡],"
+                "[发放人],[备注]) values(:ffrq,:hth,:hgbh,:hgxm,:sgrq,:xgrq,:sgts,:sjts,:yfgz,:jz,:jsf,:sfgz,"
+                ":xj,:wx,:zfb,:yhk,:ffr,:bz)"));
         for (const Collection& k : m_collections) {
             const WagePayment& w = m_payments[k.payment];
             const Placement& p = m_placements[w.placement];
             const Employee& e = m_employees[p.employee];
             ins.date(k.day) << m_customers[p.customer].contract << e.number << e.name;
-            ins.date(dayOf(w.from)).date(dayOf(w.to)) << w.days << w.days << k.gross << k.advances << k.overtime
-                                                      << k.net;
+            ins.date(dayOf(w.from)).date(dayOf(w.to))
+                << w.days << w.days << k.gross << k.advances << k.overtime << k.net;
             for (int ch = 0; ch < 4; ++ch)
                 ins << (ch == k.channel ? k.net : 0.0);
             ins << m_operators[k.op] << "";
@@ -1336,7 +1421,11 @@ Counts Agency::run()
     staffRecords();
     wages();
     employeeStatuses();
-    write();
+    writeStaff();
+    writeCustomers();
+    writeLedger();
+    writeCare();
+    writeWages();
     Counts n;
     n.employees = int(m_employees.size());
     n.customers = int(m_customers.size());
@@ -1356,9 +1445,9 @@ Counts Agency::run()
     return n;
 }
 
-const char* const generatedTables[] = { "客户信息", "客户亲属", "临时客户亲属", "护工上工明细", "客户现金记账",
-    "临时缴费明细", "客户特殊服务", "客户护理", "咨询接待", "缴费单号", "员工信息", "员工请假", "员工奖惩",
-    "员工预支工资", "生日提醒", "支付工资明细", "领取工资明细", "临时发放工资明细" };
+const char* const generatedTables[] = { "客户信息", "客户亲属", "临时客户亲属", "护工上工明细",
+    "客户现金记账", "临时缴费明细", "客户特殊服务", "客户护理", "咨询接待", "缴费单号", "员工信息",
+    "员工请假", "员工奖惩", "员工预支工资", "生日提醒", "支付工资明细", "领取工资明细", "临时发放工资明细" };
 
 qint64 scalar(Connection& c, const QString& sql)
 {
@@ -1406,7 +1495,8 @@ void clearGenerated(Connection& c)
         names.append(QLatin1Char('\'') + name + QLatin1Char('\''));
     }
     // Record numbers start again from 1.
-    c.execScript(QStringLiteral("delete from sqlite_sequence where name in (%1)").arg(names.join(QLatin1Char(','))));
+    c.execScript(
+        QStringLiteral("delete from sqlite_sequence where name in (%1)").arg(names.join(QLatin1Char(','))));
     tx.commit();
 }
 

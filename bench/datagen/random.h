@@ -45,8 +45,7 @@ public:
         }
         return i - 1;
     }
-    template <class C>
-    auto pick(const C& c) -> std::decay_t<decltype(c[0])>
+    template <class C> auto pick(const C& c) -> std::decay_t<decltype(c[0])>
     {
         return c[below(int(std::size(c)))];
     }

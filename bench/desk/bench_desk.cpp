@@ -73,7 +73,8 @@ void BM_DeskKeystroke(benchmark::State& state)
     }
 }
 
-// The first keystroke of a search: the list is closed, so it is read and then filtered.
+// The first keystroke of a search: choosing a customer removed the filter and closed the list, so the
+// list is read again and then filtered.
 void BM_DeskFirstKeystroke(benchmark::State& state)
 {
     const QString text = QString::fromUtf8(typed[state.range(1)]);
@@ -81,7 +82,9 @@ void BM_DeskFirstKeystroke(benchmark::State& state)
     try {
         Desk desk(int(state.range(0)));
         Query& q = desk.list();
+        q.open();
         for (auto _ : state) {
+            q.clearFilter();
             q.close();
             q.open();
             q.setFilter(deskMatch(text));

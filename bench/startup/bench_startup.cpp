@@ -1,5 +1,7 @@
+#include "admin/demo.h"
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fcntl.h>
@@ -16,8 +18,8 @@ extern char** environ;
 
 // Start-up of the whole program up to its sign-in window: `dispatch` with DISPATCH_EXIT_AFTER_START=1
 // quits as soon as the window is shown. Target: under 300 ms. The program directory is made once per
-// run with `dispatch-admin init` (and `demo` for the filled case). The executables are looked for
-// beside this benchmark, or in $DISPATCH_BIN_DIR.
+// run with `dispatch-admin init`, and filled by the demo command's own code for the second case. The
+// executables are looked for beside this benchmark, or in $DISPATCH_BIN_DIR.
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,8 +40,8 @@ bool executable(const fs::path& p)
 
 // Runs a program to its end with the given variables added to the environment, its output appended to
 // the log. Returns its exit status, or -1 when it could not be started or was killed.
-int run(const fs::path& exe, const std::vector<std::string>& args, const std::map<std::string, std::string>& vars,
-    const std::string& log)
+int run(const fs::path& exe, const std::vector<std::string>& args,
+    const std::map<std::string, std::string>& vars, const std::string& log)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -81,7 +83,8 @@ struct Home {
 
 std::map<std::string, std::string> homeVars(const Home& h)
 {
-    std::map<std::string, std::string> v { { "DISPATCH_HOME", h.path }, { "DISPATCH_DB_PASSWORD", dbPassword } };
+    std::map<std::string, std::string> v { { "DISPATCH_HOME", h.path },
+        { "DISPATCH_DB_PASSWORD", dbPassword } };
     // Without a display the program is measured on the offscreen platform.
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         v["QT_QPA_PLATFORM"] = "offscreen";
@@ -104,8 +107,18 @@ const Home& home(bool filled)
         h.error = admin.string() + " not found";
     else if (int rc = run(admin, { "init" }, vars, h.log); rc != 0)
         h.error = "dispatch-admin init failed (" + std::to_string(rc) + "), see " + h.log;
-    else if (filled && (rc = run(admin, { "demo" }, vars, h.log)) != 0)
-        h.error = "dispatch-admin demo failed (" + std::to_string(rc) + "), see " + h.log;
+    else if (filled) {
+        qputenv("DISPATCH_HOME", QByteArray::fromStdString(h.path));
+        qputenv("DISPATCH_DB_PASSWORD", dbPassword);
+        QString text;
+        QTextStream out(&text);
+        if (runDemo({}, out) != 0) {
+            out.flush();
+            h.error = "demo data could not be written: " + text.toStdString();
+        }
+        qunsetenv("DISPATCH_HOME");
+        qunsetenv("DISPATCH_DB_PASSWORD");
+    }
     if (!h.error.empty())
         h.dir->setAutoRemove(false); // keep the log
     return homes.emplace(filled, std::move(h)).first->second;
@@ -123,7 +136,7 @@ void BM_StartToSignIn(benchmark::State& state)
         state.SkipWithError(h.error.c_str());
         return;
     }
-    state.SetLabel(state.range(0) ? "demo data" : "delivered database");
+    state.SetLabel(state.range(0) ? "3000 customers of demo data" : "delivered database");
     auto vars = homeVars(h);
     vars["DISPATCH_EXIT_AFTER_START"] = "1";
     for (auto _ : state) {

@@ -12,8 +12,9 @@
 
 namespace {
 
-const char* const usage = "用法：dispatch-admin demo [--customers 客户数] [--employees 员工数] [--years 年数] "
-                          "[--seed 种子] [--force]\n";
+const char* const usage
+    = "用法：dispatch-admin demo [--customers 客户数] [--employees 员工数] [--years 年数] "
+      "[--seed 种子] [--force]\n";
 
 struct Limits {
     const char* option;
@@ -104,7 +105,8 @@ int runDemo(const QStringList& args, QTextStream& out)
     }
     const QByteArray key = deployment::databaseKey(dir);
     if (key.isEmpty()) {
-        out << "找不到数据库密码：请设置 DISPATCH_DB_PASSWORD 或检查密钥文件 " << deployment::keyFilePath(dir) << "。\n";
+        out << "找不到数据库密码：请设置 DISPATCH_DB_PASSWORD 或检查密钥文件 " << deployment::keyFilePath(dir)
+            << "。\n";
         return 1;
     }
     try {
@@ -112,8 +114,8 @@ int runDemo(const QStringList& args, QTextStream& out)
         c.open(path, key);
         const qint64 heldCustomers = rowCount(c, QStringLiteral("客户信息"));
         const qint64 heldEmployees = rowCount(c, QStringLiteral("员工信息"));
-        const qint64 heldOther = rowCount(c, QStringLiteral("咨询接待")) + rowCount(c, QStringLiteral("客户现金记账"))
-            + rowCount(c, QStringLiteral("护工上工明细"));
+        const qint64 heldOther = rowCount(c, QStringLiteral("咨询接待"))
+            + rowCount(c, QStringLiteral("客户现金记账")) + rowCount(c, QStringLiteral("护工上工明细"));
         if ((heldCustomers || heldEmployees || heldOther) && !force) {
             out << "数据库中已有 " << heldCustomers << " 位客户、" << heldEmployees
                 << " 名员工的资料，未作任何改动。\n"
@@ -129,10 +131,11 @@ int runDemo(const QStringList& args, QTextStream& out)
         const datagen::Counts n = datagen::generate(c, o);
         tx.commit();
         out << "演示数据已写入 " << path << "：\n"
-            << "  员工 " << n.employees << " 名，客户 " << n.customers << " 位（仍在上工 " << n.runningCustomers
-            << " 位），跨 " << o.years << " 年；\n"
-            << "  上工记录 " << n.placements << " 条，缴费记录 " << n.ledgerRows << " 条，客户亲属 " << n.relatives
-            << " 条，特殊服务 " << n.specialServices << " 条，护理记录 " << n.careRecords << " 条；\n"
+            << "  员工 " << n.employees << " 名，客户 " << n.customers << " 位（仍在上工 "
+            << n.runningCustomers << " 位），跨 " << o.years << " 年；\n"
+            << "  上工记录 " << n.placements << " 条，缴费记录 " << n.ledgerRows << " 条，客户亲属 "
+            << n.relatives << " 条，特殊服务 " << n.specialServices << " 条，护理记录 " << n.careRecords
+            << " 条；\n"
             << "  咨询 " << n.consultations << " 条，奖惩 " << n.rewardsPenalties << " 条，请假 " << n.leaves
             << " 条，预支工资 " << n.advances << " 条，支付工资 " << n.wagePayments << " 条，领取工资 "
             << n.wageCollections << " 条。\n"

@@ -49,7 +49,10 @@ class TestDatagen : public QObject {
         return out;
     }
 
-    static qint64 scalar(Connection& conn, const QString& sql) { return rows(conn, sql).value(0).value(0).toLongLong(); }
+    static qint64 scalar(Connection& conn, const QString& sql)
+    {
+        return rows(conn, sql).value(0).value(0).toLongLong();
+    }
 
     // Every stored value of every table, in stored order.
     static QByteArray digest(Connection& conn)
@@ -58,7 +61,8 @@ class TestDatagen : public QObject {
         for (const auto& t : schema::tables())
             for (const auto& r : rows(conn, QStringLiteral("select * from [%1] order by rowid").arg(t.name)))
                 for (const auto& v : r)
-                    h.addData((QString::number(v.typeId()) + QLatin1Char(':') + v.toString() + QChar(1)).toUtf8());
+                    h.addData(
+                        (QString::number(v.typeId()) + QLatin1Char(':') + v.toString() + QChar(1)).toUtf8());
         return h.result();
     }
 
@@ -80,24 +84,40 @@ private slots:
         const char* byContract[] = { "护工上工明细", "客户现金记账", "客户亲属", "客户特殊服务", "客户护理",
             "支付工资明细", "领取工资明细" };
         for (const char* t : byContract)
-            QCOMPARE(scalar(c,
-                         QStringLiteral("select count(*) from [%1] where [合同号] not in (select [合同号] from [客户信息])")
-                             .arg(QString::fromUtf8(t))),
+            QCOMPARE(
+                scalar(c,
+                    QStringLiteral(
+                        "select count(*) from [%1] where [合同号] not in (select [合同号] from [客户信息])")
+                        .arg(QString::fromUtf8(t))),
                 0);
-        QCOMPARE(scalar(c, "select count(*) from [员工奖惩] where [合同号]<>'' and [合同号] not in (select [合同号] from [客户信息])"), 0);
-        QCOMPARE(scalar(c, "select count(*) from [护工上工明细] where [护工编号] not in (select [编号] from [员工信息])"), 0);
-        QCOMPARE(scalar(c, "select count(*) from [客户特殊服务] where [护工编号] not in (select [编号] from [员工信息])"), 0);
+        QCOMPARE(scalar(c,
+                     "select count(*) from [员工奖惩] where [合同号]<>'' and [合同号] not in (select "
+                     "[合同号] from [客户信息])"),
+            0);
+        QCOMPARE(scalar(c,
+                     "select count(*) from [护工上工明细] where [护工编号] not in (select [编号] from "
+                     "[员工信息])"),
+            0);
+        QCOMPARE(scalar(c,
+                     "select count(*) from [客户特殊服务] where [护工编号] not in (select [编号] from "
+                     "[员工信息])"),
+            0);
         // The caregiver named on the customer is the one of its first placement.
-        QCOMPARE(scalar(c, "select count(*) from [客户信息] k where [护工编号] <> (select p.[护工编号] from [护工上工明细] p "
-                           "where p.[合同号]=k.[合同号] order by p.[编号] limit 1)"),
+        QCOMPARE(scalar(c,
+                     "select count(*) from [客户信息] k where [护工编号] <> (select p.[护工编号] from "
+                     "[护工上工明细] p "
+                     "where p.[合同号]=k.[合同号] order by p.[编号] limit 1)"),
             0);
         // A wage payment refers to a placement of the same customer and caregiver.
-        QCOMPARE(scalar(c, "select count(*) from [支付工资明细] w left join [护工上工明细] p on p.[编号]=w.[护工上工编号] "
-                           "where p.[编号] is null or p.[合同号]<>w.[合同号] or p.[护工编号]<>w.[护工编号]"),
+        QCOMPARE(scalar(c,
+                     "select count(*) from [支付工资明细] w left join [护工上工明细] p on "
+                     "p.[编号]=w.[护工上工编号] "
+                     "where p.[编号] is null or p.[合同号]<>w.[合同号] or p.[护工编号]<>w.[护工编号]"),
             0);
         // An employee who is working has a placement still open.
-        QCOMPARE(scalar(c, "select count(*) from [护工上工明细] p join [员工信息] e on e.[编号]=p.[护工编号] "
-                           "where p.[下工日期] is null and e.[状态]<>'上工'"),
+        QCOMPARE(scalar(c,
+                     "select count(*) from [护工上工明细] p join [员工信息] e on e.[编号]=p.[护工编号] "
+                     "where p.[下工日期] is null and e.[状态]<>'上工'"),
             0);
     }
 
@@ -108,12 +128,14 @@ private slots:
         QCOMPARE(contracts.size(), 400);
         QString previousStart;
         for (int i = 0; i < contracts.size(); ++i) {
-            QCOMPARE(contracts[i][0].toString(), QStringLiteral("%1").arg(10001 + i, 6, 10, QLatin1Char('0')));
+            QCOMPARE(
+                contracts[i][0].toString(), QStringLiteral("%1").arg(10001 + i, 6, 10, QLatin1Char('0')));
             QVERIFY(contracts[i][1].toString() >= previousStart);
             previousStart = contracts[i][1].toString();
         }
         // Receipts: the day of the payment and a sequence from 0001, in the order the money was taken.
-        const auto receipts = rows(c, "select [单号],[收款日期] from [客户现金记账] order by [收款日期],[编号]");
+        const auto receipts
+            = rows(c, "select [单号],[收款日期] from [客户现金记账] order by [收款日期],[编号]");
         QVERIFY(receipts.size() > 800);
         QString day;
         int seq = 0;
@@ -131,13 +153,16 @@ private slots:
     void ledgersAddUpAndSettlementsAreComplete()
     {
         const auto customers = rows(c,
-            "select [合同号],[状态],[上工日期],[下工日期],[缴费天数],[缴费总额],[提醒日期],[管理费用总额],[护工工资总额],"
+            "select "
+            "[合同号],[状态],[上工日期],[下工日期],[缴费天数],[缴费总额],[提醒日期],[管理费用总额],["
+            "护工工资总额],"
             "[已支工资总额],[日管理费] from [客户信息]");
         int settled = 0;
         for (const auto& k : customers) {
             const QString hth = k[0].toString();
             const auto ledger = rows(c,
-                QStringLiteral("select [上次缴费日期],[缴费天数],[实收金额],[下次缴费日期],[应收金额] from [客户现金记账] "
+                QStringLiteral("select [上次缴费日期],[缴费天数],[实收金额],[下次缴费日期],[应收金额] from "
+                               "[客户现金记账] "
                                "where [合同号]='%1' order by [编号]")
                     .arg(hth));
             // Each payment moves the paid-up day on from where the previous one left it.
@@ -162,7 +187,8 @@ private slots:
             }
             QCOMPARE(values::toDate(k[6]), paidUp);
             const int openPlacements = int(scalar(c,
-                QStringLiteral("select count(*) from [护工上工明细] where [合同号]='%1' and ([下工日期] is null or [状态]='上工')")
+                QStringLiteral("select count(*) from [护工上工明细] where [合同号]='%1' and ([下工日期] is "
+                               "null or [状态]='上工')")
                     .arg(hth)));
             if (running) {
                 QVERIFY(k[3].isNull());
@@ -181,13 +207,16 @@ private slots:
             QVERIFY(values::compareMoney(k[9].toDouble(), k[8].toDouble()) <= 0);
             // Settlement ends the last placement at the settlement time.
             QCOMPARE(scalar(c,
-                         QStringLiteral("select count(*) from [护工上工明细] where [合同号]='%1' and [下工日期]='%2'")
+                         QStringLiteral(
+                             "select count(*) from [护工上工明细] where [合同号]='%1' and [下工日期]='%2'")
                              .arg(hth, k[3].toString())),
                 1);
         }
         QVERIFY(settled > 200);
-        QCOMPARE(scalar(c, "select count(*) from [客户信息] k where [已支工资总额] <> "
-                           "coalesce((select sum([支付金额]) from [支付工资明细] w where w.[合同号]=k.[合同号]),0)"),
+        QCOMPARE(
+            scalar(c,
+                "select count(*) from [客户信息] k where [已支工资总额] <> "
+                "coalesce((select sum([支付金额]) from [支付工资明细] w where w.[合同号]=k.[合同号]),0)"),
             0);
     }
 
@@ -215,12 +244,19 @@ private slots:
         o.customers = 60;
         o.employees = 15;
         datagen::generate(delivered, o);
-        QCOMPARE(scalar(delivered, "select count(*) from [员工信息] where [状态] not in ('空闲','上工','离职')"), 0);
-        QCOMPARE(scalar(delivered, "select count(*) from [客户信息] where [用工类别]<>'特护甲' or [日管理费]<>50"), 0);
+        QCOMPARE(
+            scalar(delivered, "select count(*) from [员工信息] where [状态] not in ('空闲','上工','离职')"),
+            0);
+        QCOMPARE(
+            scalar(delivered, "select count(*) from [客户信息] where [用工类别]<>'特护甲' or [日管理费]<>50"),
+            0);
         QCOMPARE(scalar(delivered, "select count(*) from [客户信息] where [科室] not in ('','骨一科')"), 0);
         QCOMPARE(scalar(delivered, "select count(*) from [护工状态]"), 3);
         // Lists the database left empty got entries of their own, so that drop-downs offer the stored values.
-        QCOMPARE(scalar(delivered, "select count(*) from [客户信息] where [自理情况] not in (select [内容] from [自理情况])"), 0);
+        QCOMPARE(
+            scalar(delivered,
+                "select count(*) from [客户信息] where [自理情况] not in (select [内容] from [自理情况])"),
+            0);
     }
 
     void demoFillsOnlyAnEmptyDatabaseUnlessForced()
@@ -228,7 +264,8 @@ private slots:
         QTemporaryDir home;
         const QString homeDir = home.path() + QLatin1Char('/');
         QString error;
-        QVERIFY2(deploy::initDatabase(homeDir, "demo-key", QStringLiteral("admin"), &error), qPrintable(error));
+        QVERIFY2(
+            deploy::initDatabase(homeDir, "demo-key", QStringLiteral("admin"), &error), qPrintable(error));
         qputenv("DISPATCH_HOME", home.path().toUtf8());
         qunsetenv("DISPATCH_DB_PASSWORD"); // the key file written by init
         auto demo = [](const QStringList& args) {
@@ -241,21 +278,31 @@ private slots:
         Connection d;
         auto count = [&] {
             d.open(deployment::databasePath(homeDir), "demo-key");
-            return std::make_pair(scalar(d, "select count(*) from [客户信息]"), scalar(d, "select count(*) from [员工信息]"));
+            return std::make_pair(
+                scalar(d, "select count(*) from [客户信息]"), scalar(d, "select count(*) from [员工信息]"));
         };
         QCOMPARE(demo({ "demo", "--customers", "80", "--employees=12", "--years", "1" }).first, 0);
         QCOMPARE(count(), std::make_pair(qint64(80), qint64(12)));
         // On a delivered database every value offered by a drop-down is one of its entries.
         const char* fromLists[][3] = { { "员工信息", "状态", "护工状态" }, { "员工信息", "部门", "部门" },
-            { "客户信息", "科室", "科室" }, { "客户信息", "自理情况", "自理情况" }, { "客户亲属", "关系", "与客户关系" },
-            { "员工奖惩", "奖惩类型", "奖惩类型" }, { "咨询接待", "咨询方式", "咨询方式" } };
+            { "客户信息", "科室", "科室" }, { "客户信息", "自理情况", "自理情况" },
+            { "客户亲属", "关系", "与客户关系" }, { "员工奖惩", "奖惩类型", "奖惩类型" },
+            { "咨询接待", "咨询方式", "咨询方式" } };
         for (const auto& f : fromLists)
-            QCOMPARE(scalar(d,
-                         QStringLiteral("select count(*) from [%1] where [%2]<>'' and [%2] not in (select [内容] from [%3])")
-                             .arg(QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2]))),
+            QCOMPARE(
+                scalar(d,
+                    QStringLiteral(
+                        "select count(*) from [%1] where [%2]<>'' and [%2] not in (select [内容] from [%3])")
+                        .arg(QString::fromUtf8(f[0]), QString::fromUtf8(f[1]), QString::fromUtf8(f[2]))),
                 0);
-        QCOMPARE(scalar(d, "select count(*) from [客户信息] where [用工类别] not in (select [护理类别] from [护理类别信息])"), 0);
-        QCOMPARE(scalar(d, "select count(*) from [客户特殊服务] where [服务项目] not in (select [项目] from [特殊费用信息])"), 0);
+        QCOMPARE(scalar(d,
+                     "select count(*) from [客户信息] where [用工类别] not in (select [护理类别] from "
+                     "[护理类别信息])"),
+            0);
+        QCOMPARE(scalar(d,
+                     "select count(*) from [客户特殊服务] where [服务项目] not in (select [项目] from "
+                     "[特殊费用信息])"),
+            0);
         QCOMPARE(scalar(d, "select count(*) from [护工状态]"), 5);
 
         const auto refused = demo({ "--customers", "50" });
@@ -274,7 +321,8 @@ private slots:
         qputenv("DISPATCH_DB_PASSWORD", "wrong");
         const auto wrongKey = demo({ "--force" });
         QCOMPARE(wrongKey.first, 1);
-        QVERIFY(!wrongKey.second.contains(QStringLiteral("wrong")) && !wrongKey.second.contains(QStringLiteral("demo-key")));
+        QVERIFY(!wrongKey.second.contains(QStringLiteral("wrong"))
+            && !wrongKey.second.contains(QStringLiteral("demo-key")));
         QCOMPARE(count(), std::make_pair(qint64(50), qint64(8)));
         qunsetenv("DISPATCH_DB_PASSWORD");
         qunsetenv("DISPATCH_HOME");
