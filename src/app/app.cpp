@@ -1,7 +1,11 @@
 #include "app.h"
 #include "TsrfForm.h"
 #include "auth/TLoginForm.h"
+#include "auth/TchangemmForm.h"
+#include "auth/TczszForm.h"
+#include "auth/TgzrysingleForm.h"
 #include "auth/TreloginForm.h"
+#include "auth/TuserinfoForm.h"
 #include "customers/TxzkhForm.h"
 #include "customers/TxzygForm.h"
 #include "db/db_error.h"
@@ -96,7 +100,11 @@ void App::createWindows()
     m_main = make<TmainForm>();
     m_xzyg = make<TxzygForm>();
     m_xzkh = make<TxzkhForm>();
+    m_userinfo = make<TuserinfoForm>();
     m_relogin = make<TreloginForm>();
+    m_changemm = make<TchangemmForm>();
+    m_czsz = make<TczszForm>();
+    m_gzrysingle = make<TgzrysingleForm>();
     m_srf = make<TsrfForm>();
 }
 

@@ -12,9 +12,13 @@ class ModalRunner;
 class QSplashScreen;
 class QWidget;
 class TLoginForm;
+class TchangemmForm;
+class TczszForm;
+class TgzrysingleForm;
 class TmainForm;
 class TreloginForm;
 class TsrfForm;
+class TuserinfoForm;
 class TxzkhForm;
 class TxzygForm;
 
@@ -46,6 +50,10 @@ public:
     TmainForm* mainForm() const { return m_main; }
     TreloginForm* reloginForm() const { return m_relogin; }
     TsrfForm* srfForm() const { return m_srf; }
+    TuserinfoForm* userinfoForm() const { return m_userinfo; }
+    TchangemmForm* changemmForm() const { return m_changemm; }
+    TczszForm* czszForm() const { return m_czsz; }
+    TgzrysingleForm* gzrysingleForm() const { return m_gzrysingle; }
     TxzygForm* xzygForm() const { return m_xzyg; }
     TxzkhForm* xzkhForm() const { return m_xzkh; }
 
@@ -74,6 +82,10 @@ private:
     TmainForm* m_main = nullptr;
     TreloginForm* m_relogin = nullptr;
     TsrfForm* m_srf = nullptr;
+    TuserinfoForm* m_userinfo = nullptr;
+    TchangemmForm* m_changemm = nullptr;
+    TczszForm* m_czsz = nullptr;
+    TgzrysingleForm* m_gzrysingle = nullptr;
     TxzygForm* m_xzyg = nullptr;
     TxzkhForm* m_xzkh = nullptr;
 };

@@ -125,13 +125,18 @@ DataGrid::DataGrid(QWidget* parent)
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    verticalHeader()->setFixedWidth(14);
+    verticalHeader()->setVisible(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_hasLayout)
             applyLayout();
         syncCurrent();
+    });
+    // The selection model lives as long as the view's model, so one connection serves every query.
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
+        if (Query* qq = query(); qq && cur.isValid())
+            qq->setCurrentRow(cur.row());
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { emit rowActivated(i.row()); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
@@ -143,10 +148,6 @@ DataGrid::DataGrid(QWidget* parent)
 void DataGrid::setQuery(Query* q)
 {
     m_model->setQuery(q);
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
-        if (Query* qq = query(); qq && cur.isValid())
-            qq->setCurrentRow(cur.row());
-    }, Qt::UniqueConnection);
     if (m_hasLayout)
         applyLayout();
     syncCurrent();

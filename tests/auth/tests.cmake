@@ -1,1 +1,3 @@
 dispatch_add_test(test_signin SOURCES test_signin.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_permissions SOURCES test_permissions.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_password_profile SOURCES test_password_profile.cpp LIBS dispatch_testsupport)

@@ -1,0 +1,214 @@
+#include "TczszForm.h"
+#include "TgzrysingleForm.h"
+#include "operators.h"
+#include "app/app.h"
+#include "db/db_error.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kNobody = QStringLiteral("XXXYYYZZZ");
+const QString kPermissionField = QStringLiteral("操作权限");
+} // namespace
+
+TczszForm::TczszForm(App& app)
+    : m_app(app)
+    , m_operators(new DataGrid(this))
+    , m_permissions(new DataGrid(this))
+    , m_add(new QPushButton(QStringLiteral("增加"), this))
+    , m_delete(new QPushButton(QStringLiteral("删除"), this))
+{
+    setObjectName(QStringLiteral("TczszForm"));
+    setWindowTitle(QStringLiteral("操作人员权限设置"));
+    m_operators->setObjectName(QStringLiteral("operators"));
+    m_permissions->setObjectName(QStringLiteral("permissions"));
+    m_add->setObjectName(QStringLiteral("add"));
+    m_delete->setObjectName(QStringLiteral("delete"));
+
+    TvelmoraDMForm& dm = app.dm();
+    m_operators->setQuery(&dm.ADODS_gzry);
+    m_operators->setColumns({ { QStringLiteral("操作人员"), 80 } });
+    m_permissions->setQuery(&dm.ADOQ_czqx);
+    m_permissions->setColumns({ { QStringLiteral("系统功能类别"), 125 }, { QStringLiteral("系统功能名称"), 150 },
+        { kPermissionField, 80, GridColumn::CheckBox } });
+
+    for (QPushButton* b : { m_add, m_delete }) {
+        b->setFixedWidth(44);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        b->setAutoDefault(false);
+    }
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_add, 1);
+    buttons->addWidget(m_delete, 1);
+    m_operators->setFixedWidth(118);
+    // Room for the two-digit row numbers of the 39 functions.
+    for (DataGrid* g : { m_operators, m_permissions })
+        g->verticalHeader()->setFixedWidth(g->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8);
+
+    auto* lay = new QHBoxLayout(this);
+    lay->addWidget(m_operators);
+    lay->addLayout(buttons);
+    lay->addWidget(m_permissions, 1);
+    setFixedSize(610, 460);
+
+    connect(m_operators, &DataGrid::cellClicked, this, [this](int row, const QString&) { chooseOperator(row); });
+    // The list's current row follows the selection, and moving through the list with the keyboard
+    // shows the permissions of the operator reached.
+    connect(m_operators->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+        [this](const QModelIndex& cur) {
+            Query& list = m_app.dm().ADODS_gzry;
+            if (!cur.isValid() || !list.isOpen())
+                return;
+            list.setCurrentRow(cur.row());
+            if (list.value(cur.row(), 0).toString() != m_shown)
+                chooseOperator(cur.row());
+        });
+    connect(m_permissions, &DataGrid::cellClicked, this, &TczszForm::permissionClicked);
+    connect(m_add, &QPushButton::clicked, this, &TczszForm::addOperator);
+    connect(m_delete, &QPushButton::clicked, this, &TczszForm::deleteOperator);
+}
+
+void TczszForm::openPermissions()
+{
+    Query& list = m_app.dm().ADODS_gzry;
+    try {
+        list.close();
+        list.open();
+        showPermissionsOf(list.isEmpty() ? kNobody : list.text(QStringLiteral("操作人员")));
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+        closeQueries();
+        return;
+    }
+    m_app.modal().run(*this);
+}
+
+void TczszForm::showPermissionsOf(const QString& name)
+{
+    Query& q = m_app.dm().ADOQ_czqx;
+    q.close();
+    q.setParam(QStringLiteral("czry"), name);
+    q.open();
+    m_shown = name;
+}
+
+bool TczszForm::writePending()
+{
+    Query& q = m_app.dm().ADOQ_czqx;
+    if (!q.isOpen() || !q.hasPendingUpdates())
+        return true;
+    try {
+        q.applyUpdates();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+        return false;
+    }
+    return true;
+}
+
+void TczszForm::chooseOperator(int row)
+{
+    Query& list = m_app.dm().ADODS_gzry;
+    if (!list.isOpen() || list.isEmpty() || row < 0 || row >= list.recordCount())
+        return;
+    if (!writePending()) {
+        // The changes stay with the operator shown; so does the list's selection.
+        for (int r = 0; r < list.recordCount(); ++r)
+            if (list.value(r, 0).toString() == m_shown)
+                m_operators->selectRow(r);
+        return;
+    }
+    try {
+        showPermissionsOf(list.value(row, QStringLiteral("操作人员")).toString());
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+    }
+}
+
+void TczszForm::permissionClicked(int row, const QString& field)
+{
+    Query& q = m_app.dm().ADOQ_czqx;
+    if (field != kPermissionField || !q.isOpen() || q.isEmpty() || row < 0 || row >= q.recordCount())
+        return;
+    const bool on = q.value(row, kPermissionField).toLongLong() != 0;
+    q.setValue(row, kPermissionField, on ? 0 : 1);
+}
+
+void TczszForm::addOperator()
+{
+    m_app.gzrysingleForm()->openForAdd();
+}
+
+void TczszForm::operatorAdded()
+{
+    Query& list = m_app.dm().ADODS_gzry;
+    try {
+        if (!writePending())
+            return;
+        list.close();
+        list.open();
+        showPermissionsOf(list.isEmpty() ? kNobody : list.text(QStringLiteral("操作人员")));
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+    }
+}
+
+void TczszForm::deleteOperator()
+{
+    TvelmoraDMForm& dm = m_app.dm();
+    Query& list = dm.ADODS_gzry;
+    if (!list.isOpen() || list.isEmpty() || list.eof())
+        return;
+    if (!m_app.messages().question(QStringLiteral("您确定删除本记录吗？"), QStringLiteral("删除"), this))
+        return;
+    const int row = list.currentRow();
+    const QString name = list.text(QStringLiteral("操作人员"));
+    if (name != m_shown && !writePending())
+        return;
+    try {
+        operators::remove(dm, name);
+        // What was ticked for the deleted operator and not yet written goes with it.
+        dm.ADOQ_czqx.cancelUpdates();
+        list.close();
+        list.open();
+        if (!list.isEmpty()) {
+            const int next = qMin(row, list.recordCount() - 1);
+            list.setCurrentRow(next);
+            m_operators->selectRow(next);
+        }
+        showPermissionsOf(list.isEmpty() ? kNobody : list.text(QStringLiteral("操作人员")));
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+    }
+}
+
+void TczszForm::closeQueries()
+{
+    m_app.dm().ADOQ_czqx.close();
+    m_app.dm().ADODS_gzry.close();
+    m_shown.clear();
+}
+
+void TczszForm::done(int r)
+{
+    if (!writePending())
+        return;
+    closeQueries();
+    QDialog::done(r);
+}
+
+void TczszForm::hideEvent(QHideEvent* e)
+{
+    if (!e->spontaneous()) {
+        writePending();
+        closeQueries();
+    }
+    QDialog::hideEvent(e);
+}

@@ -1,0 +1,1 @@
+dispatch_add_test(test_grid SOURCES test_grid.cpp LIBS dispatch_testsupport)
