@@ -2,6 +2,7 @@
 #include "db/query.h"
 #include "db/values.h"
 #include "replacing_file.h"
+#include "ui/grid.h"
 #include "ui/messages.h"
 #include <QDir>
 #include <QFileDialog>
@@ -387,6 +388,32 @@ QString exportListAs(const Query& query, const QVector<ExportColumn>& columns, M
         return {};
     }
     return path;
+}
+
+QVector<ExportColumn> columnsOf(const DataGrid& grid)
+{
+    QVector<ExportColumn> out;
+    const Query* q = grid.query();
+    if (!q)
+        return out;
+    for (const QString& field : grid.visibleFields()) {
+        ExportColumn c { field, grid.model()->headerData(q->fieldIndex(field), Qt::Horizontal).toString() };
+        for (const GridColumn& g : grid.columns())
+            if (g.field == field)
+                c.kind = g.format == GridColumn::Money ? ExportColumn::Money
+                    : g.format == GridColumn::Text     ? ExportColumn::Text
+                                                       : ExportColumn::Auto;
+        out.append(c);
+    }
+    return out;
+}
+
+QString exportGridAs(const DataGrid& grid, Messages& messages, QWidget* parent, const QString& suggestedName)
+{
+    if (!grid.query())
+        return {};
+    return exportListAs(
+        *grid.query(), columnsOf(grid), messages, parent ? parent : grid.window(), suggestedName);
 }
 
 } // namespace exporter

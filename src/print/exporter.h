@@ -2,6 +2,7 @@
 #include <QString>
 #include <QVector>
 
+class DataGrid;
 class Messages;
 class Query;
 class QWidget;
@@ -35,6 +36,13 @@ bool exportList(const Query& query, const QVector<ExportColumn>& columns, const 
 // shown through the messages. Returns the path written, empty when cancelled or failed.
 QString exportListAs(const Query& query, const QVector<ExportColumn>& columns, Messages& messages,
     QWidget* parent = nullptr, const QString& suggestedName = QString());
+
+// The columns a grid shows, in the order shown, headed by their titles; amounts and texts as the
+// grid's column layout says.
+QVector<ExportColumn> columnsOf(const DataGrid& grid);
+// The "导出" button of a list window: the grid's rows and visible columns, through the save dialog.
+QString exportGridAs(const DataGrid& grid, Messages& messages, QWidget* parent = nullptr,
+    const QString& suggestedName = QString());
 
 // A text cell as written to CSV: quoted when needed, and a leading = + - @ (or tab / carriage
 // return) neutralised with an apostrophe so spreadsheet programs do not run it as a formula.

@@ -1,6 +1,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "print/exporter.h"
+#include "ui/grid.h"
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtEndian>
@@ -220,6 +221,23 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, written);
         QCOMPARE(exporter::csvText(text), written);
+    }
+
+    void gridGivesItsVisibleColumnsInOrder()
+    {
+        DataGrid grid;
+        grid.setQuery(list.get());
+        grid.setColumns({ { "姓名", 80, GridColumn::Auto }, { "金额", 80, GridColumn::Money },
+            { "合同号", 70, GridColumn::Text }, { "没有", 50, GridColumn::Auto } });
+        const auto cols = exporter::columnsOf(grid);
+        QCOMPARE(cols.size(), 3);
+        QStringList got;
+        for (const auto& c : cols)
+            got << c.field + "/" + c.heading + "/" + QString::number(c.kind);
+        QCOMPARE(got,
+            QStringList({ "姓名/姓名/" + QString::number(ExportColumn::Auto),
+                "金额/金额/" + QString::number(ExportColumn::Money),
+                "合同号/合同号/" + QString::number(ExportColumn::Text) }));
     }
 
     void formatFollowsTheSuffix()
