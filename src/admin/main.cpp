@@ -1,4 +1,5 @@
 #include "deploy.h"
+#include "demo.h"
 #include "db/deployment.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -82,5 +83,9 @@ int main(int argc, char** argv)
         return usage();
     if (args.first() == QLatin1String("init"))
         return runInit();
+    if (args.first() == QLatin1String("demo")) {
+        QTextStream out(stdout);
+        return runDemo(args, out);
+    }
     return usage();
 }
