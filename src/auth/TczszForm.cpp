@@ -7,7 +7,6 @@
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QHideEvent>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -48,26 +47,19 @@ TczszForm::TczszForm(App& app)
     buttons->addWidget(m_add, 1);
     buttons->addWidget(m_delete, 1);
     m_operators->setFixedWidth(118);
-    // Room for the two-digit row numbers of the 39 functions.
-    for (DataGrid* g : { m_operators, m_permissions })
-        g->verticalHeader()->setFixedWidth(g->fontMetrics().horizontalAdvance(QStringLiteral("99")) + 8);
 
     auto* lay = new QHBoxLayout(this);
     lay->addWidget(m_operators);
     lay->addLayout(buttons);
     lay->addWidget(m_permissions, 1);
-    setFixedSize(610, 460);
+    setFixedSize(590, 460);
 
     connect(m_operators, &DataGrid::cellClicked, this, [this](int row, const QString&) { chooseOperator(row); });
-    // The list's current row follows the selection, and moving through the list with the keyboard
-    // shows the permissions of the operator reached.
+    // Moving through the list with the keyboard shows the permissions of the operator reached.
     connect(m_operators->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& cur) {
             Query& list = m_app.dm().ADODS_gzry;
-            if (!cur.isValid() || !list.isOpen())
-                return;
-            list.setCurrentRow(cur.row());
-            if (list.value(cur.row(), 0).toString() != m_shown)
+            if (cur.isValid() && list.isOpen() && list.value(cur.row(), 0).toString() != m_shown)
                 chooseOperator(cur.row());
         });
     connect(m_permissions, &DataGrid::cellClicked, this, &TczszForm::permissionClicked);
