@@ -6,6 +6,9 @@
 #include "auth/TgzrysingleForm.h"
 #include "auth/TreloginForm.h"
 #include "auth/TuserinfoForm.h"
+#include "customers/TkhxxsForm.h"
+#include "customers/TkhzlForm.h"
+#include "customers/TqsxxForm.h"
 #include "customers/TxzkhForm.h"
 #include "customers/TxzygForm.h"
 #include "db/db_error.h"
@@ -98,6 +101,7 @@ void App::createWindows()
     // windows that read the database in their constructor rely on the connection being open.
     m_login = make<TLoginForm>();
     m_main = make<TmainForm>();
+    m_khxxs = make<TkhxxsForm>();
     m_xzyg = make<TxzygForm>();
     m_xzkh = make<TxzkhForm>();
     m_userinfo = make<TuserinfoForm>();
@@ -105,6 +109,8 @@ void App::createWindows()
     m_changemm = make<TchangemmForm>();
     m_czsz = make<TczszForm>();
     m_gzrysingle = make<TgzrysingleForm>();
+    m_khzl = make<TkhzlForm>();
+    m_qsxx = make<TqsxxForm>();
     m_srf = make<TsrfForm>();
 }
 

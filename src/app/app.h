@@ -12,6 +12,9 @@ class ModalRunner;
 class QSplashScreen;
 class QWidget;
 class TLoginForm;
+class TkhxxsForm;
+class TkhzlForm;
+class TqsxxForm;
 class TchangemmForm;
 class TczszForm;
 class TgzrysingleForm;
@@ -48,6 +51,9 @@ public:
 
     TLoginForm* loginForm() const { return m_login; }
     TmainForm* mainForm() const { return m_main; }
+    TkhxxsForm* khxxsForm() const { return m_khxxs; }
+    TkhzlForm* khzlForm() const { return m_khzl; }
+    TqsxxForm* qsxxForm() const { return m_qsxx; }
     TreloginForm* reloginForm() const { return m_relogin; }
     TsrfForm* srfForm() const { return m_srf; }
     TuserinfoForm* userinfoForm() const { return m_userinfo; }
@@ -80,6 +86,9 @@ private:
 
     TLoginForm* m_login = nullptr;
     TmainForm* m_main = nullptr;
+    TkhxxsForm* m_khxxs = nullptr;
+    TkhzlForm* m_khzl = nullptr;
+    TqsxxForm* m_qsxx = nullptr;
     TreloginForm* m_relogin = nullptr;
     TsrfForm* m_srf = nullptr;
     TuserinfoForm* m_userinfo = nullptr;

@@ -1,0 +1,628 @@
+#include "TkhxxsForm.h"
+#include "TkhzlForm.h"
+#include "TqsxxForm.h"
+#include "TxzygForm.h"
+#include "app/app.h"
+#include "db/db_error.h"
+#include "db/values.h"
+#include "numbering.h"
+#include "relatives.h"
+#include "ui/fields.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNoCustomer = QStringLiteral("XXXYYYZZZ");
+
+QLineEdit* textField(const char* name, QWidget* parent)
+{
+    auto* f = new QLineEdit(parent);
+    f->setObjectName(QLatin1String(name));
+    return f;
+}
+
+LookupCombo* list(const char* name, bool editable, QWidget* parent)
+{
+    auto* c = new LookupCombo(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(editable);
+    return c;
+}
+
+template <class W>
+W* named(W* w, const char* name)
+{
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+
+// Selects the entry equal to the stored value; none when the list no longer holds it.
+void choose(QComboBox* c, const QString& value)
+{
+    c->setCurrentIndex(c->findText(value));
+}
+
+} // namespace
+
+TkhxxsForm::TkhxxsForm(App& app)
+    : m_app(app)
+{
+    setObjectName(QStringLiteral("TkhxxsForm"));
+    setWindowTitle(QStringLiteral("客户详细信息"));
+
+    m_tabs = named(new QTabWidget(this), "tabs");
+    auto* customerTab = new QWidget(m_tabs);
+    buildCustomerTab(customerTab);
+    m_tabs->addTab(customerTab, QStringLiteral("客户信息"));
+
+    auto* relativesTab = new QWidget(m_tabs);
+    m_addRelative = named(new QPushButton(QStringLiteral("增加"), relativesTab), "addRelative");
+    m_modifyRelative = named(new QPushButton(QStringLiteral("修改"), relativesTab), "modifyRelative");
+    m_deleteRelative = named(new QPushButton(QStringLiteral("删除"), relativesTab), "deleteRelative");
+    m_relativesGrid = named(new DataGrid(relativesTab), "relativesGrid");
+    m_relativesGrid->setQuery(&m_app.dm().ADODS_tmpkhqs);
+    m_relativesGrid->setColumns({ { QStringLiteral("姓名"), 70 }, { QStringLiteral("关系"), 70 },
+        { QStringLiteral("联系电话"), 90 }, { QStringLiteral("身份证号"), 120 }, { QStringLiteral("工作单位"), 120 },
+        { QStringLiteral("住址"), 150 }, { QStringLiteral("备注"), 180 } });
+    {
+        auto* buttons = new QHBoxLayout;
+        for (QPushButton* b : { m_addRelative, m_modifyRelative, m_deleteRelative }) {
+            b->setAutoDefault(false);
+            buttons->addWidget(b);
+        }
+        buttons->addStretch();
+        auto* lay = new QVBoxLayout(relativesTab);
+        lay->addLayout(buttons);
+        lay->addWidget(m_relativesGrid, 1);
+    }
+    m_tabs->addTab(relativesTab, QStringLiteral("亲属信息"));
+
+    m_paymentsGrid = named(new DataGrid(m_tabs), "paymentsGrid");
+    m_paymentsGrid->setQuery(&m_app.dm().ADOQ_khjfhth);
+    m_paymentsGrid->setColumns({ { QStringLiteral("客户姓名"), 70 }, { QStringLiteral("缴费日期"), 98 },
+        { QStringLiteral("日费用"), 65 }, { QStringLiteral("缴费天数"), 65 }, { QStringLiteral("应收金额"), 65 },
+        { QStringLiteral("实收金额"), 65 }, { QStringLiteral("收款人"), 70 }, { QStringLiteral("下次缴费日期"), 80 } });
+    m_tabs->addTab(m_paymentsGrid, QStringLiteral("缴费情况"));
+
+    m_careGrid = named(new DataGrid(m_tabs), "careGrid");
+    m_careGrid->setQuery(&m_app.dm().ADOQ_khhlhth);
+    m_careGrid->setColumns({ { QStringLiteral("客户姓名"), 80 }, { QStringLiteral("护理日期"), 80 },
+        { QStringLiteral("健康情况"), 160 }, { QStringLiteral("护理及用药情况"), 262 } });
+    m_tabs->addTab(m_careGrid, QStringLiteral("护理情况"));
+
+    m_save = named(new QPushButton(QStringLiteral("保存返回"), this), "save");
+    m_cancel = named(new QPushButton(QStringLiteral("取消退出"), this), "cancel");
+    m_save->setAutoDefault(false);
+    m_cancel->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addSpacing(30);
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(m_tabs, 1);
+    lay->addLayout(buttons);
+    setFixedSize(800, 560);
+
+    connect(m_save, &QPushButton::clicked, this, &TkhxxsForm::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_pickCaregiver, &QToolButton::clicked, this, &TkhxxsForm::pickCaregiver);
+    connect(m_careCategory, &QComboBox::currentIndexChanged, this, &TkhxxsForm::careCategoryChosen);
+    connect(m_careFee, &QDoubleSpinBox::valueChanged, this, &TkhxxsForm::suggestTotal);
+    connect(m_paidDays, &QLineEdit::textChanged, this, &TkhxxsForm::suggestTotal);
+    connect(m_addRelative, &QPushButton::clicked, this, &TkhxxsForm::addRelative);
+    connect(m_modifyRelative, &QPushButton::clicked, this, &TkhxxsForm::modifyRelative);
+    connect(m_deleteRelative, &QPushButton::clicked, this, &TkhxxsForm::deleteRelative);
+    connect(m_relativesGrid, &DataGrid::rowActivated, this, [this](int) { modifyRelative(); });
+
+    installEnterMovesFocus(this);
+    m_app.inputMethods().registerFields({ m_name, m_phone, m_weight, m_abnormal, m_caregiver, m_place, m_room,
+        m_note, m_specialNeeds, m_illness });
+}
+
+void TkhxxsForm::buildCustomerTab(QWidget* tab)
+{
+    const auto label = [](const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); };
+
+    m_contractNumber = textField("contractNumber", tab);
+    m_contractNumber->setReadOnly(true);
+    m_media = list("mediaChannel", false, tab);
+    auto* top = new QHBoxLayout;
+    top->addWidget(label("合同号：", tab));
+    top->addWidget(m_contractNumber);
+    top->addSpacing(30);
+    top->addWidget(label("媒介渠道：", tab));
+    top->addWidget(m_media);
+    top->addStretch();
+
+    auto* basic = named(new QGroupBox(QStringLiteral("基本情况"), tab), "basic");
+    m_name = textField("name", basic);
+    m_male = named(new QRadioButton(QStringLiteral("男"), basic), "male");
+    m_female = named(new QRadioButton(QStringLiteral("女"), basic), "female");
+    auto* sexGroup = new QButtonGroup(basic);
+    sexGroup->addButton(m_male);
+    sexGroup->addButton(m_female);
+    m_male->setChecked(true);
+    m_age = named(new DigitsField(basic), "age");
+    m_age->setMaxLength(3);
+    m_startDate = named(new DateField(basic), "startDate");
+    m_startTime = named(new TimeField(basic), "startTime");
+    m_phone = textField("phone", basic);
+    m_paymentLabel = label("付款方式：", basic);
+    m_paymentMethod = named(new QComboBox(basic), "paymentMethod");
+    m_paymentMethod->addItems({ QStringLiteral("现金"), QStringLiteral("微信"), QStringLiteral("支付宝"), QStringLiteral("银行卡") });
+    {
+        auto* g = new QGridLayout(basic);
+        auto* sex = new QHBoxLayout;
+        sex->addWidget(m_male);
+        sex->addWidget(m_female);
+        sex->addStretch();
+        auto* start = new QHBoxLayout;
+        start->addWidget(m_startDate, 3);
+        start->addWidget(m_startTime, 2);
+        g->addWidget(label("姓名：", basic), 0, 0);
+        g->addWidget(m_name, 0, 1);
+        g->addWidget(label("性别：", basic), 0, 2);
+        g->addLayout(sex, 0, 3);
+        g->addWidget(label("年龄：", basic), 0, 4);
+        g->addWidget(m_age, 0, 5);
+        g->addWidget(label("上工日期：", basic), 1, 0);
+        g->addLayout(start, 1, 1);
+        g->addWidget(label("联系电话：", basic), 1, 2);
+        g->addWidget(m_phone, 1, 3);
+        g->addWidget(m_paymentLabel, 1, 4);
+        g->addWidget(m_paymentMethod, 1, 5);
+        for (int c : { 1, 3, 5 })
+            g->setColumnStretch(c, 1);
+    }
+
+    auto* health = named(new QGroupBox(QStringLiteral("健康状况"), tab), "health");
+    m_selfCare = list("selfCare", false, health);
+    m_specialNeeds = list("specialNeeds", true, health);
+    m_weight = textField("weight", health);
+    m_illness = list("illness", true, health);
+    m_abnormal = textField("abnormalSigns", health);
+    {
+        auto* g = new QGridLayout(health);
+        g->addWidget(label("自理情况：", health), 0, 0);
+        g->addWidget(m_selfCare, 0, 1);
+        g->addWidget(label("特殊要求：", health), 0, 2);
+        g->addWidget(m_specialNeeds, 0, 3);
+        g->addWidget(label("体重：", health), 0, 4);
+        g->addWidget(m_weight, 0, 5);
+        g->addWidget(label("主要病情：", health), 1, 0);
+        g->addWidget(m_illness, 1, 1, 1, 3);
+        g->addWidget(label("异常表现：", health), 1, 4);
+        g->addWidget(m_abnormal, 1, 5);
+        for (int c : { 1, 3, 5 })
+            g->setColumnStretch(c, 1);
+    }
+
+    auto* care = named(new QGroupBox(QStringLiteral("护理信息"), tab), "care");
+    m_careCategory = list("careCategory", false, care);
+    m_meals = named(new QCheckBox(QStringLiteral("管饭"), care), "meals");
+    m_careFee = named(new MoneyField(care), "careFee");
+    m_managementFee = named(new MoneyField(care), "managementFee");
+    m_caregiver = textField("caregiver", care);
+    m_caregiver->setReadOnly(true);
+    m_caregiver->setToolTip(QStringLiteral("请点击后面按钮选择护理员"));
+    m_pickCaregiver = named(new QToolButton(care), "pickCaregiver");
+    m_pickCaregiver->setText(QStringLiteral("…"));
+    m_pickCaregiver->setToolTip(QStringLiteral("选择护理员"));
+    m_paidDays = named(new DigitsField(care), "paidDays");
+    m_paidDays->setMaxLength(5);
+    m_paidTotal = named(new MoneyField(care), "paidTotal");
+    // Fields hidden when modifying keep their place, so the others do not move.
+    for (QWidget* w : { static_cast<QWidget*>(m_paymentLabel), static_cast<QWidget*>(m_paymentMethod),
+             static_cast<QWidget*>(m_pickCaregiver) }) {
+        QSizePolicy sp = w->sizePolicy();
+        sp.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(sp);
+    }
+    {
+        QFont f = m_paidTotal->font();
+        f.setBold(true);
+        m_paidTotal->setFont(f);
+        m_paidTotal->setStyleSheet(QStringLiteral("color: red;"));
+    }
+    m_place = textField("place", care);
+    m_ward = list("ward", false, care);
+    m_room = textField("room", care);
+    {
+        auto* g = new QGridLayout(care);
+        auto* category = new QHBoxLayout;
+        category->addWidget(m_careCategory, 1);
+        category->addWidget(m_meals);
+        auto* caregiver = new QHBoxLayout;
+        caregiver->setSpacing(2);
+        caregiver->addWidget(m_caregiver, 1);
+        caregiver->addWidget(m_pickCaregiver);
+        g->addWidget(label("用工类别：", care), 0, 0);
+        g->addLayout(category, 0, 1);
+        g->addWidget(label("护理费：", care), 0, 2);
+        g->addWidget(m_careFee, 0, 3);
+        g->addWidget(label("管理费：", care), 0, 4);
+        g->addWidget(m_managementFee, 0, 5);
+        g->addWidget(label("护理员：", care), 1, 0);
+        g->addLayout(caregiver, 1, 1);
+        g->addWidget(label("缴费天数：", care), 1, 2);
+        g->addWidget(m_paidDays, 1, 3);
+        g->addWidget(label("缴费总额：", care), 1, 4);
+        g->addWidget(m_paidTotal, 1, 5);
+        g->addWidget(label("护理地点：", care), 2, 0);
+        g->addWidget(m_place, 2, 1);
+        g->addWidget(label("科室：", care), 2, 2);
+        g->addWidget(m_ward, 2, 3);
+        g->addWidget(label("房间号：", care), 2, 4);
+        g->addWidget(m_room, 2, 5);
+        for (int c : { 1, 3, 5 })
+            g->setColumnStretch(c, 1);
+    }
+
+    auto* other = named(new QGroupBox(QStringLiteral("其它说明"), tab), "other");
+    m_note = textField("note", other);
+    (new QHBoxLayout(other))->addWidget(m_note);
+
+    auto* lay = new QVBoxLayout(tab);
+    lay->addLayout(top);
+    lay->addWidget(basic);
+    lay->addWidget(health);
+    lay->addWidget(care);
+    lay->addWidget(other);
+    lay->addStretch();
+}
+
+void TkhxxsForm::refillLists()
+{
+    TvelmoraDMForm& dm = m_app.dm();
+    m_media->fill(dm, QStringLiteral("媒介渠道"));
+    m_selfCare->fill(dm, QStringLiteral("自理情况"));
+    m_specialNeeds->fill(dm, QStringLiteral("特殊要求"));
+    m_illness->fill(dm, QStringLiteral("主要疾病"));
+    m_careCategory->fillFrom(dm, QStringLiteral("select [护理类别] from [护理类别信息]"));
+    m_ward->fill(dm, QStringLiteral("科室"));
+}
+
+void TkhxxsForm::openGrids(const QString& contractNumber)
+{
+    TvelmoraDMForm& dm = m_app.dm();
+    for (Query* q : { &dm.ADOQ_khjfhth, &dm.ADOQ_khhlhth }) {
+        q->close();
+        q->setParam(QStringLiteral("hth"), contractNumber);
+        q->open();
+    }
+}
+
+void TkhxxsForm::setMode(Mode mode)
+{
+    m_mode = mode;
+    const bool add = mode == Mode::Add;
+    m_paymentLabel->setVisible(add);
+    m_paymentMethod->setVisible(add);
+    m_pickCaregiver->setVisible(add);
+    m_paidDays->setReadOnly(!add);
+    m_startDate->setReadOnly(!add);
+    m_startDate->setCalendarPopup(add);
+    m_startTime->setReadOnly(!add);
+    m_paidTotal->setReadOnly(!add);
+}
+
+bool TkhxxsForm::openForAdd(CustomerEditorOpener opener)
+{
+    Messages& msg = m_app.messages();
+    if (!m_app.access().check(QStringLiteral("增加客户信息"), this))
+        return false;
+    try {
+        const QString next = numbering::nextContractNumber(m_app.dm());
+        m_filling = true;
+        m_contractNumber->setText(next);
+        refillLists();
+        m_media->setCurrentIndex(m_media->count() > 0 ? 0 : -1);
+        m_selfCare->setCurrentIndex(m_selfCare->count() > 0 ? 0 : -1);
+        m_careCategory->setCurrentIndex(-1);
+        m_ward->setCurrentIndex(-1);
+        m_specialNeeds->setEditText(QString());
+        m_illness->setEditText(QString());
+        for (QLineEdit* f : { m_name, static_cast<QLineEdit*>(m_age), m_phone, m_weight, m_abnormal, m_caregiver,
+                 static_cast<QLineEdit*>(m_paidDays), m_place, m_room, m_note })
+            f->clear();
+        m_careFee->setValue(0);
+        m_managementFee->setValue(0);
+        m_paidTotal->setValue(0);
+        const QDateTime now = QDateTime::currentDateTime();
+        m_startDate->setDateValue(now.date());
+        m_startTime->setTime(QTime(now.time().hour(), now.time().minute(), 0));
+        m_male->setChecked(true);
+        m_meals->setChecked(false);
+        m_paymentMethod->setCurrentIndex(0);
+        relatives::emptyWorkTable(m_app.dm());
+        openGrids(kNoCustomer);
+        m_filling = false;
+    } catch (const OperationRefused& e) {
+        m_filling = false;
+        msg.warning(e.text(), this);
+        return false;
+    } catch (const DbError& e) {
+        m_filling = false;
+        msg.error(e.engineText(), this);
+        return false;
+    }
+    setMode(Mode::Add);
+    m_caregiverNumber.clear();
+    m_opener = opener;
+    m_tabs->setCurrentIndex(0);
+    m_name->setFocus();
+    m_app.modal().run(*this);
+    return true;
+}
+
+bool TkhxxsForm::openForModify(const QString& contractNumber, CustomerEditorOpener opener)
+{
+    if (!m_app.access().check(QStringLiteral("修改客户信息"), this))
+        return false;
+    if (contractNumber.trimmed().isEmpty()) {
+        m_app.messages().warning(QStringLiteral("请首先选择客户！"), this);
+        return false;
+    }
+    return showForModify(contractNumber, opener);
+}
+
+bool TkhxxsForm::showForModify(const QString& contractNumber, CustomerEditorOpener opener)
+{
+    TvelmoraDMForm& dm = m_app.dm();
+    Query& q = dm.ADOQ_khxxhth;
+    QString caregiverNumber;
+    try {
+        q.close();
+        q.setParam(QStringLiteral("hth"), contractNumber);
+        q.open();
+        if (q.isEmpty()) {
+            q.close();
+            return false;
+        }
+        m_filling = true;
+        refillLists();
+        choose(m_media, q.text(QStringLiteral("媒介渠道")));
+        choose(m_selfCare, q.text(QStringLiteral("自理情况")));
+        choose(m_careCategory, q.text(QStringLiteral("用工类别")));
+        choose(m_ward, q.text(QStringLiteral("科室")));
+        m_specialNeeds->setEditText(q.text(QStringLiteral("特殊要求")));
+        m_illness->setEditText(q.text(QStringLiteral("病情")));
+
+        m_contractNumber->setText(q.text(QStringLiteral("合同号")));
+        m_name->setText(q.text(QStringLiteral("姓名")));
+        m_age->setText(QString::number(q.field(QStringLiteral("年龄")).toInt()));
+        m_phone->setText(q.text(QStringLiteral("联系电话")));
+        m_weight->setText(q.text(QStringLiteral("体重")));
+        m_abnormal->setText(q.text(QStringLiteral("异常表现")));
+        m_caregiver->setText(q.text(QStringLiteral("护理员")));
+        m_paidDays->setText(QString::number(q.field(QStringLiteral("缴费天数")).toInt()));
+        m_place->setText(q.text(QStringLiteral("护理地点")));
+        m_room->setText(q.text(QStringLiteral("房间号")));
+        m_note->setText(q.text(QStringLiteral("说明")));
+        m_careFee->setValue(q.field(QStringLiteral("日护理费")).toDouble());
+        m_managementFee->setValue(q.field(QStringLiteral("日管理费")).toDouble());
+        m_paidTotal->setValue(q.field(QStringLiteral("缴费总额")).toDouble());
+        const QDateTime start = values::toDateTime(q.field(QStringLiteral("上工日期")));
+        m_startDate->setDateValue(start.date());
+        m_startTime->setTime(start.isValid() ? QTime(start.time().hour(), start.time().minute(), 0) : QTime(0, 0));
+        if (q.text(QStringLiteral("性别")) == QStringLiteral("男"))
+            m_male->setChecked(true);
+        else
+            m_female->setChecked(true);
+        m_meals->setChecked(q.text(QStringLiteral("是否管饭")) == QStringLiteral("管饭"));
+        caregiverNumber = q.text(QStringLiteral("护工编号"));
+        q.close();
+
+        relatives::loadIntoWorkTable(dm, contractNumber, QDateTime::currentDateTime());
+        openGrids(contractNumber);
+        m_filling = false;
+    } catch (const DbError& e) {
+        m_filling = false;
+        m_app.messages().error(e.engineText(), this);
+        return false;
+    }
+    setMode(Mode::Modify);
+    m_caregiverNumber = caregiverNumber;
+    m_opener = opener;
+    m_tabs->setCurrentIndex(0);
+    m_name->setFocus();
+    m_app.modal().run(*this);
+    return true;
+}
+
+void TkhxxsForm::careCategoryChosen()
+{
+    if (m_filling || m_mode != Mode::Add)
+        return;
+    const QString category = m_careCategory->currentText();
+    if (category.isEmpty())
+        return;
+    Query& q = m_app.dm().ADOQ_hllbxx;
+    try {
+        q.close();
+        q.setParam(QStringLiteral("hllb"), category);
+        q.open();
+        if (!q.isEmpty()) {
+            m_careFee->setValue(q.field(QStringLiteral("日护理费")).toDouble());
+            m_managementFee->setValue(q.field(QStringLiteral("日管理费")).toDouble());
+        }
+        q.close();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+    }
+}
+
+void TkhxxsForm::suggestTotal()
+{
+    if (m_filling || m_mode != Mode::Add)
+        return;
+    m_paidTotal->setValue(registration::suggestedTotal(m_careFee->value(), m_paidDays->intValue()));
+}
+
+void TkhxxsForm::pickCaregiver()
+{
+    m_app.xzygForm()->openFor(EmployeePickMode::CustomerEditor, *this);
+}
+
+void TkhxxsForm::employeePicked(const QString& name, const QString& number)
+{
+    m_caregiver->setText(name);
+    m_caregiverNumber = number;
+}
+
+void TkhxxsForm::addRelative()
+{
+    m_app.qsxxForm()->openForAdd();
+}
+
+void TkhxxsForm::modifyRelative()
+{
+    m_app.qsxxForm()->openForModify();
+}
+
+void TkhxxsForm::deleteRelative()
+{
+    Query& work = m_app.dm().ADODS_tmpkhqs;
+    if (!work.isOpen() || work.isEmpty() || work.eof())
+        return;
+    if (!m_app.messages().question(QStringLiteral("确定删除该人员吗？"), {}, this))
+        return;
+    try {
+        relatives::removeFromWorkTable(m_app.dm(), work.currentRow());
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+    }
+}
+
+registration::CustomerEntry TkhxxsForm::entry() const
+{
+    registration::CustomerEntry e;
+    e.contractNumber = m_contractNumber->text().trimmed();
+    e.name = m_name->text();
+    e.sex = m_male->isChecked() ? QStringLiteral("男") : QStringLiteral("女");
+    e.age = m_age->intValue();
+    e.phone = m_phone->text();
+    e.careCategory = m_careCategory->currentText();
+    e.startDate = m_startDate->dateValue();
+    e.startTime = m_startTime->time();
+    e.caregiverNumber = m_caregiverNumber;
+    e.caregiverName = m_caregiver->text();
+    e.place = m_place->text();
+    e.ward = m_ward->currentText();
+    e.room = m_room->text();
+    e.careFee = m_careFee->value();
+    e.managementFee = m_managementFee->value();
+    e.paidDays = m_paidDays->intValue();
+    e.paidTotal = m_paidTotal->value();
+    e.selfCare = m_selfCare->currentText();
+    e.weight = m_weight->text();
+    e.specialNeeds = m_specialNeeds->currentText();
+    e.illness = m_illness->currentText();
+    e.abnormalSigns = m_abnormal->text();
+    e.note = m_note->text();
+    e.mediaChannel = m_media->currentText();
+    e.meals = m_meals->isChecked();
+    e.paymentMethod = m_paymentMethod->currentText();
+    return e;
+}
+
+bool TkhxxsForm::validate()
+{
+    Messages& msg = m_app.messages();
+    const auto refuse = [&](const char* text, QWidget* field) {
+        m_tabs->setCurrentIndex(0);
+        msg.warning(QString::fromUtf8(text), this);
+        field->setFocus();
+        return false;
+    };
+    if (m_name->text().trimmed().isEmpty())
+        return refuse("请输入客户姓名！", m_name);
+    if (m_phone->text().trimmed().isEmpty())
+        return refuse("请输入联系电话！", m_phone);
+    if (m_careCategory->currentText().isEmpty())
+        return refuse("请选择用工类别！", m_careCategory);
+    if (m_caregiver->text().trimmed().isEmpty())
+        return refuse("请选择护理员！", m_caregiver);
+    if (m_place->text().trimmed().isEmpty())
+        return refuse("请输入护理地点！", m_place);
+    if (m_mode == Mode::Add) {
+        // The start is written only when registering; a date or time that is no real one stops here.
+        const QString bad = registration::checkStart(m_startDate->dateValue(), m_startTime->time());
+        if (!bad.isEmpty()) {
+            m_tabs->setCurrentIndex(0);
+            msg.warning(bad, this);
+            if (!m_startDate->dateValue().isValid())
+                m_startDate->setFocus();
+            else
+                m_startTime->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TkhxxsForm::save()
+{
+    if (!validate())
+        return;
+    if (m_age->text().isEmpty())
+        m_age->setText(QStringLiteral("0"));
+    if (m_paidDays->text().isEmpty()) {
+        const bool keep = m_filling;
+        m_filling = true; // an empty count is the same 0 days, no new suggestion
+        m_paidDays->setText(QStringLiteral("0"));
+        m_filling = keep;
+    }
+    TvelmoraDMForm& dm = m_app.dm();
+    Messages& msg = m_app.messages();
+    QString saved;
+    try {
+        if (m_mode == Mode::Add) {
+            saved = registration::registerCustomer(dm, entry(), m_app.session().currentOperator,
+                QDateTime::currentDateTime())
+                        .contractNumber;
+        } else {
+            saved = m_contractNumber->text().trimmed();
+            registration::updateCustomer(dm, entry());
+        }
+    } catch (const OperationRefused& e) {
+        dm.ADODS_tmpkhqs.open();
+        msg.warning(e.text(), this);
+        return;
+    } catch (const DbError& e) {
+        // Nothing was stored; the relatives are still in the work table for another try.
+        dm.ADODS_tmpkhqs.open();
+        msg.error(e.engineText(), this);
+        return;
+    }
+    refreshOpener(saved);
+    accept();
+}
+
+void TkhxxsForm::refreshOpener(const QString& contractNumber)
+{
+    try {
+        if (m_opener == CustomerEditorOpener::Archive)
+            m_app.khzlForm()->reloadList();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+    }
+    emit saved(contractNumber, m_opener);
+}

@@ -1,0 +1,158 @@
+#include "registration.h"
+#include "db/data_module.h"
+#include "db/db_error.h"
+#include "db/values.h"
+#include "numbering.h"
+#include "relatives.h"
+
+namespace registration {
+namespace {
+
+// The parameters the customer insert and the customer update have in common.
+void bindEditable(Query& q, const CustomerEntry& e)
+{
+    q.setParam(QStringLiteral("xm"), e.name.trimmed());
+    q.setParam(QStringLiteral("xb"), e.sex);
+    q.setParam(QStringLiteral("nl"), e.age);
+    q.setParam(QStringLiteral("lxdh"), e.phone.trimmed());
+    q.setParam(QStringLiteral("yglb"), e.careCategory);
+    q.setParam(QStringLiteral("hldd"), e.place.trimmed());
+    q.setParam(QStringLiteral("ks"), e.ward);
+    q.setParam(QStringLiteral("fjh"), e.room.trimmed());
+    q.setParam(QStringLiteral("rhlf"), e.careFee);
+    q.setParam(QStringLiteral("rglf"), e.managementFee);
+    q.setParam(QStringLiteral("zlqk"), e.selfCare);
+    q.setParam(QStringLiteral("tz"), e.weight.trimmed());
+    q.setParam(QStringLiteral("tsyq"), e.specialNeeds.trimmed());
+    q.setParam(QStringLiteral("bq"), e.illness.trimmed());
+    q.setParam(QStringLiteral("ycbx"), e.abnormalSigns.trimmed());
+    q.setParam(QStringLiteral("sm"), e.note.trimmed());
+    q.setParam(QStringLiteral("mjqd"), e.mediaChannel);
+    q.setParam(QStringLiteral("sfgf"), e.meals ? QStringLiteral("管饭") : QStringLiteral("不管饭"));
+}
+
+} // namespace
+
+QDate paidUpTo(const QDate& startDate, int paidDays)
+{
+    return startDate.addDays(paidDays);
+}
+
+double suggestedTotal(double careFee, int paidDays)
+{
+    return careFee * paidDays;
+}
+
+QString startText(const QDate& date, const QTime& time)
+{
+    return values::dateText(date) + QLatin1Char(' ') + time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString checkStart(const QDate& date, const QTime& time)
+{
+    if (!date.isValid())
+        return QStringLiteral("上工日期不是有效的日期，请重新输入！");
+    if (!time.isValid())
+        return QStringLiteral("上工时间不是有效的时间，请按“时:分:秒”重新输入！");
+    return {};
+}
+
+Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QString& operatorName,
+    const QDateTime& now)
+{
+    if (const QString bad = checkStart(e.startDate, e.startTime); !bad.isEmpty())
+        throw OperationRefused(bad);
+    const QString start = startText(e.startDate, e.startTime);
+    const QString paidUp = values::dateText(paidUpTo(e.startDate, e.paidDays));
+    const bool takesMoney = values::fen(e.paidTotal) != 0;
+
+    Transaction t(dm.mainADOC);
+    Registered done;
+    // Both numbers are drawn before anything is written, so a refusal leaves nothing half-done.
+    done.contractNumber = numbering::nextContractNumber(dm);
+    if (takesMoney)
+        done.receiptNumber = numbering::nextReceiptNumber(dm, now.date());
+    const QString& hth = done.contractNumber;
+
+    Query customer(dm.mainADOC,
+        QStringLiteral("insert into [客户信息] ([合同号],[状态],[姓名],[性别],[年龄],[联系电话],[用工类别],[上工日期],[护工编号],"
+                       "[护理员],[护理地点],[科室],[房间号],[日护理费],[日管理费],[缴费天数],[缴费总额],"
+                       "[自理情况],[体重],[特殊要求],[病情],[异常表现],[下工日期],[说明],[办理人],[备注],[媒介渠道],[提醒日期],"
+                       "[护理费用总额],[管理费用总额],[护工工资总额],[已支工资总额],[是否管饭])"
+                       " values(:hth,:zt,:xm,:xb,:nl,:lxdh,:yglb,:sgrq,:hgbh,:hly,:hldd,:ks,:fjh,:rhlf,:rglf,:jfts,:jfze,:zlqk,"
+                       ":tz,:tsyq,:bq,:ycbx,:xgrq,:sm,:blr,:bz,:mjqd,:txrq,:hlfy,:glfy,:hggz,:yzze,:sfgf)"));
+    bindEditable(customer, e);
+    customer.setParam(QStringLiteral("hth"), hth);
+    customer.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
+    customer.setParam(QStringLiteral("sgrq"), start);
+    customer.setParam(QStringLiteral("hgbh"), e.caregiverNumber);
+    customer.setParam(QStringLiteral("hly"), e.caregiverName.trimmed());
+    customer.setParam(QStringLiteral("jfts"), e.paidDays);
+    customer.setParam(QStringLiteral("jfze"), e.paidTotal);
+    customer.setParam(QStringLiteral("xgrq"), QVariant());
+    customer.setParam(QStringLiteral("blr"), operatorName);
+    customer.setParam(QStringLiteral("bz"), QString(""));
+    customer.setParam(QStringLiteral("txrq"), paidUp);
+    for (const char* total : { "hlfy", "glfy", "hggz", "yzze" })
+        customer.setParam(QString::fromUtf8(total), 0.0);
+    customer.exec();
+
+    Query placement(dm.mainADOC,
+        QStringLiteral("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],[最近支付工资日期],"
+                       "[已支工资],[工资是否结清]) values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,:yzgz,:sfjq)"));
+    placement.setParam(QStringLiteral("hth"), hth);
+    placement.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
+    placement.setParam(QStringLiteral("hgbh"), e.caregiverNumber);
+    placement.setParam(QStringLiteral("sgrq"), start);
+    placement.setParam(QStringLiteral("xgrq"), QVariant());
+    placement.setParam(QStringLiteral("gzze"), 0.0);
+    placement.setParam(QStringLiteral("zjzf"), QVariant());
+    placement.setParam(QStringLiteral("yzgz"), 0.0);
+    placement.setParam(QStringLiteral("sfjq"), QStringLiteral("未结"));
+    placement.exec();
+
+    if (takesMoney) {
+        Query payment(dm.mainADOC,
+            QStringLiteral("insert into [客户现金记账] ([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],[应收金额],"
+                           "[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
+                           " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
+        payment.setParam(QStringLiteral("hth"), hth);
+        payment.setParam(QStringLiteral("kh"), e.name.trimmed());
+        payment.setParam(QStringLiteral("skrq"), values::dateTimeText(now));
+        payment.setParam(QStringLiteral("dh"), done.receiptNumber);
+        payment.setParam(QStringLiteral("scrq"), values::dateText(e.startDate));
+        payment.setParam(QStringLiteral("rfy"), e.careFee);
+        payment.setParam(QStringLiteral("jfts"), e.paidDays);
+        payment.setParam(QStringLiteral("ysje"), suggestedTotal(e.careFee, e.paidDays));
+        payment.setParam(QStringLiteral("ssje"), e.paidTotal);
+        payment.setParam(QStringLiteral("skfs"), e.paymentMethod.trimmed());
+        payment.setParam(QStringLiteral("skr"), operatorName);
+        payment.setParam(QStringLiteral("xcrq"), paidUp);
+        payment.setParam(QStringLiteral("sm"), QString(""));
+        payment.exec();
+    }
+
+    relatives::writeBack(dm, hth, false);
+    t.commit();
+    return done;
+}
+
+void updateCustomer(TvelmoraDMForm& dm, const CustomerEntry& e)
+{
+    const QString hth = e.contractNumber.trimmed();
+    Transaction t(dm.mainADOC);
+    Query customer(dm.mainADOC,
+        QStringLiteral("update [客户信息] set [姓名]=:xm,[性别]=:xb,[年龄]=:nl,[联系电话]=:lxdh,[用工类别]=:yglb,[护理地点]=:hldd,"
+                       "[科室]=:ks,[房间号]=:fjh,[日护理费]=:rhlf,[日管理费]=:rglf,"
+                       "[自理情况]=:zlqk,[体重]=:tz,[特殊要求]=:tsyq,[病情]=:bq,[异常表现]=:ycbx,[说明]=:sm,[媒介渠道]=:mjqd,"
+                       "[是否管饭]=:sfgf where [合同号]=:hth"));
+    bindEditable(customer, e);
+    customer.setParam(QStringLiteral("hth"), hth);
+    // Relatives are never written under a contract number that no longer has its customer.
+    if (customer.exec() == 0)
+        throw OperationRefused(QStringLiteral("合同号为%1的客户已不存在，不能保存！").arg(hth));
+    relatives::writeBack(dm, hth, true);
+    t.commit();
+}
+
+} // namespace registration

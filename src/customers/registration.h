@@ -1,0 +1,69 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+class TvelmoraDMForm;
+
+// Registering a customer (customer row, first placement, first payment, relatives) and saving the
+// editable part of an existing customer, each as one transaction.
+namespace registration {
+
+// The values of the customer editor, as typed (texts are trimmed when stored).
+struct CustomerEntry {
+    QString contractNumber; // the customer's key when modifying; replaced by a new one when registering
+    QString name;
+    QString sex; // "男" or "女"
+    int age = 0;
+    QString phone;
+    QString careCategory; // 用工类别
+    QDate startDate;
+    QTime startTime;
+    QString caregiverNumber; // 护工编号
+    QString caregiverName; // 护理员
+    QString place; // 护理地点
+    QString ward; // 科室
+    QString room; // 房间号
+    double careFee = 0; // 日护理费
+    double managementFee = 0; // 日管理费
+    int paidDays = 0; // 缴费天数
+    double paidTotal = 0; // 缴费总额, the amount received now
+    QString selfCare; // 自理情况
+    QString weight; // 体重
+    QString specialNeeds; // 特殊要求
+    QString illness; // 病情
+    QString abnormalSigns; // 异常表现
+    QString note; // 说明
+    QString mediaChannel; // 媒介渠道
+    bool meals = false; // 是否管饭
+    QString paymentMethod; // 收款方式 of the first payment
+};
+
+// The day up to which the customer has paid: the start day plus the paid days.
+QDate paidUpTo(const QDate& startDate, int paidDays);
+// The amount suggested for the paid days: the daily care fee times the days.
+double suggestedTotal(double careFee, int paidDays);
+// "yyyy-MM-dd HH:mm:ss" of the start, as stored in 上工日期.
+QString startText(const QDate& date, const QTime& time);
+
+// A message for a start date or time that is no real date or time; empty when both are.
+QString checkStart(const QDate& date, const QTime& time);
+
+struct Registered {
+    QString contractNumber;
+    QString receiptNumber; // empty when no money was taken
+};
+
+// Registers the customer with status "上工" under the next contract number, its first placement,
+// the first payment when the amount received is not 0, and the work table's relatives.
+// Throws OperationRefused (bad start, numbers exhausted) before anything is written, and DbError
+// when a statement fails; then nothing is stored.
+Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& entry, const QString& operatorName,
+    const QDateTime& now);
+
+// Saves the editable columns of the customer and replaces its relatives with the work table's.
+// Start, paid days, paid total, caregiver and status stay as they are.
+void updateCustomer(TvelmoraDMForm& dm, const CustomerEntry& entry);
+
+} // namespace registration
