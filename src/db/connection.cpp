@@ -37,18 +37,20 @@ void Connection::openImpl(const QString& path, const QByteArray& key, int flags)
     m_db = db;
     m_path = path;
     m_depth = 0;
+    ++m_generation;
 }
 
 void Connection::open(const QString& path, const QByteArray& key)
 {
-    openImpl(path, key, SQLITE_OPEN_READWRITE);
+    // One thread uses the connection, so the engine's own locking is not needed.
+    openImpl(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
 }
 
 void Connection::create(const QString& path, const QByteArray& key)
 {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("database file already exists: %1").arg(path));
-    openImpl(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    openImpl(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
 }
 
 void Connection::close()
@@ -56,6 +58,7 @@ void Connection::close()
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        ++m_generation;
     }
     m_depth = 0;
 }
@@ -63,6 +66,11 @@ void Connection::close()
 QString Connection::lastError() const
 {
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is not open");
+}
+
+Connection::ReadStamp Connection::readStamp() const
+{
+    return { m_generation, m_db ? qint64(sqlite3_total_changes(m_db)) : -1 };
 }
 
 int Connection::changes() const

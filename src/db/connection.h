@@ -32,6 +32,15 @@ public:
     QString lastError() const;
     int changes() const;
 
+    // Changes whenever the data could have changed: on every write through this connection (even
+    // one rolled back) and on every open or close. Lets a query keep rows that are still current.
+    struct ReadStamp {
+        quint64 generation = 0;
+        qint64 changes = -1;
+        bool operator==(const ReadStamp&) const = default;
+    };
+    ReadStamp readStamp() const;
+
     // Tests may make a statement fail before it runs, to prove that an operation rolls back.
     using FailureInjector = std::function<bool(const QString& sql)>;
     void setFailureInjector(FailureInjector f) { m_injector = std::move(f); }
@@ -50,6 +59,7 @@ private:
     FailureInjector m_injector;
     int m_depth = 0;
     int m_nextSavepoint = 0;
+    quint64 m_generation = 0;
 };
 
 // Scope guard: everything between construction and commit() is stored together or not at all.

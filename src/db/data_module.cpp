@@ -83,6 +83,8 @@ TvelmoraDMForm::TvelmoraDMForm()
     , ADOQ_spck(mainADOC, QStringLiteral("select * from [商品进退单] where date([开单日期])>=date(:time1) and date([开单日期])<=date(:time2) and [进退单]=0 order by [开单日期],[商品编号]"))
 {
     ADOQ_czqx.setCachedUpdates(true);
+    // The desk reopens the whole customer list for every new search.
+    ADODS_mainkhxx.setReuseRows(true);
     ADOQ_change.setObjectName(QStringLiteral("ADOQ_change"));
     ADODS_list.setObjectName(QStringLiteral("ADODS_list"));
     ADOQ_findgzqx.setObjectName(QStringLiteral("ADOQ_findgzqx"));

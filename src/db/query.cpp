@@ -111,9 +111,30 @@ void Query::bindAll(sqlite3_stmt* st) const
     }
 }
 
+void Query::setReuseRows(bool on)
+{
+    m_reuse = on;
+    if (!on)
+        m_kept = Kept();
+}
+
 void Query::open()
 {
     close();
+    if (m_reuse && m_kept.valid && m_kept.sql == m_sql && m_kept.params == m_params && m_kept.stamp == m_conn.readStamp()) {
+        m_columns = std::move(m_kept.columns);
+        m_rows = std::move(m_kept.rows);
+        m_foldCache = std::move(m_kept.folded);
+        m_openStamp = m_kept.stamp;
+        m_kept = Kept();
+        m_open = true;
+        rebuildVisible();
+        m_current = m_visible.isEmpty() ? -1 : 0;
+        emit reset();
+        return;
+    }
+    m_kept = Kept();
+    m_openStamp = m_conn.readStamp();
     sqlite3_stmt* st = m_conn.prepare(m_sql);
     StmtGuard guard { st };
     bindAll(st);
@@ -161,6 +182,15 @@ int Query::exec()
 void Query::close()
 {
     const bool was = m_open;
+    if (m_reuse && m_open && m_pending.isEmpty()) {
+        m_kept.valid = true;
+        m_kept.sql = m_sql;
+        m_kept.params = m_params;
+        m_kept.stamp = m_openStamp;
+        m_kept.columns = std::move(m_columns);
+        m_kept.rows = std::move(m_rows);
+        m_kept.folded = std::move(m_foldCache);
+    }
     m_open = false;
     m_rows.clear();
     m_visible.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include "connection.h"
 #include "filter.h"
 #include <QHash>
 #include <QObject>
@@ -73,6 +74,10 @@ public:
 
     QString baseTable() const;
 
+    // Keeps the rows when closed and takes them up again at the next open() when neither the
+    // statement, its parameters nor the data have changed since (for large lists reopened often).
+    void setReuseRows(bool on);
+
 signals:
     void reset(); // opened, closed, filtered or rows removed
     void rowChanged(int row); // a value of a visible row changed
@@ -101,4 +106,15 @@ private:
     bool m_cached = false;
     QVector<Pending> m_pending;
     mutable QHash<QString, QVector<QString>> m_foldCache;
+    bool m_reuse = false;
+    struct Kept {
+        bool valid = false;
+        QString sql;
+        QHash<QString, QVariant> params;
+        Connection::ReadStamp stamp;
+        QStringList columns;
+        QVector<Row> rows;
+        QHash<QString, QVector<QString>> folded;
+    } m_kept;
+    Connection::ReadStamp m_openStamp;
 };

@@ -37,6 +37,50 @@ private slots:
         QCOMPARE(q.fieldNames().first(), QStringLiteral("编号"));
     }
 
+    void keptRowsAreDroppedAfterAnyWrite()
+    {
+        Query ins(c, "insert into [人] ([姓名]) values(:xm)");
+        ins.setParam("xm", "甲");
+        ins.exec();
+        Query q(c, "select * from [人] order by [编号]");
+        q.setReuseRows(true);
+        q.open();
+        q.setFilter(Filter().contains("姓名", "甲"));
+        QCOMPARE(q.recordCount(), 1);
+        q.close();
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        // A write by another statement.
+        ins.setParam("xm", "甲乙");
+        ins.exec();
+        q.close();
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        // A write rolled back still drops the kept rows (they are read again and are right).
+        q.close();
+        {
+            Transaction t(c);
+            ins.setParam("xm", "甲丙");
+            ins.exec();
+        }
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        // A delete through the query itself.
+        q.setCurrentRow(0);
+        q.deleteCurrent();
+        q.close();
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        // Other parameters or statement, or a reopened connection, read again.
+        q.close();
+        const QString path = c.path();
+        c.close();
+        c.open(path, "k");
+        c.execScript("update [人] set [姓名]='甲丁'");
+        q.open();
+        QCOMPARE(q.field("姓名").toString(), QStringLiteral("甲丁"));
+    }
+
     void missingParameterIsAnError()
     {
         Query q(c, "select * from [人] where [姓名]=:xm");
