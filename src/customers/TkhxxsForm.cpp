@@ -323,7 +323,8 @@ void TkhxxsForm::setMode(Mode mode)
     m_paidTotal->setReadOnly(!add);
 }
 
-bool TkhxxsForm::openForAdd(CustomerEditorOpener opener)
+bool TkhxxsForm::openForAdd(CustomerEditorOpener opener, const std::function<void(TkhxxsForm&)>& prefill,
+    registration::AlsoStore alsoStore)
 {
     Messages& msg = m_app.messages();
     if (!m_app.access().check(QStringLiteral("增加客户信息"), this))
@@ -366,6 +367,9 @@ bool TkhxxsForm::openForAdd(CustomerEditorOpener opener)
     setMode(Mode::Add);
     m_caregiverNumber.clear();
     m_opener = opener;
+    m_alsoStore = std::move(alsoStore);
+    if (prefill)
+        prefill(*this);
     m_tabs->setCurrentIndex(0);
     m_name->setFocus();
     m_app.modal().run(*this);
@@ -441,6 +445,7 @@ bool TkhxxsForm::showForModify(const QString& contractNumber, CustomerEditorOpen
     setMode(Mode::Modify);
     m_caregiverNumber = caregiverNumber;
     m_opener = opener;
+    m_alsoStore = {};
     m_tabs->setCurrentIndex(0);
     m_name->setFocus();
     m_app.modal().run(*this);
@@ -596,7 +601,7 @@ void TkhxxsForm::save()
     try {
         if (m_mode == Mode::Add) {
             saved = registration::registerCustomer(dm, entry(), m_app.session().currentOperator,
-                QDateTime::currentDateTime())
+                QDateTime::currentDateTime(), m_alsoStore)
                         .contractNumber;
         } else {
             saved = m_contractNumber->text().trimmed();

@@ -31,7 +31,10 @@ public:
     explicit TkhxxsForm(App& app);
 
     // Checks "增加客户信息", shows the next contract number and empty fields. False when refused.
-    bool openForAdd(CustomerEditorOpener opener);
+    // An opener that brings values of its own (a consultation) fills them in through prefill before
+    // the window is shown, and gives in alsoStore what it writes with the registration.
+    bool openForAdd(CustomerEditorOpener opener, const std::function<void(TkhxxsForm&)>& prefill = {},
+        registration::AlsoStore alsoStore = {});
     // Checks "修改客户信息" and that a customer is chosen, then shows the customer.
     bool openForModify(const QString& contractNumber, CustomerEditorOpener opener);
     // Shows the customer for modifying without the checks (the caller made them). False when the
@@ -112,6 +115,7 @@ private:
     Mode m_mode = Mode::Modify;
     CustomerEditorOpener m_opener = CustomerEditorOpener::None;
     QString m_caregiverNumber;
+    registration::AlsoStore m_alsoStore;
     bool m_filling = false; // fields are being set by an opening, not by the operator
 
     QTabWidget* m_tabs;

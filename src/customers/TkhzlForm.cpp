@@ -299,13 +299,10 @@ bool TkhzlForm::exportList(const QString& path)
     Query& list = m_app.dm().ADODS_khxx;
     if (!list.isOpen())
         return false;
-    QVector<ExportColumn> columns;
-    for (const QString& field : m_grid->visibleFields())
-        columns.append({ field, field });
     if (path.isEmpty())
-        return !exporter::exportListAs(list, columns, m_app.messages(), this, QStringLiteral("客户资料.xlsx")).isEmpty();
+        return !exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("客户资料.xlsx")).isEmpty();
     QString error;
-    if (!exporter::exportList(list, columns, path, &error)) {
+    if (!exporter::exportList(list, exporter::columnsOf(*m_grid), path, &error)) {
         m_app.messages().error(error, this);
         return false;
     }

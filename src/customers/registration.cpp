@@ -58,7 +58,7 @@ QString checkStart(const QDate& date, const QTime& time)
 }
 
 Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QString& operatorName,
-    const QDateTime& now)
+    const QDateTime& now, const AlsoStore& alsoStore)
 {
     if (const QString bad = checkStart(e.startDate, e.startTime); !bad.isEmpty())
         throw OperationRefused(bad);
@@ -133,6 +133,8 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
     }
 
     relatives::writeBack(dm, hth, false);
+    if (alsoStore)
+        alsoStore(hth);
     t.commit();
     return done;
 }

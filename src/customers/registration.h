@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <functional>
 
 class TvelmoraDMForm;
 
@@ -55,12 +56,16 @@ struct Registered {
     QString receiptNumber; // empty when no money was taken
 };
 
+// A further write of the opener that belongs to the registration (a consultation becoming "上工"),
+// given the new contract number; it is stored together with the customer or not at all.
+using AlsoStore = std::function<void(const QString& contractNumber)>;
+
 // Registers the customer with status "上工" under the next contract number, its first placement,
 // the first payment when the amount received is not 0, and the work table's relatives.
 // Throws OperationRefused (bad start, numbers exhausted) before anything is written, and DbError
 // when a statement fails; then nothing is stored.
 Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& entry, const QString& operatorName,
-    const QDateTime& now);
+    const QDateTime& now, const AlsoStore& alsoStore = {});
 
 // Saves the editable columns of the customer and replaces its relatives with the work table's.
 // Start, paid days, paid total, caregiver and status stay as they are.

@@ -358,6 +358,39 @@ private slots:
         QCOMPARE(t.count("客户现金记账"), 1);
     }
 
+    void anOpenersWriteIsStoredWithTheRegistrationOrNotAtAll()
+    {
+        Program p;
+        TestProgram& t = p.t;
+        TkhxxsForm* e = p.editor;
+        t.exec("insert into [咨询接待] ([状态],[姓名],[联系电话]) values('咨询','周兰','13600000000')");
+        const auto prefill = [](TkhxxsForm& f) {
+            f.nameField()->setText("周兰");
+            f.phoneField()->setText("13600000000");
+        };
+        QString written;
+        const auto alsoStore = [&t, &written](const QString& hth) {
+            written = hth;
+            t.exec("update [咨询接待] set [状态]='上工' where [姓名]='周兰'");
+        };
+        for (bool fails : { true, false }) {
+            t.messages.clear();
+            QVERIFY(e->openForAdd(CustomerEditorOpener::Consultation, prefill, alsoStore));
+            QCOMPARE(e->nameField()->text(), QStringLiteral("周兰"));
+            fillRequired(e);
+            e->nameField()->setText("周兰");
+            if (fails)
+                t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("update [咨询接待]"); });
+            e->saveButton()->click();
+            t.db().setFailureInjector({});
+            QCOMPARE(e->isVisible(), fails);
+            QCOMPARE(t.count("客户信息"), fails ? 0 : 1);
+            QCOMPARE(t.scalar("select [状态] from [咨询接待]").toString(), fails ? QStringLiteral("咨询") : QStringLiteral("上工"));
+            e->reject();
+        }
+        QCOMPARE(written, QStringLiteral("010001"));
+    }
+
     void modifyChangesOnlyTheEditableColumns()
     {
         Program p;
