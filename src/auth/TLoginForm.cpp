@@ -25,6 +25,7 @@ TLoginForm::TLoginForm(App& app)
     m_signIn->setObjectName(QStringLiteral("signIn"));
     m_close->setObjectName(QStringLiteral("closeSystem"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     m_signIn->setDefault(true);
     m_signIn->setAutoDefault(true);
     m_close->setAutoDefault(false);

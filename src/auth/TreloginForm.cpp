@@ -23,6 +23,7 @@ TreloginForm::TreloginForm(App& app)
     m_password->setObjectName(QStringLiteral("password"));
     m_login->setObjectName(QStringLiteral("login"));
     m_password->setEchoMode(QLineEdit::Password);
+    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     m_login->setAutoDefault(true);

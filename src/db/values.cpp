@@ -36,9 +36,18 @@ QVariant dateTimeParam(const QDateTime& t)
 
 QString moneyText(double yuan)
 {
+    // Built directly rather than through QString::arg: long reports and exports format many amounts.
     const qint64 f = fen(yuan);
-    const qint64 a = f < 0 ? -f : f;
-    return QStringLiteral("%1%2.%3").arg(f < 0 ? QStringLiteral("-") : QString()).arg(a / 100).arg(a % 100, 2, 10, QLatin1Char('0'));
+    const quint64 a = f < 0 ? quint64(-f) : quint64(f);
+    QString s;
+    s.reserve(24);
+    if (f < 0)
+        s += QLatin1Char('-');
+    s += QString::number(a / 100);
+    s += QLatin1Char('.');
+    s += QLatin1Char(char('0' + a % 100 / 10));
+    s += QLatin1Char(char('0' + a % 10));
+    return s;
 }
 
 QString yuanText(double yuan)

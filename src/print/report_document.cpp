@@ -33,23 +33,6 @@ QFont makeFont(const ReportLayout& l, ReportDocument::Style style)
     return f;
 }
 
-// The stored-money text ("80.00", as values::moneyText writes it) built directly: long reports
-// write tens of thousands of amounts.
-QString moneyText(double yuan)
-{
-    const qint64 f = values::fen(yuan);
-    const quint64 a = f < 0 ? quint64(-f) : quint64(f);
-    QString s;
-    s.reserve(24);
-    if (f < 0)
-        s += QLatin1Char('-');
-    s += QString::number(a / 100);
-    s += QLatin1Char('.');
-    s += QLatin1Char(char('0' + a % 100 / 10));
-    s += QLatin1Char(char('0' + a % 10));
-    return s;
-}
-
 } // namespace
 
 // Text widths in one report font, in millimetres, from the advances of single characters: the
@@ -179,7 +162,7 @@ QString cell(const QVariant& v, ReportFormat format)
     case ReportFormat::Money: {
         const double d = v.toDouble(&ok);
         if (ok)
-            return moneyText(d);
+            return values::moneyText(d);
         break;
     }
     case ReportFormat::Number: {
@@ -255,7 +238,7 @@ QString ReportDocument::totalText(int c) const
         t = QString::number(qRound64(v));
         break;
     case ReportFormat::Money:
-        t = moneyText(v);
+        t = values::moneyText(v);
         break;
     default:
         t = QString::number(v, 'g', 15);
