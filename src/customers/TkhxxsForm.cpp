@@ -43,8 +43,7 @@ LookupCombo* list(const char* name, bool editable, QWidget* parent)
     return c;
 }
 
-template <class W>
-W* named(W* w, const char* name)
+template <class W> W* named(W* w, const char* name)
 {
     w->setObjectName(QLatin1String(name));
     return w;
@@ -75,9 +74,10 @@ TkhxxsForm::TkhxxsForm(App& app)
     m_deleteRelative = named(new QPushButton(QStringLiteral("删除"), relativesTab), "deleteRelative");
     m_relativesGrid = named(new DataGrid(relativesTab), "relativesGrid");
     m_relativesGrid->setQuery(&m_app.dm().ADODS_tmpkhqs);
-    m_relativesGrid->setColumns({ { QStringLiteral("姓名"), 70 }, { QStringLiteral("关系"), 70 },
-        { QStringLiteral("联系电话"), 90 }, { QStringLiteral("身份证号"), 120 }, { QStringLiteral("工作单位"), 120 },
-        { QStringLiteral("住址"), 150 }, { QStringLiteral("备注"), 180 } });
+    m_relativesGrid->setColumns(
+        { { QStringLiteral("姓名"), 70 }, { QStringLiteral("关系"), 70 }, { QStringLiteral("联系电话"), 90 },
+            { QStringLiteral("身份证号"), 120 }, { QStringLiteral("工作单位"), 120 },
+            { QStringLiteral("住址"), 150 }, { QStringLiteral("备注"), 180 } });
     {
         auto* buttons = new QHBoxLayout;
         for (QPushButton* b : { m_addRelative, m_modifyRelative, m_deleteRelative }) {
@@ -94,8 +94,9 @@ TkhxxsForm::TkhxxsForm(App& app)
     m_paymentsGrid = named(new DataGrid(m_tabs), "paymentsGrid");
     m_paymentsGrid->setQuery(&m_app.dm().ADOQ_khjfhth);
     m_paymentsGrid->setColumns({ { QStringLiteral("客户姓名"), 70 }, { QStringLiteral("缴费日期"), 98 },
-        { QStringLiteral("日费用"), 65 }, { QStringLiteral("缴费天数"), 65 }, { QStringLiteral("应收金额"), 65 },
-        { QStringLiteral("实收金额"), 65 }, { QStringLiteral("收款人"), 70 }, { QStringLiteral("下次缴费日期"), 80 } });
+        { QStringLiteral("日费用"), 65 }, { QStringLiteral("缴费天数"), 65 },
+        { QStringLiteral("应收金额"), 65 }, { QStringLiteral("实收金额"), 65 },
+        { QStringLiteral("收款人"), 70 }, { QStringLiteral("下次缴费日期"), 80 } });
     m_tabs->addTab(m_paymentsGrid, QStringLiteral("缴费情况"));
 
     m_careGrid = named(new DataGrid(m_tabs), "careGrid");
@@ -138,7 +139,8 @@ TkhxxsForm::TkhxxsForm(App& app)
 
 void TkhxxsForm::buildCustomerTab(QWidget* tab)
 {
-    const auto label = [](const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); };
+    const auto label
+        = [](const char* text, QWidget* parent) { return new QLabel(QString::fromUtf8(text), parent); };
 
     m_contractNumber = textField("contractNumber", tab);
     m_contractNumber->setReadOnly(true);
@@ -166,7 +168,8 @@ void TkhxxsForm::buildCustomerTab(QWidget* tab)
     m_phone = textField("phone", basic);
     m_paymentLabel = label("付款方式：", basic);
     m_paymentMethod = named(new QComboBox(basic), "paymentMethod");
-    m_paymentMethod->addItems({ QStringLiteral("现金"), QStringLiteral("微信"), QStringLiteral("支付宝"), QStringLiteral("银行卡") });
+    m_paymentMethod->addItems({ QStringLiteral("现金"), QStringLiteral("微信"), QStringLiteral("支付宝"),
+        QStringLiteral("银行卡") });
     {
         auto* g = new QGridLayout(basic);
         auto* sex = new QHBoxLayout;
@@ -340,8 +343,8 @@ bool TkhxxsForm::openForAdd(CustomerEditorOpener opener, const std::function<voi
         m_ward->setCurrentIndex(-1);
         m_specialNeeds->setEditText(QString());
         m_illness->setEditText(QString());
-        for (QLineEdit* f : { m_name, static_cast<QLineEdit*>(m_age), m_phone, m_weight, m_abnormal, m_caregiver,
-                 static_cast<QLineEdit*>(m_paidDays), m_place, m_room, m_note })
+        for (QLineEdit* f : { m_name, static_cast<QLineEdit*>(m_age), m_phone, m_weight, m_abnormal,
+                 m_caregiver, static_cast<QLineEdit*>(m_paidDays), m_place, m_room, m_note })
             f->clear();
         m_careFee->setValue(0);
         m_managementFee->setValue(0);
@@ -425,7 +428,8 @@ bool TkhxxsForm::showForModify(const QString& contractNumber, CustomerEditorOpen
         m_paidTotal->setValue(q.field(QStringLiteral("缴费总额")).toDouble());
         const QDateTime start = values::toDateTime(q.field(QStringLiteral("上工日期")));
         m_startDate->setDateValue(start.date());
-        m_startTime->setTime(start.isValid() ? QTime(start.time().hour(), start.time().minute(), 0) : QTime(0, 0));
+        m_startTime->setTime(
+            start.isValid() ? QTime(start.time().hour(), start.time().minute(), 0) : QTime(0, 0));
         if (q.text(QStringLiteral("性别")) == QStringLiteral("男"))
             m_male->setChecked(true);
         else
@@ -600,8 +604,8 @@ void TkhxxsForm::save()
     QString saved;
     try {
         if (m_mode == Mode::Add) {
-            saved = registration::registerCustomer(dm, entry(), m_app.session().currentOperator,
-                QDateTime::currentDateTime(), m_alsoStore)
+            saved = registration::registerCustomer(
+                dm, entry(), m_app.session().currentOperator, QDateTime::currentDateTime(), m_alsoStore)
                         .contractNumber;
         } else {
             saved = m_contractNumber->text().trimmed();

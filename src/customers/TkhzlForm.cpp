@@ -55,12 +55,14 @@ QList<GridColumn> TkhzlForm::listColumns()
 {
     return { { QStringLiteral("合同号"), 70 }, { QStringLiteral("状态"), 60 }, { QStringLiteral("姓名"), 80 },
         { QStringLiteral("性别"), 60 }, { QStringLiteral("年龄"), 60 }, { QStringLiteral("联系电话"), 80 },
-        { QStringLiteral("用工类别"), 80 }, { QStringLiteral("上工日期"), 98 }, { QStringLiteral("护理员"), 80 },
-        { QStringLiteral("护理地点"), 100 }, { QStringLiteral("科室"), 70 }, { QStringLiteral("房间号"), 70 },
-        { QStringLiteral("日护理费"), 80 }, { QStringLiteral("日管理费"), 80 }, { QStringLiteral("缴费天数"), 70 },
-        { QStringLiteral("缴费总额"), 80 }, { QStringLiteral("自理情况"), 80 }, { QStringLiteral("体重"), 70 },
-        { QStringLiteral("特殊要求"), 80 }, { QStringLiteral("病情"), 150 }, { QStringLiteral("异常表现"), 150 },
-        { QStringLiteral("下工日期"), 98 }, { QStringLiteral("说明"), 150 }, { QStringLiteral("办理人"), 80 } };
+        { QStringLiteral("用工类别"), 80 }, { QStringLiteral("上工日期"), 98 },
+        { QStringLiteral("护理员"), 80 }, { QStringLiteral("护理地点"), 100 }, { QStringLiteral("科室"), 70 },
+        { QStringLiteral("房间号"), 70 }, { QStringLiteral("日护理费"), 80 },
+        { QStringLiteral("日管理费"), 80 }, { QStringLiteral("缴费天数"), 70 },
+        { QStringLiteral("缴费总额"), 80 }, { QStringLiteral("自理情况"), 80 },
+        { QStringLiteral("体重"), 70 }, { QStringLiteral("特殊要求"), 80 }, { QStringLiteral("病情"), 150 },
+        { QStringLiteral("异常表现"), 150 }, { QStringLiteral("下工日期"), 98 },
+        { QStringLiteral("说明"), 150 }, { QStringLiteral("办理人"), 80 } };
 }
 
 TkhzlForm::TkhzlForm(App& app)
@@ -174,7 +176,8 @@ TkhzlForm::TkhzlForm(App& app)
     connect(m_grid, &DataGrid::rowActivated, this, [this](int) { modifyCustomer(); });
 
     installEnterMovesFocus(this);
-    m_app.inputMethods().registerFields({ m_name, m_contractNumber, m_caregiver, m_place, m_ward, m_room, m_illness });
+    m_app.inputMethods().registerFields(
+        { m_name, m_contractNumber, m_caregiver, m_place, m_ward, m_room, m_illness });
 }
 
 QToolButton* TkhzlForm::button(const QString& caption) const
@@ -221,14 +224,14 @@ void TkhzlForm::applyConditions()
     Query& list = m_app.dm().ADODS_khxx;
     list.clearFilter();
     Filter f;
-    const std::pair<QComboBox*, const char*> lists[] = { { m_status, "状态" }, { m_sex, "性别" },
-        { m_careCategory, "用工类别" } };
+    const std::pair<QComboBox*, const char*> lists[]
+        = { { m_status, "状态" }, { m_sex, "性别" }, { m_careCategory, "用工类别" } };
     for (const auto& [combo, column] : lists)
         if (combo->currentIndex() > 0)
             f.equals(QString::fromUtf8(column), combo->currentText());
-    const std::pair<QLineEdit*, const char*> texts[] = { { m_name, "姓名" }, { m_contractNumber, "合同号" },
-        { m_caregiver, "护理员" }, { m_place, "护理地点" }, { m_ward, "科室" }, { m_room, "房间号" },
-        { m_illness, "病情" } };
+    const std::pair<QLineEdit*, const char*> texts[]
+        = { { m_name, "姓名" }, { m_contractNumber, "合同号" }, { m_caregiver, "护理员" },
+              { m_place, "护理地点" }, { m_ward, "科室" }, { m_room, "房间号" }, { m_illness, "病情" } };
     for (const auto& [field, column] : texts)
         if (const QString t = field->text().trimmed(); !t.isEmpty())
             f.contains(QString::fromUtf8(column), t);
@@ -266,7 +269,8 @@ void TkhzlForm::deleteCustomer()
     Query& list = m_app.dm().ADODS_khxx;
     if (!list.isOpen() || list.isEmpty() || list.eof())
         return;
-    if (!m_app.messages().question(QStringLiteral("删除该客户其相关信息将一起删除！真的要删除吗？"), {}, this))
+    if (!m_app.messages().question(
+            QStringLiteral("删除该客户其相关信息将一起删除！真的要删除吗？"), {}, this))
         return;
     const int row = list.currentRow();
     try {
@@ -300,7 +304,8 @@ bool TkhzlForm::exportList(const QString& path)
     if (!list.isOpen())
         return false;
     if (path.isEmpty())
-        return !exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("客户资料.xlsx")).isEmpty();
+        return !exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("客户资料.xlsx"))
+                    .isEmpty();
     QString error;
     if (!exporter::exportList(list, exporter::columnsOf(*m_grid), path, &error)) {
         m_app.messages().error(error, this);

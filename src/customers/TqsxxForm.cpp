@@ -128,8 +128,8 @@ void TqsxxForm::confirm()
         m_phone->setFocus();
         return;
     }
-    const relatives::Relative r { m_name->text(), m_relation->currentText(), m_phone->text(), m_idNumber->text(),
-        m_employer->text(), m_address->text(), m_remark->text() };
+    const relatives::Relative r { m_name->text(), m_relation->currentText(), m_phone->text(),
+        m_idNumber->text(), m_employer->text(), m_address->text(), m_remark->text() };
     try {
         if (m_mode == Mode::Add)
             relatives::appendToWorkTable(m_app.dm(), r, QDateTime::currentDateTime());

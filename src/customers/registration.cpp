@@ -75,11 +75,14 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
     const QString& hth = done.contractNumber;
 
     Query customer(dm.mainADOC,
-        QStringLiteral("insert into [客户信息] ([合同号],[状态],[姓名],[性别],[年龄],[联系电话],[用工类别],[上工日期],[护工编号],"
+        QStringLiteral("insert into [客户信息] "
+                       "([合同号],[状态],[姓名],[性别],[年龄],[联系电话],[用工类别],[上工日期],[护工编号],"
                        "[护理员],[护理地点],[科室],[房间号],[日护理费],[日管理费],[缴费天数],[缴费总额],"
-                       "[自理情况],[体重],[特殊要求],[病情],[异常表现],[下工日期],[说明],[办理人],[备注],[媒介渠道],[提醒日期],"
+                       "[自理情况],[体重],[特殊要求],[病情],[异常表现],[下工日期],[说明],[办理人],[备注],["
+                       "媒介渠道],[提醒日期],"
                        "[护理费用总额],[管理费用总额],[护工工资总额],[已支工资总额],[是否管饭])"
-                       " values(:hth,:zt,:xm,:xb,:nl,:lxdh,:yglb,:sgrq,:hgbh,:hly,:hldd,:ks,:fjh,:rhlf,:rglf,:jfts,:jfze,:zlqk,"
+                       " values(:hth,:zt,:xm,:xb,:nl,:lxdh,:yglb,:sgrq,:hgbh,:hly,:hldd,:ks,:fjh,:rhlf,:rglf,"
+                       ":jfts,:jfze,:zlqk,"
                        ":tz,:tsyq,:bq,:ycbx,:xgrq,:sm,:blr,:bz,:mjqd,:txrq,:hlfy,:glfy,:hggz,:yzze,:sfgf)"));
     bindEditable(customer, e);
     customer.setParam(QStringLiteral("hth"), hth);
@@ -98,8 +101,10 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
     customer.exec();
 
     Query placement(dm.mainADOC,
-        QStringLiteral("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],[最近支付工资日期],"
-                       "[已支工资],[工资是否结清]) values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,:yzgz,:sfjq)"));
+        QStringLiteral(
+            "insert into [护工上工明细] "
+            "([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],[最近支付工资日期],"
+            "[已支工资],[工资是否结清]) values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,:yzgz,:sfjq)"));
     placement.setParam(QStringLiteral("hth"), hth);
     placement.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
     placement.setParam(QStringLiteral("hgbh"), e.caregiverNumber);
@@ -113,7 +118,8 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
 
     if (takesMoney) {
         Query payment(dm.mainADOC,
-            QStringLiteral("insert into [客户现金记账] ([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],[应收金额],"
+            QStringLiteral("insert into [客户现金记账] "
+                           "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],[应收金额],"
                            "[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
                            " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
         payment.setParam(QStringLiteral("hth"), hth);
@@ -144,9 +150,11 @@ void updateCustomer(TvelmoraDMForm& dm, const CustomerEntry& e)
     const QString hth = e.contractNumber.trimmed();
     Transaction t(dm.mainADOC);
     Query customer(dm.mainADOC,
-        QStringLiteral("update [客户信息] set [姓名]=:xm,[性别]=:xb,[年龄]=:nl,[联系电话]=:lxdh,[用工类别]=:yglb,[护理地点]=:hldd,"
+        QStringLiteral("update [客户信息] set "
+                       "[姓名]=:xm,[性别]=:xb,[年龄]=:nl,[联系电话]=:lxdh,[用工类别]=:yglb,[护理地点]=:hldd,"
                        "[科室]=:ks,[房间号]=:fjh,[日护理费]=:rhlf,[日管理费]=:rglf,"
-                       "[自理情况]=:zlqk,[体重]=:tz,[特殊要求]=:tsyq,[病情]=:bq,[异常表现]=:ycbx,[说明]=:sm,[媒介渠道]=:mjqd,"
+                       "[自理情况]=:zlqk,[体重]=:tz,[特殊要求]=:tsyq,[病情]=:bq,[异常表现]=:ycbx,[说明]=:sm,["
+                       "媒介渠道]=:mjqd,"
                        "[是否管饭]=:sfgf where [合同号]=:hth"));
     bindEditable(customer, e);
     customer.setParam(QStringLiteral("hth"), hth);

@@ -39,7 +39,8 @@ void bindRelative(Query& q, const Relative& r)
 void insertWorkRow(TvelmoraDMForm& dm, const Relative& r, const QDateTime& now)
 {
     Query q(dm.mainADOC,
-        QStringLiteral("insert into [临时客户亲属] ([姓名],[关系],[联系电话],[身份证号],[工作单位],[住址],[备注],[录入时间])"
+        QStringLiteral("insert into [临时客户亲属] "
+                       "([姓名],[关系],[联系电话],[身份证号],[工作单位],[住址],[备注],[录入时间])"
                        " values(:xm,:gx,:lxdh,:sfzh,:gzdw,:zz,:bz,:lrsj)"));
     bindRelative(q, r);
     q.setParam(QStringLiteral("lrsj"), values::dateTimeText(now));
@@ -110,7 +111,8 @@ void changeInWorkTable(TvelmoraDMForm& dm, int row, const Relative& r, const QDa
     if (id < 0)
         return;
     Query q(dm.mainADOC,
-        QStringLiteral("update [临时客户亲属] set [姓名]=:xm,[关系]=:gx,[联系电话]=:lxdh,[身份证号]=:sfzh,[工作单位]=:gzdw,"
+        QStringLiteral("update [临时客户亲属] set "
+                       "[姓名]=:xm,[关系]=:gx,[联系电话]=:lxdh,[身份证号]=:sfzh,[工作单位]=:gzdw,"
                        "[住址]=:zz,[备注]=:bz,[录入时间]=:lrsj where rowid=:id"));
     bindRelative(q, r.trimmed());
     q.setParam(QStringLiteral("lrsj"), values::dateTimeText(now));
@@ -140,8 +142,9 @@ void writeBack(TvelmoraDMForm& dm, const QString& contractNumber, bool replaceSt
     Query& w = dm.ADODS_tmpkhqs;
     w.open();
     Query ins(dm.mainADOC,
-        QStringLiteral("insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话],[身份证号],[工作单位],[住址],[备注])"
-                       " values(:hth,:xm,:gx,:lxdh,:sfzh,:gzdw,:zz,:bz)"));
+        QStringLiteral(
+            "insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话],[身份证号],[工作单位],[住址],[备注])"
+            " values(:hth,:xm,:gx,:lxdh,:sfzh,:gzdw,:zz,:bz)"));
     // The values go over as the work table holds them.
     static const char* const columns[][2] = { { "xm", "姓名" }, { "gx", "关系" }, { "lxdh", "联系电话" },
         { "sfzh", "身份证号" }, { "gzdw", "工作单位" }, { "zz", "住址" }, { "bz", "备注" } };

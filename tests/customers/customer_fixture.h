@@ -10,10 +10,12 @@
 // and choosing an entry of a drop-down as the operator does.
 namespace customertest {
 
-inline void addEmployee(TestProgram& t, const QString& number, const QString& name, const QString& status = QStringLiteral("待岗"))
+inline void addEmployee(TestProgram& t, const QString& number, const QString& name,
+    const QString& status = QStringLiteral("待岗"))
 {
     t.exec(QStringLiteral("insert into [员工信息] ([状态],[编号],[姓名],[性别]) values(:zt,:bh,:xm,'女')"),
-        { { QStringLiteral("zt"), status }, { QStringLiteral("bh"), number }, { QStringLiteral("xm"), name } });
+        { { QStringLiteral("zt"), status }, { QStringLiteral("bh"), number },
+            { QStringLiteral("xm"), name } });
 }
 
 // A customer row with the columns the lists and the report read; the rest as registration leaves them.
@@ -40,15 +42,20 @@ struct CustomerRow {
 inline void addCustomer(TestProgram& t, const CustomerRow& c)
 {
     t.exec(QStringLiteral(
-               "insert into [客户信息] ([合同号],[状态],[姓名],[性别],[年龄],[联系电话],[用工类别],[上工日期],[护工编号],[护理员],"
-               "[护理地点],[科室],[房间号],[日护理费],[日管理费],[缴费天数],[缴费总额],[自理情况],[体重],[特殊要求],[病情],[异常表现],"
-               "[下工日期],[说明],[办理人],[备注],[媒介渠道],[提醒日期],[护理费用总额],[管理费用总额],[护工工资总额],[已支工资总额],"
-               "[是否管饭]) values(:hth,:zt,:xm,:xb,30,:lxdh,:yglb,:sgrq,'0001',:hly,:hldd,:ks,:fjh,:rhlf,:rglf,:jfts,:jfze,'能自理',"
+               "insert into [客户信息] "
+               "([合同号],[状态],[姓名],[性别],[年龄],[联系电话],[用工类别],[上工日期],[护工编号],[护理员],"
+               "[护理地点],[科室],[房间号],[日护理费],[日管理费],[缴费天数],[缴费总额],[自理情况],[体重],["
+               "特殊要求],[病情],[异常表现],"
+               "[下工日期],[说明],[办理人],[备注],[媒介渠道],[提醒日期],[护理费用总额],[管理费用总额],["
+               "护工工资总额],[已支工资总额],"
+               "[是否管饭]) "
+               "values(:hth,:zt,:xm,:xb,30,:lxdh,:yglb,:sgrq,'0001',:hly,:hldd,:ks,:fjh,:rhlf,:rglf,:jfts,:"
+               "jfze,'能自理',"
                "'','',:bq,'',:xgrq,'','超级用户','','朋友介绍','2024-03-11',0,0,0,0,'管饭')"),
         { { "hth", c.hth }, { "zt", c.status }, { "xm", c.name }, { "xb", c.sex }, { "lxdh", c.phone },
-            { "yglb", c.category }, { "sgrq", c.start }, { "hly", c.caregiver }, { "hldd", c.place }, { "ks", c.ward },
-            { "fjh", c.room }, { "rhlf", c.careFee }, { "rglf", c.managementFee }, { "jfts", c.days },
-            { "jfze", c.total }, { "bq", c.illness }, { "xgrq", c.end } });
+            { "yglb", c.category }, { "sgrq", c.start }, { "hly", c.caregiver }, { "hldd", c.place },
+            { "ks", c.ward }, { "fjh", c.room }, { "rhlf", c.careFee }, { "rglf", c.managementFee },
+            { "jfts", c.days }, { "jfze", c.total }, { "bq", c.illness }, { "xgrq", c.end } });
 }
 
 inline void choose(QComboBox* c, const QString& text)

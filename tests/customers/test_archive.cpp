@@ -1,7 +1,7 @@
+#include "auth/permissions.h"
 #include "customer_fixture.h"
 #include "customers/TkhxxreportForm.h"
 #include "customers/TkhxxsForm.h"
-#include "auth/permissions.h"
 #include "customers/TkhzlForm.h"
 #include "print/TQorinPreview.h"
 #include "print/report_document.h"
@@ -30,15 +30,41 @@ class TestArchive : public QObject {
             t.signIn();
             addEmployee(t, "0001", "王护工");
             addCustomer(t, { .hth = "010001", .name = "张三", .start = "2024-03-01 09:00:00" });
-            addCustomer(t, { .hth = "010002", .name = "李四", .status = "下工", .sex = "男", .category = "住家保姆",
-                               .start = "2024-02-10 08:00:00", .end = "2024-03-05 18:00:00", .place = "家",
-                               .ward = "家庭", .room = "", .illness = "高血压", .total = 1800 });
-            addCustomer(t, { .hth = "010010", .name = "王五", .category = "育婴师", .start = "2024-03-31 23:30:00",
-                               .place = "市第一医院", .ward = "儿科", .room = "1201", .illness = "新生儿护理",
-                               .total = 2200 });
-            addCustomer(t, { .hth = "020202", .name = "赵六", .sex = "男", .category = "医院护工一对一",
-                               .start = "2024-04-01 00:00:00", .caregiver = "李护工", .place = "市第一医院",
-                               .ward = "骨科", .room = "50%", .illness = "骨折术后", .total = 2000 });
+            addCustomer(t,
+                { .hth = "010002",
+                    .name = "李四",
+                    .status = "下工",
+                    .sex = "男",
+                    .category = "住家保姆",
+                    .start = "2024-02-10 08:00:00",
+                    .end = "2024-03-05 18:00:00",
+                    .place = "家",
+                    .ward = "家庭",
+                    .room = "",
+                    .illness = "高血压",
+                    .total = 1800 });
+            addCustomer(t,
+                { .hth = "010010",
+                    .name = "王五",
+                    .category = "育婴师",
+                    .start = "2024-03-31 23:30:00",
+                    .place = "市第一医院",
+                    .ward = "儿科",
+                    .room = "1201",
+                    .illness = "新生儿护理",
+                    .total = 2200 });
+            addCustomer(t,
+                { .hth = "020202",
+                    .name = "赵六",
+                    .sex = "男",
+                    .category = "医院护工一对一",
+                    .start = "2024-04-01 00:00:00",
+                    .caregiver = "李护工",
+                    .place = "市第一医院",
+                    .ward = "骨科",
+                    .room = "50%",
+                    .illness = "骨折术后",
+                    .total = 2000 });
             archive = t.app().khzlForm();
         }
     };
@@ -72,8 +98,8 @@ class TestArchive : public QObject {
     static int filed(TestProgram& t, const QString& hth)
     {
         int n = 0;
-        for (const char* table : { "护工上工明细", "客户护理", "客户亲属", "客户特殊服务", "客户现金记账", "员工奖惩",
-                 "支付工资明细", "客户信息" })
+        for (const char* table : { "护工上工明细", "客户护理", "客户亲属", "客户特殊服务", "客户现金记账",
+                 "员工奖惩", "支付工资明细", "客户信息" })
             n += t.count(QString::fromUtf8(table), "[合同号]=:hth", { { "hth", hth } });
         return n;
     }
@@ -84,9 +110,12 @@ class TestArchive : public QObject {
         t.exec("insert into [护工上工明细] ([合同号],[状态],[护工编号]) values(:hth,'上工','0001')", p);
         t.exec("insert into [客户护理] ([合同号],[日期],[健康情况]) values(:hth,'2024-03-02','良好')", p);
         t.exec("insert into [客户亲属] ([合同号],[姓名],[联系电话]) values(:hth,'亲属','1')", p);
-        t.exec("insert into [客户特殊服务] ([合同号],[护工编号],[服务项目],[金额]) values(:hth,'0001','陪诊',50)", p);
+        t.exec("insert into [客户特殊服务] ([合同号],[护工编号],[服务项目],[金额]) "
+               "values(:hth,'0001','陪诊',50)",
+            p);
         t.exec("insert into [客户现金记账] ([合同号],[单号],[实收金额]) values(:hth,'2403010001',100)", p);
-        t.exec("insert into [员工奖惩] ([合同号],[员工编号],[奖惩类型],[金额]) values(:hth,'0001','奖励',20)", p);
+        t.exec("insert into [员工奖惩] ([合同号],[员工编号],[奖惩类型],[金额]) values(:hth,'0001','奖励',20)",
+            p);
         t.exec("insert into [支付工资明细] ([合同号],[护工编号],[支付金额]) values(:hth,'0001',300)", p);
     }
 
@@ -108,11 +137,14 @@ class TestArchive : public QObject {
             return;
         }
         QFile f(path);
-        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path + " missing; run with PRINT_UPDATE_REFERENCE=1"));
+        QVERIFY2(
+            f.open(QIODevice::ReadOnly), qPrintable(path + " missing; run with PRINT_UPDATE_REFERENCE=1"));
         const QStringList want = QString::fromUtf8(f.readAll()).split('\n');
         const QStringList got = actual.split('\n');
         for (int i = 0; i < std::min(want.size(), got.size()); ++i)
-            QVERIFY2(want[i] == got[i], qPrintable(QString("%1 line %2:\n  want %3\n  got  %4").arg(name).arg(i + 1).arg(want[i], got[i])));
+            QVERIFY2(want[i] == got[i],
+                qPrintable(
+                    QString("%1 line %2:\n  want %3\n  got  %4").arg(name).arg(i + 1).arg(want[i], got[i])));
         QCOMPARE(got.size(), want.size());
     }
 
@@ -172,15 +204,16 @@ private slots:
         QTest::newRow("status") << "status=上工" << QStringList { "010001", "010010", "020202" };
         QTest::newRow("sex") << "sex=男" << QStringList { "010002", "020202" };
         QTest::newRow("care category") << "careCategory=育婴师" << QStringList { "010010" };
-        QTest::newRow("contract 01 anywhere") << "contractNumber=01" << QStringList { "010001", "010002", "010010" };
+        QTest::newRow("contract 01 anywhere")
+            << "contractNumber=01" << QStringList { "010001", "010002", "010010" };
         QTest::newRow("name part") << "name= 三 " << QStringList { "010001" };
         QTest::newRow("caregiver") << "caregiver=李" << QStringList { "020202" };
         QTest::newRow("place") << "place=第一" << QStringList { "010010", "020202" };
         QTest::newRow("ward") << "ward=科" << QStringList { "010001", "010010", "020202" };
         QTest::newRow("percent sign is text") << "room=%" << QStringList { "020202" };
         QTest::newRow("illness") << "illness=护理" << QStringList { "010001", "010010" };
-        QTest::newRow("start period, first and last day") << "startFrom=2024-03-01;startTo=2024-03-31"
-                                                           << QStringList { "010001", "010010" };
+        QTest::newRow("start period, first and last day")
+            << "startFrom=2024-03-01;startTo=2024-03-31" << QStringList { "010001", "010010" };
         QTest::newRow("start from") << "startFrom=2024-03-31" << QStringList { "010010", "020202" };
         QTest::newRow("start to") << "startTo=2024-02-29" << QStringList { "010002" };
         QTest::newRow("end on one day") << "endFrom=2024-03-05;endTo=2024-03-05" << QStringList { "010002" };
@@ -252,7 +285,8 @@ private slots:
         t.messages.clear();
         a->button("修改")->click();
         a->button("增加")->click();
-        QCOMPARE(t.messages.texts(), (QStringList { "对不起，您无权进行修改客户信息！", "对不起，您无权进行增加客户信息！" }));
+        QCOMPARE(t.messages.texts(),
+            (QStringList { "对不起，您无权进行修改客户信息！", "对不起，您无权进行增加客户信息！" }));
         QVERIFY(!e->isVisible());
         // With an empty list "修改" does nothing.
         t.app().session().currentOperator = QStringLiteral("超级用户");
@@ -283,7 +317,8 @@ private slots:
 
         // A failing statement part-way deletes nothing at all.
         t.messages.clear();
-        t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("delete from [员工奖惩]"); });
+        t.db().setFailureInjector(
+            [](const QString& sql) { return sql.startsWith("delete from [员工奖惩]"); });
         a->button("删除")->click();
         t.db().setFailureInjector({});
         QCOMPARE(t.messages.last(), QStringLiteral("injected failure"));
@@ -356,7 +391,9 @@ private slots:
         QVERIFY(p.archive->exportList(path));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+        QStringList lines = QString::fromUtf8(f.readAll())
+                                .remove(QChar(0xFEFF))
+                                .split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         const QStringList heading = lines[0].split(',');
         QCOMPARE(heading, p.archive->grid()->visibleFields());

@@ -49,7 +49,8 @@ class TestCustomerEditor : public QObject {
         e->startTimeField()->setText(QStringLiteral("20:30:00"));
     }
 
-    static void addRelative(TestProgram& t, const QString& name, const QString& relation, const QString& phone)
+    static void addRelative(
+        TestProgram& t, const QString& name, const QString& relation, const QString& phone)
     {
         t.app().khxxsForm()->addRelativeButton()->click();
         TqsxxForm* r = t.app().qsxxForm();
@@ -119,14 +120,14 @@ private slots:
         Query c(t.db(), "select * from [客户信息]");
         c.open();
         QCOMPARE(c.recordCount(), 1);
-        const QVariantMap want {
-            { "合同号", "010001" }, { "状态", "上工" }, { "姓名", "李秀英" }, { "性别", "女" }, { "年龄", 0 },
-            { "用工类别", "金牌月嫂" }, { "上工日期", "2024-03-15 20:30:00" }, { "护工编号", "0001" },
-            { "护理员", "王护工" }, { "护理地点", "市妇幼保健院" }, { "科室", "产科" }, { "日护理费", 380.0 },
-            { "日管理费", 60.0 }, { "缴费天数", 10 }, { "缴费总额", 3500.0 }, { "自理情况", "能自理" },
-            { "特殊要求", "夜间陪护" }, { "说明", "二胎" }, { "办理人", "超级用户" }, { "备注", "" },
-            { "媒介渠道", "老客户介绍" }, { "提醒日期", "2024-03-25" }, { "护理费用总额", 0.0 },
-            { "护工工资总额", 0.0 }, { "是否管饭", "管饭" } };
+        const QVariantMap want { { "合同号", "010001" }, { "状态", "上工" }, { "姓名", "李秀英" },
+            { "性别", "女" }, { "年龄", 0 }, { "用工类别", "金牌月嫂" },
+            { "上工日期", "2024-03-15 20:30:00" }, { "护工编号", "0001" }, { "护理员", "王护工" },
+            { "护理地点", "市妇幼保健院" }, { "科室", "产科" }, { "日护理费", 380.0 }, { "日管理费", 60.0 },
+            { "缴费天数", 10 }, { "缴费总额", 3500.0 }, { "自理情况", "能自理" }, { "特殊要求", "夜间陪护" },
+            { "说明", "二胎" }, { "办理人", "超级用户" }, { "备注", "" }, { "媒介渠道", "老客户介绍" },
+            { "提醒日期", "2024-03-25" }, { "护理费用总额", 0.0 }, { "护工工资总额", 0.0 },
+            { "是否管饭", "管饭" } };
         for (auto it = want.begin(); it != want.end(); ++it)
             QVERIFY2(c.field(it.key()).toString() == it.value().toString(),
                 qPrintable(it.key() + ": " + c.field(it.key()).toString()));
@@ -159,7 +160,8 @@ private slots:
         QCOMPARE(pay.text("收款日期").left(10), values::dateText(QDate::currentDate()));
 
         // Only start work changes the caregiver's own status.
-        QCOMPARE(t.scalar("select [状态] from [员工信息] where [编号]='0001'").toString(), QStringLiteral("待岗"));
+        QCOMPARE(
+            t.scalar("select [状态] from [员工信息] where [编号]='0001'").toString(), QStringLiteral("待岗"));
 
         // The next registration gets the next number; the day's next receipt follows.
         QVERIFY(e->openForAdd(CustomerEditorOpener::Desk));
@@ -167,7 +169,8 @@ private slots:
         fillRequired(e);
         e->paidDaysField()->setText("1");
         e->saveButton()->click();
-        QCOMPARE(t.scalar("select max([单号]) from [客户现金记账]").toString(), QDate::currentDate().toString("yyMMdd") + "0002");
+        QCOMPARE(t.scalar("select max([单号]) from [客户现金记账]").toString(),
+            QDate::currentDate().toString("yyMMdd") + "0002");
     }
 
     void noPaymentRowWhenNothingIsReceived()
@@ -201,7 +204,13 @@ private slots:
         e->paidDaysField()->clear(); // an empty count is 0 days
         QCOMPARE(e->paidTotalField()->value(), 0.0);
 
-        addCustomer(p.t, { .hth = "010001", .name = "张三", .careFee = 100, .managementFee = 10, .days = 5, .total = 450 });
+        addCustomer(p.t,
+            { .hth = "010001",
+                .name = "张三",
+                .careFee = 100,
+                .managementFee = 10,
+                .days = 5,
+                .total = 450 });
         QVERIFY(e->openForModify("010001", CustomerEditorOpener::Desk));
         choose(e->careCategoryList(), QStringLiteral("育婴师"));
         e->careFeeField()->setValue(120);
@@ -214,11 +223,16 @@ private slots:
         QTest::addColumn<int>("filled");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("name") << 0 << "请输入客户姓名！" << "name";
-        QTest::newRow("phone") << 1 << "请输入联系电话！" << "phone";
-        QTest::newRow("category") << 2 << "请选择用工类别！" << "careCategory";
-        QTest::newRow("caregiver") << 3 << "请选择护理员！" << "caregiver";
-        QTest::newRow("place") << 4 << "请输入护理地点！" << "place";
+        QTest::newRow("name") << 0 << "请输入客户姓名！"
+                              << "name";
+        QTest::newRow("phone") << 1 << "请输入联系电话！"
+                               << "phone";
+        QTest::newRow("category") << 2 << "请选择用工类别！"
+                                  << "careCategory";
+        QTest::newRow("caregiver") << 3 << "请选择护理员！"
+                                   << "caregiver";
+        QTest::newRow("place") << 4 << "请输入护理地点！"
+                               << "place";
     }
 
     void validationStopsInOrder()
@@ -230,8 +244,8 @@ private slots:
         TkhxxsForm* e = p.editor;
         QVERIFY(e->openForAdd(CustomerEditorOpener::Desk));
         // Blanks only count as empty.
-        const QList<std::function<void()>> steps {
-            [e] { e->nameField()->setText("王芳"); }, [e] { e->phoneField()->setText("139"); },
+        const QList<std::function<void()>> steps { [e] { e->nameField()->setText("王芳"); },
+            [e] { e->phoneField()->setText("139"); },
             [e] { choose(e->careCategoryList(), QStringLiteral("钟点工")); },
             [e] { e->employeePicked("王护工", "0001"); }, [e] { e->placeField()->setText("家"); } };
         for (int i = 0; i < filled; ++i)
@@ -292,7 +306,8 @@ private slots:
         TkhxxsForm* e = p.editor;
         // Receipts: the day's 9999th is taken; the customer is not stored either.
         QVERIFY(e->openForAdd(CustomerEditorOpener::Desk));
-        t.exec("insert into [客户现金记账] ([合同号],[单号],[收款日期],[实收金额]) values('000001',:dh,:rq,1)",
+        t.exec(
+            "insert into [客户现金记账] ([合同号],[单号],[收款日期],[实收金额]) values('000001',:dh,:rq,1)",
             { { "dh", QDate::currentDate().toString("yyMMdd") + "9999" },
                 { "rq", values::dateText(QDate::currentDate()) + " 08:00:00" } });
         fillRequired(e);
@@ -380,12 +395,14 @@ private slots:
             fillRequired(e);
             e->nameField()->setText("周兰");
             if (fails)
-                t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("update [咨询接待]"); });
+                t.db().setFailureInjector(
+                    [](const QString& sql) { return sql.startsWith("update [咨询接待]"); });
             e->saveButton()->click();
             t.db().setFailureInjector({});
             QCOMPARE(e->isVisible(), fails);
             QCOMPARE(t.count("客户信息"), fails ? 0 : 1);
-            QCOMPARE(t.scalar("select [状态] from [咨询接待]").toString(), fails ? QStringLiteral("咨询") : QStringLiteral("上工"));
+            QCOMPARE(t.scalar("select [状态] from [咨询接待]").toString(),
+                fails ? QStringLiteral("咨询") : QStringLiteral("上工"));
             e->reject();
         }
         QCOMPARE(written, QStringLiteral("010001"));
@@ -400,9 +417,12 @@ private slots:
         fillRequired(e);
         e->paidDaysField()->setText("10");
         e->saveButton()->click();
-        t.exec("insert into [客户护理] ([合同号],[日期],[客户],[健康情况]) values('010001','2024-03-16','李秀英','良好')");
-        const QString lockedSql = "select [上工日期]||'|'||[缴费天数]||'|'||[缴费总额]||'|'||[护理员]||'|'||[护工编号]||'|'||[状态]"
-                                  "||'|'||[提醒日期]||'|'||[办理人] from [客户信息]";
+        t.exec("insert into [客户护理] ([合同号],[日期],[客户],[健康情况]) "
+               "values('010001','2024-03-16','李秀英','良好')");
+        const QString lockedSql
+            = "select "
+              "[上工日期]||'|'||[缴费天数]||'|'||[缴费总额]||'|'||[护理员]||'|'||[护工编号]||'|'||[状态]"
+              "||'|'||[提醒日期]||'|'||[办理人] from [客户信息]";
         const QString locked = t.scalar(lockedSql).toString();
 
         QVERIFY(e->openForModify("010001", CustomerEditorOpener::Desk));
@@ -467,7 +487,8 @@ private slots:
         t.app().session().currentOperator = QStringLiteral("小张");
         QVERIFY(!e->openForAdd(CustomerEditorOpener::Desk));
         QVERIFY(!e->openForModify("010001", CustomerEditorOpener::Desk));
-        QCOMPARE(t.messages.texts(), (QStringList { "对不起，您无权进行增加客户信息！", "对不起，您无权进行修改客户信息！" }));
+        QCOMPARE(t.messages.texts(),
+            (QStringList { "对不起，您无权进行增加客户信息！", "对不起，您无权进行修改客户信息！" }));
         QCOMPARE(t.messages.entries[0].kind, Messages::Error);
         QVERIFY(!e->isVisible());
     }
@@ -535,9 +556,13 @@ private slots:
         addCustomer(t, { .hth = "010001", .name = "张三" });
         addCustomer(t, { .hth = "010002", .name = "李四" });
         for (const char* name : { "甲", "乙", "丙" })
-            t.exec("insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话]) values('010001',:xm,'子女','1')", { { "xm", name } });
-        t.exec("insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话]) values('010001','丁','旧关系','1')");
-        t.exec("insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话]) values('010002','别家','子女','1')");
+            t.exec(
+                "insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话]) values('010001',:xm,'子女','1')",
+                { { "xm", name } });
+        t.exec(
+            "insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话]) values('010001','丁','旧关系','1')");
+        t.exec(
+            "insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话]) values('010002','别家','子女','1')");
         const int lastNumber = t.scalar("select max([编号]) from [客户亲属]").toInt();
 
         // Cancelling after editing the tab leaves the stored relatives; the next opening starts from them.
@@ -548,7 +573,8 @@ private slots:
         addRelative(t, "新人", "朋友", "2");
         e->cancelButton()->click();
         QVERIFY(!e->isVisible());
-        QCOMPARE(storedRelatives(t, "010001"), (QStringList { "甲/子女", "乙/子女", "丙/子女", "丁/旧关系" }));
+        QCOMPARE(
+            storedRelatives(t, "010001"), (QStringList { "甲/子女", "乙/子女", "丙/子女", "丁/旧关系" }));
         QVERIFY(e->openForModify("010001", CustomerEditorOpener::Desk));
         QCOMPARE(e->relativesGrid()->query()->recordCount(), 4);
 
