@@ -1,0 +1,143 @@
+#include "ConsultationPage.h"
+#include "app/app.h"
+#include "ui/fields.h"
+#include "ui/grid.h"
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+ConsultationPage::ConsultationPage(App& app, QWidget* parent)
+    : QWidget(parent)
+    , m_app(app)
+    , m_toolBar(new QHBoxLayout)
+    , m_conditions(new QGroupBox(QStringLiteral("查询条件"), this))
+    , m_conditionButtons(new QHBoxLayout)
+    , m_status(new QComboBox(m_conditions))
+    , m_customer(new QLineEdit(m_conditions))
+    , m_illness(new QLineEdit(m_conditions))
+    , m_careKind(new LookupCombo(m_conditions))
+    , m_sexWanted(new LookupCombo(m_conditions))
+    , m_selfCare(new LookupCombo(m_conditions))
+    , m_consultedFrom(new DateField(m_conditions))
+    , m_consultedTo(new DateField(m_conditions))
+    , m_plannedFrom(new DateField(m_conditions))
+    , m_plannedTo(new DateField(m_conditions))
+    , m_place(new QLineEdit(m_conditions))
+    , m_valid(new QCheckBox(QStringLiteral("有效预订"), m_conditions))
+    , m_grid(new DataGrid(this))
+{
+    setObjectName(QStringLiteral("ConsultationPage"));
+    const struct {
+        QWidget* w;
+        const char* name;
+    } names[] = { { m_status, "zxStatus" }, { m_customer, "zxCustomer" }, { m_illness, "zxIllness" },
+        { m_careKind, "zxCareKind" }, { m_sexWanted, "zxSexWanted" }, { m_selfCare, "zxSelfCare" },
+        { m_consultedFrom, "zxConsultedFrom" }, { m_consultedTo, "zxConsultedTo" },
+        { m_plannedFrom, "zxPlannedFrom" }, { m_plannedTo, "zxPlannedTo" }, { m_place, "zxPlace" },
+        { m_valid, "zxValid" }, { m_grid, "consultationGrid" } };
+    for (const auto& n : names)
+        n.w->setObjectName(QString::fromUtf8(n.name));
+    m_conditions->setObjectName(QStringLiteral("zxConditions"));
+
+    auto* g = new QGridLayout(m_conditions);
+    g->setContentsMargins(10, 8, 10, 8);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(6);
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromUtf8(text), m_conditions);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto range = [this](DateField* from, DateField* to) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(4);
+        h->addWidget(from);
+        h->addWidget(new QLabel(QStringLiteral("至"), m_conditions));
+        h->addWidget(to);
+        return h;
+    };
+    for (DateField* d : { m_consultedFrom, m_consultedTo, m_plannedFrom, m_plannedTo })
+        d->setMinimumWidth(110);
+    // Row 1: status, customer, illness, kind of caregiver.
+    g->addWidget(label("状态：", m_status), 0, 0);
+    g->addWidget(m_status, 0, 1);
+    g->addWidget(label("客户：", m_customer), 0, 2);
+    g->addWidget(m_customer, 0, 3);
+    g->addWidget(label("病情：", m_illness), 0, 4);
+    g->addWidget(m_illness, 0, 5);
+    g->addWidget(label("用工类别：", m_careKind), 0, 6);
+    g->addWidget(m_careKind, 0, 7);
+    // Row 2: sex wanted, self-care, consultation period.
+    g->addWidget(label("性别要求：", m_sexWanted), 1, 0);
+    g->addWidget(m_sexWanted, 1, 1);
+    g->addWidget(label("自理情况：", m_selfCare), 1, 2);
+    g->addWidget(m_selfCare, 1, 3);
+    g->addWidget(label("咨询日期：", m_consultedFrom), 1, 4);
+    g->addLayout(range(m_consultedFrom, m_consultedTo), 1, 5, 1, 3);
+    // Row 3: place, valid bookings, planned period.
+    g->addWidget(label("护理地点：", m_place), 2, 0);
+    g->addWidget(m_place, 2, 1, 1, 3);
+    g->addWidget(label("计划用工：", m_plannedFrom), 2, 4);
+    auto* planned = range(m_plannedFrom, m_plannedTo);
+    planned->addSpacing(12);
+    planned->addWidget(m_valid);
+    planned->addStretch();
+    g->addLayout(planned, 2, 5, 1, 3);
+    g->addLayout(m_conditionButtons, 0, 8, 3, 1);
+    for (int c : { 1, 3, 5, 7 })
+        g->setColumnStretch(c, 1);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(6, 6, 6, 6);
+    v->setSpacing(6);
+    v->addLayout(m_toolBar);
+    v->addWidget(m_conditions);
+    v->addWidget(m_grid, 1);
+
+    m_app.inputMethods().registerFields({ m_customer, m_illness, m_place });
+    prepareConditions();
+    openList();
+}
+
+void ConsultationPage::prepareConditions()
+{
+    m_status->clear();
+    m_status->addItems({ QStringLiteral("所有"), QStringLiteral("咨询"), QStringLiteral("上工") });
+    m_careKind->fillFrom(m_app.dm(), QStringLiteral("select [护理类别] from [护理类别信息]"), QStringLiteral("所有"));
+    m_sexWanted->fill(m_app.dm(), QStringLiteral("性别要求"), QStringLiteral("所有"));
+    m_selfCare->fill(m_app.dm(), QStringLiteral("自理情况"), QStringLiteral("所有"));
+    for (QComboBox* c : { m_status, static_cast<QComboBox*>(m_careKind), static_cast<QComboBox*>(m_sexWanted),
+             static_cast<QComboBox*>(m_selfCare) })
+        c->setCurrentIndex(0);
+    m_customer->clear();
+    m_illness->clear();
+    m_place->clear();
+    for (DateField* d : { m_consultedFrom, m_consultedTo, m_plannedFrom, m_plannedTo })
+        d->setEmpty();
+    m_valid->setChecked(false);
+}
+
+void ConsultationPage::openList()
+{
+    static const QList<GridColumn> columns = [] {
+        const char* const fields[] = { "状态", "咨询日期", "姓名", "性别", "年龄", "联系电话", "自理情况", "特殊要求",
+            "体重", "病情", "护理地点", "科室", "房间号", "咨询方式", "次数", "媒介渠道", "计划用工", "用工类别",
+            "性别要求", "日护理费", "接待人", "备注" };
+        const int widths[] = { 50, 70, 70, 50, 50, 80, 70, 80, 50, 90, 90, 60, 60, 70, 50, 70, 70, 70, 70, 70, 70, 150 };
+        QList<GridColumn> c;
+        for (int i = 0; i < int(std::size(widths)); ++i)
+            c.append({ QString::fromUtf8(fields[i]), widths[i],
+                i == 19 ? GridColumn::Money : GridColumn::Auto });
+        return c;
+    }();
+    Query& q = m_app.dm().ADODS_zxjd;
+    q.close();
+    q.open();
+    m_grid->setQuery(&q);
+    m_grid->setColumns(columns);
+}

@@ -1,0 +1,101 @@
+#pragma once
+#include "desk_summary.h"
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class App;
+class DataGrid;
+class Query;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+
+// "上工管理": page 1 of the main window. The operator finds a customer, chooses it from the floating
+// customer list and sees its summary and seven tabs; the tab buttons act on the chosen customer.
+class CustomerDesk : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { Placements, Payments, Rewards, Services, Care, Relatives, Notes };
+
+    explicit CustomerDesk(App& app, QWidget* parent = nullptr);
+
+    // The chosen customer; empty contract number when none is chosen.
+    const ChosenCustomer& chosen() const { return m_chosen; }
+    // Refuses with "请首先选择客户！" when no customer is chosen and, when mustBeActive, with
+    // "客户已下工，不能再进行此项操作！" when the chosen customer is settled.
+    bool requireCustomer(bool mustBeActive);
+    // Forgets the chosen customer: empty summary and notes, empty tab grids.
+    void clearCustomer();
+    // Re-reads the chosen customer's summary and remembered values after another window changed it
+    // (the notes being typed are left alone); forgets the customer when it no longer exists.
+    void reloadChosen();
+    // Re-reads the tab grids for the chosen customer (the empty key when none is chosen).
+    void reopenDetails();
+    void reopenDetail(Tab tab);
+    DataGrid* detailGrid(Tab tab) const;
+    Query& detailQuery(Tab tab) const;
+
+    // What a desk command (main_commands.h, deskCommands) does once its check and the customer
+    // requirement passed. Commands without an action stop there.
+    void setCommandAction(const QString& id, std::function<void()> action);
+    void runCommand(const QString& id);
+
+    // The customer list.
+    void browseCustomers(); // "浏览客户"
+    void chooseCustomer(); // "确定" or a double-click on the list
+    void cancelList(); // "取消"
+    bool isListShown() const;
+    void saveNotes(); // "保存" on "备注信息"
+
+    QLineEdit* searchField() const { return m_search; }
+    QLineEdit* listSearchField() const { return m_listSearch; }
+    DataGrid* listGrid() const { return m_list; }
+    QFrame* listPanel() const { return m_panel; }
+    QPlainTextEdit* notesField() const { return m_notes; }
+    QTabWidget* tabs() const { return m_tabs; }
+    // The value label of a summary caption, e.g. "客户状态：".
+    QLabel* summaryValue(const QString& caption) const { return m_summary.value(caption); }
+    // Buttons by object name: "desk_<command id>", "browseCustomers", "addCustomer", "clearCustomer",
+    // "saveNotes", "chooseCustomer", "cancelList".
+    QPushButton* button(const QString& objectName) const;
+
+signals:
+    // "添加客户": the same command as the toolbar's "客户登记".
+    void addCustomerRequested();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    QWidget* buildSearchLine();
+    QWidget* buildSummary();
+    QWidget* buildTabs();
+    void buildListPanel();
+    QPushButton* commandButton(const QString& id, const QString& caption, QWidget* parent);
+    void showSummary(const DeskSummary& s);
+    void searchChanged(const QString& text);
+    void listSearchChanged(const QString& text);
+    void showPanel();
+    void hidePanel();
+    void placePanel();
+    Query& customers() const;
+    void guarded(const std::function<void()>& f);
+
+    App& m_app;
+    ChosenCustomer m_chosen;
+    QLineEdit* m_search = nullptr;
+    QLineEdit* m_listSearch = nullptr;
+    QWidget* m_searchLine = nullptr;
+    QHash<QString, QLabel*> m_summary;
+    QTabWidget* m_tabs = nullptr;
+    QList<DataGrid*> m_grids;
+    QPlainTextEdit* m_notes = nullptr;
+    QFrame* m_panel = nullptr;
+    DataGrid* m_list = nullptr;
+    QHash<QString, std::function<void()>> m_actions;
+};

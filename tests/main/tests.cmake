@@ -1,0 +1,2 @@
+dispatch_add_test(test_mainform SOURCES test_mainform.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_desk SOURCES test_desk.cpp LIBS dispatch_testsupport)
