@@ -13,6 +13,16 @@
 #include "customers/TxzygForm.h"
 #include "db/db_error.h"
 #include "db/deployment.h"
+#include "dispatch/ThlysgForm.h"
+#include "dispatch/ThlyxgForm.h"
+#include "dispatch/TsxgcxForm.h"
+#include "dispatch/dispatch_commands.h"
+#include "fees/TfyjsForm.h"
+#include "fees/TkhjfmxForm.h"
+#include "fees/TkhjftjForm.h"
+#include "fees/TkhjsForm.h"
+#include "fees/TmrtxForm.h"
+#include "fees/fee_commands.h"
 #include "settings_file.h"
 #include "splash.h"
 #include "ui/main/TmainForm.h"
@@ -103,6 +113,7 @@ void App::createWindows()
     m_main = make<TmainForm>();
     m_khxxs = make<TkhxxsForm>();
     m_xzyg = make<TxzygForm>();
+    m_fyjs = make<TfyjsForm>();
     m_xzkh = make<TxzkhForm>();
     m_userinfo = make<TuserinfoForm>();
     m_relogin = make<TreloginForm>();
@@ -111,7 +122,16 @@ void App::createWindows()
     m_gzrysingle = make<TgzrysingleForm>();
     m_khzl = make<TkhzlForm>();
     m_qsxx = make<TqsxxForm>();
+    m_khjfmx = make<TkhjfmxForm>();
+    m_hlysg = make<ThlysgForm>();
+    m_khjs = make<TkhjsForm>();
+    m_mrtx = make<TmrtxForm>();
+    m_khjftj = make<TkhjftjForm>();
+    m_sxgcx = make<TsxgcxForm>();
+    m_hlyxg = make<ThlyxgForm>();
     m_srf = make<TsrfForm>();
+    installDispatchCommands(*this);
+    installFeeCommands(*this);
 }
 
 void App::showSignIn()
@@ -131,18 +151,7 @@ void App::hideSplash()
 
 void App::runDailyReminder()
 {
-    Query& xtcs = m_dm.ADODS_xtcs;
-    xtcs.open();
-    const bool on = !xtcs.isEmpty() && xtcs.field(QStringLiteral("每日提醒")).toLongLong() != 0;
-    xtcs.close();
-    if (!on)
-        return;
-    Query& q = m_dm.ADOQ_khqftx;
-    q.close();
-    q.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
-    q.setParam(QStringLiteral("txrq"), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-    q.open();
-    // The reminder window shows these rows when it is part of the program.
+    m_mrtx->openAtSignIn();
 }
 
 void App::quit()

@@ -12,6 +12,14 @@ class ModalRunner;
 class QSplashScreen;
 class QWidget;
 class TLoginForm;
+class TfyjsForm;
+class ThlysgForm;
+class ThlyxgForm;
+class TkhjfmxForm;
+class TkhjftjForm;
+class TkhjsForm;
+class TmrtxForm;
+class TsxgcxForm;
 class TkhxxsForm;
 class TkhzlForm;
 class TqsxxForm;
@@ -51,6 +59,14 @@ public:
 
     TLoginForm* loginForm() const { return m_login; }
     TmainForm* mainForm() const { return m_main; }
+    TfyjsForm* fyjsForm() const { return m_fyjs; }
+    TkhjfmxForm* khjfmxForm() const { return m_khjfmx; }
+    ThlysgForm* hlysgForm() const { return m_hlysg; }
+    TkhjsForm* khjsForm() const { return m_khjs; }
+    TmrtxForm* mrtxForm() const { return m_mrtx; }
+    TkhjftjForm* khjftjForm() const { return m_khjftj; }
+    TsxgcxForm* sxgcxForm() const { return m_sxgcx; }
+    ThlyxgForm* hlyxgForm() const { return m_hlyxg; }
     TkhxxsForm* khxxsForm() const { return m_khxxs; }
     TkhzlForm* khzlForm() const { return m_khzl; }
     TqsxxForm* qsxxForm() const { return m_qsxx; }
@@ -86,6 +102,14 @@ private:
 
     TLoginForm* m_login = nullptr;
     TmainForm* m_main = nullptr;
+    TfyjsForm* m_fyjs = nullptr;
+    TkhjfmxForm* m_khjfmx = nullptr;
+    ThlysgForm* m_hlysg = nullptr;
+    TkhjsForm* m_khjs = nullptr;
+    TmrtxForm* m_mrtx = nullptr;
+    TkhjftjForm* m_khjftj = nullptr;
+    TsxgcxForm* m_sxgcx = nullptr;
+    ThlyxgForm* m_hlyxg = nullptr;
     TkhxxsForm* m_khxxs = nullptr;
     TkhzlForm* m_khzl = nullptr;
     TqsxxForm* m_qsxx = nullptr;

@@ -4,14 +4,16 @@
 
 namespace placements {
 
-void startWork(TvelmoraDMForm& dm, const QString& contractNumber, const QString& employeeNumber,
-    const QDateTime& start)
+void startWork(
+    TvelmoraDMForm& dm, const QString& contractNumber, const QString& employeeNumber, const QDateTime& start)
 {
     Connection& c = dm.mainADOC;
     Transaction tx(c);
     Query ins(c,
-        QStringLiteral("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],"
-                       "[最近支付工资日期],[已支工资],[工资是否结清]) values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,:yzgz,:sfjq)"));
+        QStringLiteral(
+            "insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],"
+            "[最近支付工资日期],[已支工资],[工资是否结清]) "
+            "values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,:yzgz,:sfjq)"));
     ins.setParam(QStringLiteral("hth"), contractNumber);
     ins.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
     ins.setParam(QStringLiteral("hgbh"), employeeNumber);
@@ -32,7 +34,8 @@ void startWork(TvelmoraDMForm& dm, const QString& contractNumber, const QString&
 
 bool endWork(TvelmoraDMForm& dm, qint64 placementNumber, const QDateTime& end)
 {
-    Query q(dm.mainADOC, QStringLiteral("update [护工上工明细] set [状态]=:zt,[下工日期]=:xgrq where [编号]=:bh"));
+    Query q(dm.mainADOC,
+        QStringLiteral("update [护工上工明细] set [状态]=:zt,[下工日期]=:xgrq where [编号]=:bh"));
     q.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
     q.setParam(QStringLiteral("xgrq"), values::dateTimeParam(end));
     q.setParam(QStringLiteral("bh"), placementNumber);

@@ -9,8 +9,8 @@ namespace placements {
 
 // Adds a running placement from `start` and marks the caregiver as at work, both or neither.
 // Throws DbError.
-void startWork(TvelmoraDMForm& dm, const QString& contractNumber, const QString& employeeNumber,
-    const QDateTime& start);
+void startWork(
+    TvelmoraDMForm& dm, const QString& contractNumber, const QString& employeeNumber, const QDateTime& start);
 
 // Ends one placement at `end` (taken as typed, even before its start). Returns false when the
 // placement does not exist. The customer and the caregiver's status are left as they are.

@@ -58,7 +58,8 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
     RenewalResult result;
     result.receiptNumber = numbering::nextReceiptNumber(dm, rq.now.date());
     Query ledger(c,
-        QStringLiteral("insert into [客户现金记账] ([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
+        QStringLiteral("insert into [客户现金记账] "
+                       "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
                        "[应收金额],[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
                        " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
     ledger.setParam(QStringLiteral("hth"), contract);
@@ -72,7 +73,8 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
     ledger.setParam(QStringLiteral("ssje"), rq.amount);
     ledger.setParam(QStringLiteral("skfs"), rq.paymentMethod.trimmed());
     ledger.setParam(QStringLiteral("skr"), rq.operatorName);
-    ledger.setParam(QStringLiteral("xcrq"), values::dateParam(rq.lastPaidUp.isValid() ? rq.lastPaidUp.addDays(rq.days) : QDate()));
+    ledger.setParam(QStringLiteral("xcrq"),
+        values::dateParam(rq.lastPaidUp.isValid() ? rq.lastPaidUp.addDays(rq.days) : QDate()));
     ledger.setParam(QStringLiteral("sm"), rq.note.trimmed());
     ledger.exec();
 
@@ -80,7 +82,8 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
     result.paidTotal = storedTotal + rq.amount;
     result.paidUpDate = storedPaidUp.addDays(rq.days);
     Query update(c,
-        QStringLiteral("update [客户信息] set [缴费天数]=:jfts,[缴费总额]=:jfze,[提醒日期]=:txrq where [合同号]=:hth"));
+        QStringLiteral(
+            "update [客户信息] set [缴费天数]=:jfts,[缴费总额]=:jfze,[提醒日期]=:txrq where [合同号]=:hth"));
     update.setParam(QStringLiteral("jfts"), result.paidDays);
     update.setParam(QStringLiteral("jfze"), result.paidTotal);
     update.setParam(QStringLiteral("txrq"), values::dateParam(result.paidUpDate));

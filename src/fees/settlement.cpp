@@ -34,9 +34,11 @@ SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractN
     f.careCharge = double(f.used.days) * dailyCareFee;
     f.managementFee = double(f.used.days) * dailyManagementFee;
     f.specialServices = sumOf(dm.mainADOC,
-        QStringLiteral("select sum([金额]) as [金额] from [客户特殊服务] where [合同号]=:hth"), contractNumber);
+        QStringLiteral("select sum([金额]) as [金额] from [客户特殊服务] where [合同号]=:hth"),
+        contractNumber);
     f.paid = sumOf(dm.mainADOC,
-        QStringLiteral("select sum([实收金额]) as [实收金额] from [客户现金记账] where [合同号]=:hth"), contractNumber);
+        QStringLiteral("select sum([实收金额]) as [实收金额] from [客户现金记账] where [合同号]=:hth"),
+        contractNumber);
     return f;
 }
 
@@ -68,7 +70,8 @@ void fillChargeLines(TvelmoraDMForm& dm, const QString& contractNumber, const QD
     Connection& c = dm.mainADOC;
     Transaction tx(c);
     Query(c, QStringLiteral("delete from [临时缴费明细]")).exec();
-    Query ins(c, QStringLiteral("insert into [临时缴费明细] ([序号],[项目],[金额],[说明]) values(:xh,:xm,:je,:sm)"));
+    Query ins(c,
+        QStringLiteral("insert into [临时缴费明细] ([序号],[项目],[金额],[说明]) values(:xh,:xm,:je,:sm)"));
     auto add = [&ins](int line, const QVariant& item, const QVariant& amount, const QVariant& note) {
         ins.setParam(QStringLiteral("xh"), line);
         ins.setParam(QStringLiteral("xm"), item);
@@ -111,7 +114,8 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
     result.ledgerAmount = values::sameMoney(rq.totalCharges, rq.paid) ? 0.0 : rq.totalCharges - rq.paid;
 
     Query ledger(c,
-        QStringLiteral("insert into [客户现金记账] ([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
+        QStringLiteral("insert into [客户现金记账] "
+                       "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
                        "[应收金额],[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
                        " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
     ledger.setParam(QStringLiteral("hth"), rq.contractNumber);
@@ -132,7 +136,8 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
     result.storedDays = rq.days == 0 ? 1 : int(rq.days);
     const double managementShare = rq.managementFee + rq.extraManagementFee;
     Query customer(c,
-        QStringLiteral("update [客户信息] set [缴费总额]=:jfze,[缴费天数]=:jfts,[护理费用总额]=:hlfy,[管理费用总额]=:glfy,"
+        QStringLiteral("update [客户信息] set "
+                       "[缴费总额]=:jfze,[缴费天数]=:jfts,[护理费用总额]=:hlfy,[管理费用总额]=:glfy,"
                        "[护工工资总额]=:hggz,[下工日期]=:xgrq,[状态]=:zt where [合同号]=:hth"));
     customer.setParam(QStringLiteral("jfze"), rq.totalCharges);
     customer.setParam(QStringLiteral("jfts"), result.storedDays);
@@ -145,7 +150,8 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
     customer.exec();
 
     Query placements(c,
-        QStringLiteral("update [护工上工明细] set [下工日期]=:xgrq,[状态]=:zt where [合同号]=:hth and [下工日期] is null"));
+        QStringLiteral("update [护工上工明细] set [下工日期]=:xgrq,[状态]=:zt where [合同号]=:hth and "
+                       "[下工日期] is null"));
     placements.setParam(QStringLiteral("xgrq"), values::dateTimeParam(rq.settledAt));
     placements.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
     placements.setParam(QStringLiteral("hth"), rq.contractNumber);

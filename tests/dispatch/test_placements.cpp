@@ -30,9 +30,11 @@ private slots:
         QCOMPARE(q.field("工资总额").toDouble(), 0.0);
         QCOMPARE(q.field("已支工资").toDouble(), 0.0);
         QCOMPARE(q.text("工资是否结清"), QStringLiteral("未结"));
-        QCOMPARE(t.scalar("select [状态] from [员工信息] where [编号]='H007'").toString(), QStringLiteral("上工"));
+        QCOMPARE(
+            t.scalar("select [状态] from [员工信息] where [编号]='H007'").toString(), QStringLiteral("上工"));
         // The customer row stays as registered.
-        QCOMPARE(t.scalar("select [护工编号]||[护理员]||[状态] from [客户信息]").toString(), QStringLiteral("H001李秀英上工"));
+        QCOMPARE(t.scalar("select [护工编号]||[护理员]||[状态] from [客户信息]").toString(),
+            QStringLiteral("H001李秀英上工"));
     }
 
     void startWorkIsStoredWholeOrNotAtAll()
@@ -42,7 +44,8 @@ private slots:
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H007", "赵兰", "待岗");
         t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("update [员工信息]"); });
-        QVERIFY_THROWS_EXCEPTION(DbError, placements::startWork(t.dm(), "010001", "H007", rows::at("2024-03-04 07:30:00")));
+        QVERIFY_THROWS_EXCEPTION(
+            DbError, placements::startWork(t.dm(), "010001", "H007", rows::at("2024-03-04 07:30:00")));
         t.db().setFailureInjector({});
         QCOMPARE(t.count("护工上工明细"), 0);
         QCOMPARE(t.scalar("select [状态] from [员工信息]").toString(), QStringLiteral("待岗"));
@@ -58,9 +61,12 @@ private slots:
         const int second = rows::addPlacement(t, "010001", "H001", "2024-03-02 08:00:00");
         // An end before the start is taken as typed.
         QVERIFY(placements::endWork(t.dm(), second, rows::at("2024-02-28 18:00:00")));
-        QCOMPARE(t.scalar("select [状态]||[下工日期] from [护工上工明细] where [编号]=:b", { { "b", second } }).toString(),
+        QCOMPARE(
+            t.scalar("select [状态]||[下工日期] from [护工上工明细] where [编号]=:b", { { "b", second } })
+                .toString(),
             QStringLiteral("下工2024-02-28 18:00:00"));
-        QCOMPARE(t.scalar("select [状态] from [护工上工明细] where [编号]=:b", { { "b", first } }).toString(), QStringLiteral("上工"));
+        QCOMPARE(t.scalar("select [状态] from [护工上工明细] where [编号]=:b", { { "b", first } }).toString(),
+            QStringLiteral("上工"));
         // Ending the last running placement leaves the customer and the caregiver as they were.
         QVERIFY(placements::endWork(t.dm(), first, rows::at("2024-03-10 18:00:00")));
         QCOMPARE(t.scalar("select [状态] from [客户信息]").toString(), QStringLiteral("上工"));

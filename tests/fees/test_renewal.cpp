@@ -77,13 +77,23 @@ private slots:
         q.open();
         QCOMPARE(q.recordCount(), 1);
         const QList<QPair<QString, QVariant>> want = {
-            { "合同号", "010001" }, { "客户", "张桂兰" }, { "收款日期", "2024-03-20 10:15:00" }, { "单号", "2403200001" },
-            { "上次缴费日期", "2024-03-25" }, { "日费用", 200.0 }, { "缴费天数", 10 }, { "应收金额", 2000.0 },
-            { "实收金额", 1950.0 }, { "收款方式", "支付宝" }, { "收款人", "超级用户" }, { "下次缴费日期", "2024-04-04" },
+            { "合同号", "010001" },
+            { "客户", "张桂兰" },
+            { "收款日期", "2024-03-20 10:15:00" },
+            { "单号", "2403200001" },
+            { "上次缴费日期", "2024-03-25" },
+            { "日费用", 200.0 },
+            { "缴费天数", 10 },
+            { "应收金额", 2000.0 },
+            { "实收金额", 1950.0 },
+            { "收款方式", "支付宝" },
+            { "收款人", "超级用户" },
+            { "下次缴费日期", "2024-04-04" },
             { "说明", "续交十天" },
         };
         for (const auto& [col, v] : want)
-            QVERIFY2(q.field(col).toString() == v.toString(), qPrintable(col + ": " + q.field(col).toString()));
+            QVERIFY2(
+                q.field(col).toString() == v.toString(), qPrintable(col + ": " + q.field(col).toString()));
 
         const QString cust = "from [客户信息] where [合同号]='010001'";
         QCOMPARE(t.scalar("select [缴费天数] " + cust).toInt(), 34);

@@ -48,11 +48,16 @@ private slots:
         QTest::addColumn<QString>("end");
         QTest::addColumn<qint64>("days");
         QTest::addColumn<qint64>("hours");
-        QTest::newRow("a minute short of ten days") << "2024-03-01 08:00:00" << "2024-03-11 07:59:00" << qint64(9) << qint64(23);
-        QTest::newRow("within the first day") << "2024-03-01 08:00:00" << "2024-03-02 07:59:59" << qint64(0) << qint64(23);
-        QTest::newRow("exactly a day") << "2024-03-01 08:00:00" << "2024-03-02 08:00:00" << qint64(1) << qint64(0);
-        QTest::newRow("three days five hours") << "2024-03-01 08:00:00" << "2024-03-04 13:30:00" << qint64(3) << qint64(5);
-        QTest::newRow("end before start") << "2024-03-11 07:59:00" << "2024-03-01 08:00:00" << qint64(9) << qint64(23);
+        QTest::newRow("a minute short of ten days") << "2024-03-01 08:00:00"
+                                                    << "2024-03-11 07:59:00" << qint64(9) << qint64(23);
+        QTest::newRow("within the first day") << "2024-03-01 08:00:00"
+                                              << "2024-03-02 07:59:59" << qint64(0) << qint64(23);
+        QTest::newRow("exactly a day") << "2024-03-01 08:00:00"
+                                       << "2024-03-02 08:00:00" << qint64(1) << qint64(0);
+        QTest::newRow("three days five hours") << "2024-03-01 08:00:00"
+                                               << "2024-03-04 13:30:00" << qint64(3) << qint64(5);
+        QTest::newRow("end before start") << "2024-03-11 07:59:00"
+                                          << "2024-03-01 08:00:00" << qint64(9) << qint64(23);
     }
     void daysAndHoursAreWholePeriodsOfTheDistance()
     {
@@ -71,11 +76,16 @@ private slots:
         QTest::addColumn<double>("paid");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("refund") << 2800.0 << 3000.0 << "200.00" << "退款金额：";
-        QTest::newRow("arrears") << 3000.0 << 2800.0 << "200.00" << "欠款金额：";
-        QTest::newRow("square") << 2800.0 << 2800.0 << "0.00" << "退款金额：";
-        QTest::newRow("square after rounding noise") << 0.30 << (0.10 + 0.20) << "0.00" << "退款金额：";
-        QTest::newRow("one fen owed") << 100.01 << 100.0 << "0.01" << "欠款金额：";
+        QTest::newRow("refund") << 2800.0 << 3000.0 << "200.00"
+                                << "退款金额：";
+        QTest::newRow("arrears") << 3000.0 << 2800.0 << "200.00"
+                                 << "欠款金额：";
+        QTest::newRow("square") << 2800.0 << 2800.0 << "0.00"
+                                << "退款金额：";
+        QTest::newRow("square after rounding noise") << 0.30 << (0.10 + 0.20) << "0.00"
+                                                     << "退款金额：";
+        QTest::newRow("one fen owed") << 100.01 << 100.0 << "0.01"
+                                      << "欠款金额：";
     }
     void balanceAndCaptionAreJudgedToTheFen()
     {
@@ -94,12 +104,13 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         customerWithHistory(t);
-        rows::addPayment(t, "010001", -500, "2024-03-06 10:00:00", "2403060001"); // a refund counts against paid
+        rows::addPayment(
+            t, "010001", -500, "2024-03-06 10:00:00", "2403060001"); // a refund counts against paid
         rows::addService(t, "010001", "洗头", 15, "已结算", "已付给护工");
         rows::addService(t, "010001", "陪检", 25);
         rows::addService(t, "010002", "别人的", 999);
-        const SettlementFigures f = computeSettlement(t.dm(), "010001", 200, 20, rows::at("2024-03-01 08:00:00"),
-            rows::at("2024-03-11 07:59:00"));
+        const SettlementFigures f = computeSettlement(
+            t.dm(), "010001", 200, 20, rows::at("2024-03-01 08:00:00"), rows::at("2024-03-11 07:59:00"));
         QCOMPARE(f.used.days, qint64(9));
         QCOMPARE(f.used.hours, qint64(23));
         QCOMPARE(f.careCharge, 1800.0);
@@ -111,8 +122,8 @@ private slots:
 
         // A customer with nothing paid and no services: the empty sums are 0, and within the first
         // day nothing is charged.
-        const SettlementFigures none = computeSettlement(t.dm(), "010009", 200, 20, rows::at("2024-03-01 08:00:00"),
-            rows::at("2024-03-01 20:00:00"));
+        const SettlementFigures none = computeSettlement(
+            t.dm(), "010009", 200, 20, rows::at("2024-03-01 08:00:00"), rows::at("2024-03-01 20:00:00"));
         QCOMPARE(none.used.days, qint64(0));
         QCOMPARE(none.careCharge, 0.0);
         QCOMPARE(none.specialServices, 0.0);
@@ -128,7 +139,8 @@ private slots:
         rows::addService(t, "010001", "洗头", 15, "已结算");
         t.exec("insert into [临时缴费明细] values(7,'上一次的',1,'')");
         const QDateTime start = rows::at("2024-03-01 08:00:00");
-        const SettlementFigures f = computeSettlement(t.dm(), "010001", 200, 20, start, rows::at("2024-03-11 07:59:00"));
+        const SettlementFigures f
+            = computeSettlement(t.dm(), "010001", 200, 20, start, rows::at("2024-03-11 07:59:00"));
         fillChargeLines(t.dm(), "010001", start, f);
         Query q(t.db(), "select [序号],[项目],[金额],[说明] from [临时缴费明细] order by [序号]");
         q.open();
@@ -156,11 +168,15 @@ private slots:
         // Management fee is 20 a day of the kept days.
         QTest::newRow("refund") << 2800.0 << 3000.0 << qint64(14) << 0.0 << -200.0 << 14 << 280.0 << 2520.0;
         QTest::newRow("arrears") << 3000.0 << 2800.0 << qint64(15) << 0.0 << 200.0 << 15 << 300.0 << 2700.0;
-        QTest::newRow("square, row still written") << 2000.0 << 2000.0 << qint64(10) << 0.0 << 0.0 << 10 << 200.0 << 1800.0;
-        QTest::newRow("square to the fen") << 0.30 << (0.10 + 0.20) << qint64(0) << 0.0 << 0.0 << 1 << 0.0 << 0.30;
-        QTest::newRow("within a day: one day stored") << 40.0 << 2000.0 << qint64(0) << 0.0 << -1960.0 << 1 << 0.0 << 40.0;
+        QTest::newRow("square, row still written")
+            << 2000.0 << 2000.0 << qint64(10) << 0.0 << 0.0 << 10 << 200.0 << 1800.0;
+        QTest::newRow("square to the fen")
+            << 0.30 << (0.10 + 0.20) << qint64(0) << 0.0 << 0.0 << 1 << 0.0 << 0.30;
+        QTest::newRow("within a day: one day stored")
+            << 40.0 << 2000.0 << qint64(0) << 0.0 << -1960.0 << 1 << 0.0 << 40.0;
         // 9 days: 1800 care + 50 overtime; the extra 20 moves from the caregiver to the agency.
-        QTest::newRow("overtime and extra management fee") << 1850.0 << 2000.0 << qint64(9) << 20.0 << -150.0 << 9 << 200.0 << 1650.0;
+        QTest::newRow("overtime and extra management fee")
+            << 1850.0 << 2000.0 << qint64(9) << 20.0 << -150.0 << 9 << 200.0 << 1650.0;
     }
     void settlementStoresTheBalanceAndTheTotals()
     {
@@ -213,8 +229,10 @@ private slots:
         Query q(t.db(), "select [合同号],[护工编号],[状态],[下工日期] from [护工上工明细] order by [编号]");
         q.open();
         QCOMPARE(q.recordCount(), 3);
-        QCOMPARE(q.value(0, 2).toString() + q.value(0, 3).toString(), QStringLiteral("下工2024-03-11 07:59:00"));
-        QCOMPARE(q.value(1, 2).toString() + q.value(1, 3).toString(), QStringLiteral("下工2024-03-05 18:00:00"));
+        QCOMPARE(
+            q.value(0, 2).toString() + q.value(0, 3).toString(), QStringLiteral("下工2024-03-11 07:59:00"));
+        QCOMPARE(
+            q.value(1, 2).toString() + q.value(1, 3).toString(), QStringLiteral("下工2024-03-05 18:00:00"));
         QCOMPARE(q.value(2, 2).toString(), QStringLiteral("上工")); // another customer's placement
         QVERIFY(q.value(2, 3).isNull());
         // The caregivers' own status is not the settlement's business.
@@ -248,9 +266,13 @@ private slots:
         QVERIFY(t.start());
         customerWithHistory(t);
         auto snapshot = [&t] {
-            return QStringList { t.scalar("select group_concat([单号]||'/'||[实收金额]) from [客户现金记账]").toString(),
-                t.scalar("select [状态]||[缴费总额]||[缴费天数]||ifnull([下工日期],'')||[护工工资总额] from [客户信息]").toString(),
-                t.scalar("select group_concat([状态]||ifnull([下工日期],'')) from [护工上工明细]").toString() };
+            return QStringList {
+                t.scalar("select group_concat([单号]||'/'||[实收金额]) from [客户现金记账]").toString(),
+                t.scalar("select [状态]||[缴费总额]||[缴费天数]||ifnull([下工日期],'')||[护工工资总额] from "
+                         "[客户信息]")
+                    .toString(),
+                t.scalar("select group_concat([状态]||ifnull([下工日期],'')) from [护工上工明细]").toString()
+            };
         };
         const QStringList before = snapshot();
         int failAt = 1;
@@ -275,7 +297,8 @@ private slots:
             QVERIFY2(snapshot() == before, qPrintable("after a failure at: " + failed));
             QVERIFY(!t.db().inTransaction());
         }
-        QVERIFY2(failAt >= 6, qPrintable(seen.join('\n'))); // savepoint, status, receipt, ledger, customer, placements, release
+        QVERIFY2(failAt >= 6,
+            qPrintable(seen.join('\n'))); // savepoint, status, receipt, ledger, customer, placements, release
         QVERIFY(snapshot() != before);
         QCOMPARE(t.scalar("select [状态] from [客户信息]").toString(), QStringLiteral("下工"));
     }

@@ -1,6 +1,9 @@
 #include "app/TsrfForm.h"
 #include "auth/TLoginForm.h"
+#include "auth/TchangemmForm.h"
+#include "auth/TczszForm.h"
 #include "auth/TreloginForm.h"
+#include "auth/TuserinfoForm.h"
 #include "support/fixture.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
@@ -317,9 +320,31 @@ private slots:
         w->menuAction("inputMethod")->trigger();
         QVERIFY(t.app().srfForm()->isVisible());
         t.app().srfForm()->reject();
+        w->toolbarButton("changePassword")->click();
+        QVERIFY(t.app().changemmForm()->isVisible());
+        t.app().changemmForm()->reject();
         w->menuAction("about")->trigger();
         w->menuAction("intro")->trigger();
         QVERIFY(t.messages.entries.isEmpty());
+    }
+
+    void guardedCommandsOpenTheirWindowsOncePassed()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        signInAs(t, "管理员", { "操作权限" });
+        TmainForm* w = t.app().mainForm();
+        w->menuAction("permissions")->trigger();
+        QVERIFY(t.app().czszForm()->isVisible());
+        QCOMPARE(t.app().czszForm()->windowTitle(), QStringLiteral("操作人员权限设置"));
+        t.app().czszForm()->reject();
+        w->toolbarButton("profile")->click();
+        QVERIFY(!t.app().userinfoForm()->isVisible());
+        QCOMPARE(t.messages.texts(), QStringList { "对不起，只有超级用户可以进行此操作！" });
+        t.app().session().currentOperator = QStringLiteral("超级用户");
+        w->toolbarButton("profile")->click();
+        QVERIFY(t.app().userinfoForm()->isVisible());
+        t.app().userinfoForm()->reject();
     }
 
     void helpOpensTheManualOrSaysItIsMissing()

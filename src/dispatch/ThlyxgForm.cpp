@@ -1,0 +1,95 @@
+#include "ThlyxgForm.h"
+#include "app/app.h"
+#include "db/db_error.h"
+#include "fees/desk_refresh.h"
+#include "placements.h"
+#include "ui/fields.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+ThlyxgForm::ThlyxgForm(App& app)
+    : m_app(app)
+    , m_caregiver(new QLabel(this))
+    , m_date(new DateField(this))
+    , m_time(new TimeField(this))
+    , m_ok(new QPushButton(QStringLiteral("确定"), this))
+{
+    setObjectName(QStringLiteral("ThlyxgForm"));
+    setWindowTitle(QStringLiteral("护理员下工"));
+    m_caregiver->setObjectName(QStringLiteral("caregiver"));
+    m_date->setObjectName(QStringLiteral("endDate"));
+    m_time->setObjectName(QStringLiteral("endTime"));
+    m_ok->setObjectName(QStringLiteral("ok"));
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    m_ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("护理员："), this), 0, 0, Qt::AlignRight);
+    grid->addWidget(m_caregiver, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("下工时间："), this), 1, 0, Qt::AlignRight);
+    grid->addWidget(m_date, 1, 1);
+    grid->addWidget(m_time, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+    auto* lay = new QVBoxLayout(this);
+    lay->addLayout(grid);
+    lay->addSpacing(8);
+    lay->addLayout(buttons);
+    setFixedSize(320, 130);
+
+    connect(m_ok, &QPushButton::clicked, this, &ThlyxgForm::save);
+    connect(cancel, &QPushButton::clicked, this, &ThlyxgForm::reject);
+    installEnterMovesFocus(this);
+}
+
+void ThlyxgForm::openFromDesk(const Query& placements, const QString& contractNumber)
+{
+    if (!placements.isOpen() || placements.isEmpty() || placements.eof())
+        return;
+    if (placements.text(QStringLiteral("状态")) == QStringLiteral("下工")) {
+        m_app.messages().warning(QStringLiteral("该护理员已经下工！"));
+        return;
+    }
+    openFor(placements.field(QStringLiteral("编号")).toLongLong(), placements.text(QStringLiteral("护理员")),
+        contractNumber);
+}
+
+void ThlyxgForm::openFor(qint64 placementNumber, const QString& caregiverName, const QString& contractNumber)
+{
+    m_placement = placementNumber;
+    m_contract = contractNumber;
+    m_caregiver->setText(caregiverName);
+    const QDateTime now = QDateTime::currentDateTime();
+    m_date->setDateValue(now.date());
+    m_time->setTime(QTime(now.time().hour(), now.time().minute()));
+    m_app.modal().run(*this);
+}
+
+void ThlyxgForm::save()
+{
+    Messages& msg = m_app.messages();
+    if (m_date->isEmptyDate() || !m_time->isValidTime()) {
+        msg.warning(QStringLiteral("请输入正确的下工时间！"), this);
+        m_time->setFocus();
+        return;
+    }
+    if (!msg.question(QStringLiteral("确定护理员“%1”下工吗？请慎重！").arg(m_caregiver->text()), {}, this))
+        return;
+    try {
+        placements::endWork(m_app.dm(), m_placement, QDateTime(m_date->dateValue(), m_time->time()));
+    } catch (const DbError& e) {
+        msg.warning(e.engineText(), this);
+        return;
+    }
+    deskrefresh::customerChanged(m_app, m_contract, deskrefresh::Placements);
+    accept();
+}

@@ -1,0 +1,68 @@
+#pragma once
+#include "customers/pickers.h"
+#include <QDialog>
+
+class App;
+class DateField;
+class DigitsField;
+class MoneyField;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// "续交费用": a further payment of a customer for a further number of days.
+class TfyjsForm : public QDialog, public CustomerPickTarget {
+    Q_OBJECT
+public:
+    // Who opened the window decides what is refreshed after saving.
+    enum class Opener { None, MainWindow, OnOffWorkQuery };
+
+    explicit TfyjsForm(App& app);
+
+    // The main window's button: no customer yet; the picker button is shown.
+    void openFromMain();
+    // The desk's button: the chosen customer as stored.
+    void openForCustomer(const QString& contractNumber);
+    // The on/off-work query's button: the customer of the selected placement.
+    void openFromOnOffWork(const QString& customerName, const QString& contractNumber, const QString& place,
+        double dailyCareFee, const QDate& paidUpDate);
+    Opener opener() const { return m_opener; }
+
+    void customerPicked(const PickedCustomer& customer) override;
+    void pickCustomer(); // "选择客户"
+    void save(); // "确定"
+    void showHistory(); // "查看明细"
+
+    QLineEdit* nameField() const { return m_name; }
+    QToolButton* pickButton() const { return m_pick; }
+    QLineEdit* contractField() const { return m_contract; }
+    QLineEdit* placeField() const { return m_place; }
+    DateField* lastPaidField() const { return m_lastPaid; }
+    MoneyField* dailyFeeField() const { return m_dailyFee; }
+    DigitsField* daysField() const { return m_days; }
+    MoneyField* amountField() const { return m_amount; }
+    QComboBox* methodList() const { return m_method; }
+    QLineEdit* noteField() const { return m_note; }
+    QPushButton* okButton() const { return m_ok; }
+    QPushButton* historyButton() const { return m_history; }
+
+private:
+    void reset(Opener opener, bool withPicker);
+    void suggestAmount();
+
+    App& m_app;
+    Opener m_opener = Opener::None;
+    QLineEdit* m_name;
+    QToolButton* m_pick;
+    QLineEdit* m_contract;
+    QLineEdit* m_place;
+    DateField* m_lastPaid;
+    MoneyField* m_dailyFee;
+    DigitsField* m_days;
+    MoneyField* m_amount;
+    QComboBox* m_method;
+    QLineEdit* m_note;
+    QPushButton* m_ok;
+    QPushButton* m_history;
+};

@@ -1,0 +1,194 @@
+#include "TmrtxForm.h"
+#include "TkhqftxreportForm.h"
+#include "app/app.h"
+#include "db/db_error.h"
+#include "db/values.h"
+#include "print/TQorinPreview.h"
+#include "print/exporter.h"
+#include "ui/grid.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// An alarm bell in warm colours, drawn rather than shipped as a file.
+QPixmap bellPicture()
+{
+    QPixmap pm(64, 64);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath bell;
+    bell.moveTo(12, 46);
+    bell.cubicTo(18, 40, 16, 14, 32, 12);
+    bell.cubicTo(48, 14, 46, 40, 52, 46);
+    bell.closeSubpath();
+    p.setPen(QPen(QColor(150, 70, 0), 2));
+    p.setBrush(QColor(255, 190, 40));
+    p.drawPath(bell);
+    p.drawRect(QRectF(10, 45, 44, 5));
+    p.setBrush(QColor(200, 40, 30));
+    p.drawEllipse(QPointF(32, 54), 5, 5);
+    p.drawEllipse(QPointF(32, 10), 3, 3);
+    return pm;
+}
+
+} // namespace
+
+TmrtxForm::TmrtxForm(App& app)
+    : m_app(app)
+    , m_grid(new DataGrid(this))
+    , m_showAtStart(new QCheckBox(QStringLiteral("软件启动显示提醒窗口"), this))
+    , m_picture(new QLabel(this))
+    , m_blink(new QTimer(this))
+    , m_close(new QPushButton(QStringLiteral("关闭"), this))
+{
+    setObjectName(QStringLiteral("TmrtxForm"));
+    setWindowTitle(QStringLiteral("每日提醒"));
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_showAtStart->setObjectName(QStringLiteral("showAtStart"));
+    m_picture->setObjectName(QStringLiteral("picture"));
+    m_close->setObjectName(QStringLiteral("close"));
+    auto* printButton = new QPushButton(QStringLiteral("打印"), this);
+    printButton->setObjectName(QStringLiteral("print"));
+    auto* exportButton = new QPushButton(QStringLiteral("导出"), this);
+    exportButton->setObjectName(QStringLiteral("export"));
+    for (QPushButton* b : { printButton, exportButton, m_close })
+        b->setAutoDefault(false);
+
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("strip"));
+    strip->setAutoFillBackground(true);
+    QPalette pal = strip->palette();
+    pal.setColor(QPalette::Window, QColor(200, 200, 200));
+    strip->setPalette(pal);
+    strip->setFixedWidth(90);
+    m_picture->setPixmap(bellPicture());
+    m_picture->setAlignment(Qt::AlignCenter);
+    auto* sl = new QVBoxLayout(strip);
+    sl->addWidget(m_picture);
+    sl->addStretch();
+
+    auto* tabs = new QTabWidget(this);
+    tabs->addTab(m_grid, QStringLiteral("客户欠费提醒"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_showAtStart);
+    buttons->addStretch();
+    buttons->addWidget(printButton);
+    buttons->addWidget(exportButton);
+    buttons->addWidget(m_close);
+    auto* right = new QVBoxLayout;
+    right->addWidget(tabs, 1);
+    right->addLayout(buttons);
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 6, 6);
+    lay->addWidget(strip);
+    lay->addLayout(right, 1);
+    setFixedSize(560, 360);
+
+    m_grid->setQuery(&app.dm().ADOQ_khqftx);
+    m_grid->setColumns({ { QStringLiteral("客户姓名"), 65 }, { QStringLiteral("联系电话"), 70 },
+        { QStringLiteral("护理员"), 65 }, { QStringLiteral("护理地点"), 80 }, { QStringLiteral("科室"), 55 },
+        { QStringLiteral("提醒日期"), 70 } });
+
+    m_blink->setInterval(600);
+    connect(m_blink, &QTimer::timeout, this, [this] { m_picture->setVisible(!m_picture->isVisible()); });
+    connect(printButton, &QPushButton::clicked, this, [this] { print(); });
+    connect(exportButton, &QPushButton::clicked, this,
+        [this] { exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("客户欠费提醒")); });
+    connect(m_close, &QPushButton::clicked, this, &TmrtxForm::closeAndStore);
+}
+
+bool TmrtxForm::reminderSwitchedOn()
+{
+    Query& xtcs = m_app.dm().ADODS_xtcs;
+    xtcs.close();
+    xtcs.open();
+    const bool on = !xtcs.isEmpty() && xtcs.field(QStringLiteral("每日提醒")).toLongLong() != 0;
+    xtcs.close();
+    return on;
+}
+
+void TmrtxForm::openList()
+{
+    Query& q = m_app.dm().ADOQ_khqftx;
+    q.close();
+    q.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
+    q.setParam(QStringLiteral("txrq"), values::dateText(QDate::currentDate()));
+    q.open();
+}
+
+bool TmrtxForm::openAtSignIn()
+{
+    try {
+        if (!reminderSwitchedOn())
+            return false;
+        openList();
+    } catch (const DbError& e) {
+        m_app.messages().warning(e.engineText());
+        return false;
+    }
+    if (m_app.dm().ADOQ_khqftx.isEmpty()) {
+        m_app.dm().ADOQ_khqftx.close();
+        return false;
+    }
+    m_grid->applyLayout();
+    m_showAtStart->setChecked(true);
+    m_app.modal().run(*this);
+    return true;
+}
+
+void TmrtxForm::openFromMain()
+{
+    try {
+        openList();
+        m_showAtStart->setChecked(reminderSwitchedOn());
+    } catch (const DbError& e) {
+        m_app.messages().warning(e.engineText());
+        return;
+    }
+    m_grid->applyLayout();
+    m_app.modal().run(*this);
+}
+
+void TmrtxForm::closeAndStore()
+{
+    try {
+        Query q(m_app.dm().mainADOC, QStringLiteral("update [系统参数] set [每日提醒]=:mrtx"));
+        q.setParam(QStringLiteral("mrtx"), m_showAtStart->isChecked() ? 1 : 0);
+        q.exec();
+    } catch (const DbError& e) {
+        m_app.messages().warning(e.engineText(), this);
+        return;
+    }
+    accept();
+}
+
+TQorinPreview* TmrtxForm::print()
+{
+    return TQorinPreview::open(TkhqftxreportForm::layout(QDateTime::currentDateTime()),
+        m_app.dm().ADOQ_khqftx, m_app.messages(), this);
+}
+
+void TmrtxForm::showEvent(QShowEvent* e)
+{
+    m_picture->setVisible(true);
+    m_blink->start();
+    QDialog::showEvent(e);
+}
+
+void TmrtxForm::done(int result)
+{
+    m_blink->stop();
+    m_app.dm().ADOQ_khqftx.close();
+    QDialog::done(result);
+}
