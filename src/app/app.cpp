@@ -11,6 +11,7 @@
 #include "customers/TqsxxForm.h"
 #include "customers/TxzkhForm.h"
 #include "customers/TxzygForm.h"
+#include "customers/customer_commands.h"
 #include "db/db_error.h"
 #include "db/deployment.h"
 #include "dispatch/ThlysgForm.h"
@@ -130,6 +131,7 @@ void App::createWindows()
     m_sxgcx = make<TsxgcxForm>();
     m_hlyxg = make<ThlyxgForm>();
     m_srf = make<TsrfForm>();
+    installCustomerCommands(*this);
     installDispatchCommands(*this);
     installFeeCommands(*this);
 }

@@ -3,12 +3,15 @@
 #include "TqsxxForm.h"
 #include "TxzygForm.h"
 #include "app/app.h"
+#include "customer_commands.h"
 #include "db/db_error.h"
 #include "db/values.h"
 #include "numbering.h"
 #include "relatives.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/main/CustomerDesk.h"
+#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QButtonGroup>
@@ -628,8 +631,13 @@ void TkhxxsForm::save()
 void TkhxxsForm::refreshOpener(const QString& contractNumber)
 {
     try {
-        if (m_opener == CustomerEditorOpener::Archive)
+        if (m_opener == CustomerEditorOpener::Desk) {
+            chooseOnDesk(m_app, contractNumber);
+        } else if (m_opener == CustomerEditorOpener::Archive) {
             m_app.khzlForm()->reloadList();
+            // The desk's summary is re-read in case it shows the customer just changed.
+            m_app.mainForm()->desk()->reloadChosen();
+        }
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
     }

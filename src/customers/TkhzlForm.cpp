@@ -7,6 +7,8 @@
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
 #include "ui/fields.h"
+#include "ui/main/CustomerDesk.h"
+#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QComboBox>
@@ -281,6 +283,8 @@ void TkhzlForm::deleteCustomer()
     }
     try {
         reloadList();
+        // The desk forgets the customer when it was the chosen one.
+        m_app.mainForm()->desk()->reloadChosen();
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
         return;

@@ -1,5 +1,6 @@
 #include "customer_fixture.h"
 #include "customers/TkhxxsForm.h"
+#include "customers/TkhzlForm.h"
 #include "customers/TqsxxForm.h"
 #include "customers/registration.h"
 #include "customers/relatives.h"
@@ -7,6 +8,8 @@
 #include "db/values.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/main/CustomerDesk.h"
+#include "ui/main/TmainForm.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +174,56 @@ private slots:
         e->saveButton()->click();
         QCOMPARE(t.scalar("select max([单号]) from [客户现金记账]").toString(),
             QDate::currentDate().toString("yyMMdd") + "0002");
+    }
+
+    void openedFromTheMainWindowAndTheDesk()
+    {
+        Program p;
+        TestProgram& t = p.t;
+        TkhxxsForm* e = p.editor;
+        TmainForm* main = t.app().mainForm();
+        CustomerDesk* desk = main->desk();
+        addCustomer(t, { .hth = "010001", .name = "张三" });
+
+        // "客户登记": the saved customer becomes the desk's chosen one.
+        main->toolbarButton("registerCustomer")->click();
+        QVERIFY(e->isVisible());
+        QCOMPARE(e->mode(), TkhxxsForm::Mode::Add);
+        QCOMPARE(e->opener(), CustomerEditorOpener::Desk);
+        fillRequired(e);
+        e->saveButton()->click();
+        QVERIFY(!e->isVisible());
+        QCOMPARE(desk->chosen().contract, QStringLiteral("010002"));
+        QCOMPARE(desk->summaryValue("客户姓名：")->text(), QStringLiteral("李秀英"));
+        QVERIFY(!desk->isListShown());
+
+        // "修改客户" on the desk edits the chosen customer and shows the change.
+        desk->button("desk_editCustomer")->click();
+        QVERIFY(e->isVisible());
+        QCOMPARE(e->mode(), TkhxxsForm::Mode::Modify);
+        QCOMPARE(e->contractNumberField()->text(), QStringLiteral("010002"));
+        e->nameField()->setText("李秀珍");
+        e->saveButton()->click();
+        QCOMPARE(desk->summaryValue("客户姓名：")->text(), QStringLiteral("李秀珍"));
+
+        // "添加客户" on the desk is the same command.
+        desk->button("addCustomer")->click();
+        QVERIFY(e->isVisible());
+        QCOMPARE(e->mode(), TkhxxsForm::Mode::Add);
+        e->cancelButton()->click();
+
+        // Deleting the desk's customer in the archive leaves the desk without a customer.
+        main->runCommand("archive");
+        TkhzlForm* archive = t.app().khzlForm();
+        QVERIFY(archive->isVisible());
+        t.dm().ADODS_khxx.setCurrentRow(1);
+        archive->button("删除")->click();
+        QCOMPARE(desk->chosen().contract, QString());
+        archive->button("退出")->click();
+        t.messages.clear();
+        desk->button("desk_editCustomer")->click();
+        QCOMPARE(t.messages.texts(), QStringList { "请首先选择客户！" });
+        QVERIFY(!e->isVisible());
     }
 
     void noPaymentRowWhenNothingIsReceived()
