@@ -59,10 +59,11 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
         h->addWidget(from);
         h->addWidget(new QLabel(QStringLiteral("至"), m_conditions));
         h->addWidget(to);
+        h->addStretch();
         return h;
     };
     for (DateField* d : { m_consultedFrom, m_consultedTo, m_plannedFrom, m_plannedTo })
-        d->setMinimumWidth(110);
+        d->setFixedWidth(120);
     // Row 1: status, customer, illness, kind of caregiver.
     g->addWidget(label("状态：", m_status), 0, 0);
     g->addWidget(m_status, 0, 1);
@@ -84,9 +85,8 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     g->addWidget(m_place, 2, 1, 1, 3);
     g->addWidget(label("计划用工：", m_plannedFrom), 2, 4);
     auto* planned = range(m_plannedFrom, m_plannedTo);
-    planned->addSpacing(12);
-    planned->addWidget(m_valid);
-    planned->addStretch();
+    planned->insertSpacing(planned->count() - 1, 16);
+    planned->insertWidget(planned->count() - 1, m_valid);
     g->addLayout(planned, 2, 5, 1, 3);
     g->addLayout(m_conditionButtons, 0, 8, 3, 1);
     for (int c : { 1, 3, 5, 7 })
