@@ -79,9 +79,9 @@ class TestArchive : public QObject {
     }
 
     // Conditions written as "field=value;…", field being the object name of the condition's widget.
-    static void setConditions(TkhzlForm* a, const QString& spec)
+    static void setConditions(TkhzlForm* a, const QString& conditions)
     {
-        for (const QString& part : spec.split(';', Qt::SkipEmptyParts)) {
+        for (const QString& part : conditions.split(';', Qt::SkipEmptyParts)) {
             const QString name = part.section('=', 0, 0);
             const QString value = part.section('=', 1);
             QWidget* w = a->findChild<QWidget*>(name);
