@@ -105,6 +105,13 @@ void TLoginForm::signIn()
     main->layoutPageButtons();
 }
 
+void TLoginForm::showEvent(QShowEvent* e)
+{
+    // The operator is chosen already; the password is what is typed first.
+    QDialog::showEvent(e);
+    m_password->setFocus();
+}
+
 void TLoginForm::closeEvent(QCloseEvent* e)
 {
     e->accept();

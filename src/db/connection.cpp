@@ -34,6 +34,7 @@ void Connection::openImpl(const QString& path, const QByteArray& key, int flags)
         sqlite3_close(db);
         throw DbError(text);
     }
+    sqlite3_exec(db, "pragma temp_store=memory; pragma cache_size=-65536", nullptr, nullptr, nullptr);
     m_db = db;
     m_path = path;
     m_depth = 0;
