@@ -40,6 +40,17 @@ private slots:
         QCOMPARE(t.app().session().organisationName, QStringLiteral("安心家政"));
     }
 
+    void closingTheSignInWindowClosesTheConnection()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        TLoginForm* login = t.app().loginForm();
+        login->show();
+        login->closeButton()->click();
+        QVERIFY(!login->isVisible());
+        QVERIFY(!t.db().isOpen());
+    }
+
     void refusals()
     {
         TestProgram t;
