@@ -1,0 +1,130 @@
+#include "datagen/datagen.h"
+#include "support/fixture.h"
+#include "ui/grid.h"
+#include "ui/main/CustomerDesk.h"
+#include "ui/main/TmainForm.h"
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+// The customer desk's search through the real widget: a change of the desk search field up to the
+// customer list painted on screen (filter, grid reset and layout, panel shown, pending paints done).
+// Target: under 16 ms per keystroke at 100 000 customers.
+namespace {
+
+struct Program {
+    std::unique_ptr<TestProgram> t;
+    CustomerDesk* desk = nullptr;
+};
+
+// One program per size, with a generated agency, its main window shown on the desk page; ended
+// before the application object goes.
+std::map<int, Program> made;
+
+Program& program(int customers)
+{
+    if (auto it = made.find(customers); it != made.end())
+        return it->second;
+    Program p;
+    p.t = std::make_unique<TestProgram>();
+    if (!p.t->start())
+        std::abort();
+    datagen::Options o;
+    o.customers = customers;
+    o.employees = qMax(300, customers / 20);
+    o.years = 4;
+    o.seed = 42;
+    o.end = QDateTime(QDate(2025, 6, 30), QTime(17, 0));
+    QElapsedTimer timer;
+    timer.start();
+    datagen::generate(p.t->db(), o);
+    std::fprintf(stderr, "generated %d customers in %.1f s\n", customers, double(timer.elapsed()) / 1000.0);
+    TmainForm* w = p.t->app().mainForm();
+    w->resize(1366, 768);
+    w->show();
+    QApplication::processEvents();
+    p.desk = w->desk();
+    return made.emplace(customers, std::move(p)).first->second;
+}
+
+void type(CustomerDesk* desk, const QString& text)
+{
+    desk->searchField()->setText(text);
+    QApplication::processEvents();
+}
+
+// What the operator types next to what is already there: telephone digits, a surname and a name,
+// part of a hospital's name.
+const char* const kBefore[] = { "13", "王", "医" };
+const char* const kAfter[] = { "138", "王芳", "医院" };
+
+// A keystroke while the list is shown: one more character, then a backspace, both timed.
+void BM_DeskWidgetKeystroke(benchmark::State& state)
+{
+    Program& p = program(int(state.range(0)));
+    const QString before = QString::fromUtf8(kBefore[state.range(1)]);
+    const QString after = QString::fromUtf8(kAfter[state.range(1)]);
+    state.SetLabel(kAfter[state.range(1)]);
+    type(p.desk, before);
+    for (auto _ : state) {
+        type(p.desk, after);
+        type(p.desk, before);
+    }
+    state.counters["shown"] = p.desk->listGrid()->model()->rowCount();
+    state.counters["per_keystroke"]
+        = benchmark::Counter(2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    type(p.desk, {});
+}
+
+// The first keystroke of a search: the list is closed and is opened again (its rows kept while the
+// data has not changed).
+void BM_DeskWidgetFirstKeystroke(benchmark::State& state)
+{
+    Program& p = program(int(state.range(0)));
+    for (auto _ : state) {
+        type(p.desk, QStringLiteral("王"));
+        state.PauseTiming();
+        type(p.desk, {});
+        state.ResumeTiming();
+    }
+}
+
+// The first keystroke after another window wrote to the database: the list is read again.
+void BM_DeskWidgetFirstKeystrokeAfterAWrite(benchmark::State& state)
+{
+    Program& p = program(int(state.range(0)));
+    int n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        type(p.desk, {});
+        p.t->exec(QStringLiteral("update [客户信息] set [备注]=:b where [合同号]='010001'"),
+            { { QStringLiteral("b"), QString::number(++n) } });
+        state.ResumeTiming();
+        type(p.desk, QStringLiteral("王"));
+    }
+    type(p.desk, {});
+}
+
+} // namespace
+
+BENCHMARK(BM_DeskWidgetKeystroke)->ArgsProduct({ { 10000, 100000 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskWidgetFirstKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskWidgetFirstKeystrokeAfterAWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    made.clear();
+    return 0;
+}
