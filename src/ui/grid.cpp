@@ -118,6 +118,11 @@ DataGrid::DataGrid(QWidget* parent)
 {
     setModel(m_model);
     setItemDelegate(m_delegate);
+    // Column widths are given in pixels for a 12-pixel font; keep grids at that size.
+    QFont f = font();
+    f.setPixelSize(12);
+    setFont(f);
+    horizontalHeader()->setFont(f);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
