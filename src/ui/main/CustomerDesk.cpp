@@ -76,17 +76,6 @@ const QList<QList<SummaryCell>>& summaryRows()
     return r;
 }
 
-// The query's current row follows the row the operator selects in the grid (the tab buttons and
-// "确定" act on the current row).
-void followSelection(DataGrid* grid)
-{
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-        [grid](const QModelIndex& current) {
-            if (Query* q = grid->query(); q && current.isValid())
-                q->setCurrentRow(current.row());
-        });
-}
-
 const char* const kTabCaptions[] = { "上工情况", "缴费情况", "奖惩登记", "特殊服务", "护理记录", "亲属信息", "备注信息" };
 
 } // namespace
@@ -233,7 +222,6 @@ QWidget* CustomerDesk::buildTabs()
             grid->setObjectName(QStringLiteral("deskGrid%1").arg(t));
             grid->setQuery(&detailQuery(Tab(t)));
             grid->setColumns(detailColumns(t));
-            followSelection(grid);
             m_grids.append(grid);
             if (buttons->count() > 0) {
                 buttons->addStretch();
@@ -269,7 +257,6 @@ void CustomerDesk::buildListPanel()
     m_list->setObjectName(QStringLiteral("customerListGrid"));
     m_list->setQuery(&customers());
     m_list->setColumns(listColumns());
-    followSelection(m_list);
     v->addWidget(m_list, 1);
     auto* h = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("输入客户信息进行查询："), m_panel);
