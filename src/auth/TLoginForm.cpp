@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 TLoginForm::TLoginForm(App& app)
@@ -100,6 +101,9 @@ void TLoginForm::signIn()
 
     m_app.session().currentOperator = m_chosen;
     main->setOperatorPanel(m_chosen);
+    // Fill the screen even where no window manager maximises windows.
+    if (QScreen* screen = main->screen())
+        main->setGeometry(screen->availableGeometry());
     main->showMaximized();
     m_app.runDailyReminder();
     main->layoutPageButtons();
