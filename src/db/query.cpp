@@ -32,6 +32,42 @@ QVariant columnValue(sqlite3_stmt* st, int i)
     }
 }
 
+// Lists repeat the same texts (payment methods, operators, places, days) many times; sharing one
+// string per distinct text saves an allocation and a conversion for every repeat. A column with
+// too many distinct texts stops sharing.
+class TextPool {
+public:
+    QVariant text(sqlite3_stmt* st, int i)
+    {
+        const char* raw = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        if (m_full)
+            return QVariant(QString::fromUtf8(raw, n));
+        const QByteArray key = QByteArray::fromRawData(raw, n);
+        auto it = m_pool.constFind(key);
+        if (it != m_pool.constEnd())
+            return *it;
+        QVariant v(QString::fromUtf8(raw, n));
+        if (m_pool.size() >= kLimit)
+            m_full = true;
+        else
+            m_pool.insert(QByteArray(raw, n), v);
+        return v;
+    }
+
+private:
+    static constexpr int kLimit = 4096;
+    QHash<QByteArray, QVariant> m_pool;
+    bool m_full = false;
+};
+
+QVariant cellValue(sqlite3_stmt* st, int i, TextPool& pool)
+{
+    if (sqlite3_column_type(st, i) == SQLITE_TEXT)
+        return pool.text(st, i);
+    return columnValue(st, i);
+}
+
 void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) {
@@ -144,6 +180,7 @@ void Query::open()
     for (int i = 0; i < cols; ++i)
         names.append(QString::fromUtf8(sqlite3_column_name(st, i)));
     QVector<Row> rows;
+    std::vector<TextPool> pools(size_t(qMax(cols, 0)));
     for (;;) {
         int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
@@ -152,7 +189,7 @@ void Query::open()
             throw DbError(m_conn.lastError(), m_sql);
         Row r(cols);
         for (int i = 0; i < cols; ++i)
-            r[i] = columnValue(st, i);
+            r[i] = cellValue(st, i, pools[i]);
         rows.append(std::move(r));
     }
     m_columns = names;
