@@ -1,15 +1,12 @@
 #include "TchangemmForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "field_window.h"
 #include "operators.h"
-#include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TchangemmForm::TchangemmForm(App& app)
     : m_app(app)
@@ -24,32 +21,10 @@ TchangemmForm::TchangemmForm(App& app)
     m_new->setObjectName(QStringLiteral("newPassword"));
     m_confirm->setObjectName(QStringLiteral("confirmPassword"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    // Masked with "*", one per character typed.
-    for (QLineEdit* f : { m_old, m_new, m_confirm }) {
-        f->setEchoMode(QLineEdit::Password);
-        f->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    }
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    m_ok->setAutoDefault(true);
-    cancel->setAutoDefault(true);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("原密码："), m_old);
-    form->addRow(QStringLiteral("新密码："), m_new);
-    form->addRow(QStringLiteral("确认密码："), m_confirm);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
-    setFixedSize(280, 160);
-
-    connect(m_ok, &QPushButton::clicked, this, &TchangemmForm::accept);
-    connect(cancel, &QPushButton::clicked, this, &TchangemmForm::reject);
-    installEnterMovesFocus(this);
+    layOutFieldWindow(*this,
+        { { QStringLiteral("原密码："), m_old, true }, { QStringLiteral("新密码："), m_new, true },
+            { QStringLiteral("确认密码："), m_confirm, true } },
+        m_ok, QSize(280, 160));
 }
 
 void TchangemmForm::openFor(const QString& operatorName)

@@ -2,15 +2,12 @@
 #include "TczszForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "field_window.h"
 #include "operators.h"
-#include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TgzrysingleForm::TgzrysingleForm(App& app)
     : m_app(app)
@@ -25,32 +22,10 @@ TgzrysingleForm::TgzrysingleForm(App& app)
     m_password->setObjectName(QStringLiteral("password"));
     m_confirm->setObjectName(QStringLiteral("confirm"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    // Masked with "*", one per character typed.
-    for (QLineEdit* f : { m_password, m_confirm }) {
-        f->setEchoMode(QLineEdit::Password);
-        f->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    }
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    m_ok->setAutoDefault(true);
-    cancel->setAutoDefault(true);
-
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("操作人员："), m_name);
-    form->addRow(QStringLiteral("操作密码："), m_password);
-    form->addRow(QStringLiteral("确认密码："), m_confirm);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(form);
-    lay->addLayout(buttons);
-    setFixedSize(300, 160);
-
-    connect(m_ok, &QPushButton::clicked, this, &TgzrysingleForm::accept);
-    connect(cancel, &QPushButton::clicked, this, &TgzrysingleForm::reject);
-    installEnterMovesFocus(this);
+    layOutFieldWindow(*this,
+        { { QStringLiteral("操作人员："), m_name }, { QStringLiteral("操作密码："), m_password, true },
+            { QStringLiteral("确认密码："), m_confirm, true } },
+        m_ok, QSize(300, 160));
     app.inputMethods().registerField(m_name);
 }
 

@@ -1,17 +1,13 @@
 #include "TuserinfoForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "field_window.h"
 #include "operators.h"
-#include "ui/fields.h"
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TuserinfoForm::TuserinfoForm(App& app)
     : m_app(app)
@@ -30,30 +26,11 @@ TuserinfoForm::TuserinfoForm(App& app)
     m_website->setObjectName(QStringLiteral("website"));
     m_address->setObjectName(QStringLiteral("address"));
     m_ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    m_ok->setAutoDefault(true);
-    cancel->setAutoDefault(true);
-
-    auto* group = new QGroupBox(QStringLiteral("用户信息"), this);
-    auto* form = new QFormLayout(group);
-    form->addRow(QStringLiteral("用户名称："), m_name);
-    form->addRow(QStringLiteral("联系电话："), m_phone);
-    form->addRow(QStringLiteral("电子邮箱："), m_email);
-    form->addRow(QStringLiteral("公司网址："), m_website);
-    form->addRow(QStringLiteral("联系地址："), m_address);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(group);
-    lay->addLayout(buttons);
-    setFixedSize(400, 236);
-
-    connect(m_ok, &QPushButton::clicked, this, &TuserinfoForm::accept);
-    connect(cancel, &QPushButton::clicked, this, &TuserinfoForm::reject);
-    installEnterMovesFocus(this);
+    layOutFieldWindow(*this,
+        { { QStringLiteral("用户名称："), m_name }, { QStringLiteral("联系电话："), m_phone },
+            { QStringLiteral("电子邮箱："), m_email }, { QStringLiteral("公司网址："), m_website },
+            { QStringLiteral("联系地址："), m_address } },
+        m_ok, QSize(400, 236), QStringLiteral("用户信息"));
     app.inputMethods().registerFields({ m_name, m_phone, m_email, m_website, m_address });
 }
 
