@@ -3,13 +3,13 @@
 #include "sign_in.h"
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
+#include "ui/window_geometry.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TLoginForm::TLoginForm(App& app)
@@ -101,10 +101,7 @@ void TLoginForm::signIn()
 
     m_app.session().currentOperator = m_chosen;
     main->setOperatorPanel(m_chosen);
-    // Fill the screen even where no window manager maximises windows.
-    if (QScreen* screen = main->screen())
-        main->setGeometry(screen->availableGeometry());
-    main->showMaximized();
+    showFillingScreen(main);
     m_app.runDailyReminder();
     main->layoutPageButtons();
 }

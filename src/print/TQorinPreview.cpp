@@ -1,4 +1,5 @@
 #include "TQorinPreview.h"
+#include "ui/window_geometry.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QFileDialog>
@@ -229,7 +230,7 @@ TQorinPreview* TQorinPreview::open(
     std::shared_ptr<const ReportDocument> document, Messages& messages, QWidget* parent)
 {
     auto* w = new TQorinPreview(std::move(document), messages, parent);
-    w->showMaximized();
+    showFillingScreen(w);
     return w;
 }
 
