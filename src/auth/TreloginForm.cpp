@@ -1,5 +1,7 @@
 #include "TreloginForm.h"
 #include "app/app.h"
+#include "db/db_error.h"
+#include "field_window.h"
 #include "sign_in.h"
 #include "ui/fields.h"
 #include "ui/main/TmainForm.h"
@@ -22,8 +24,7 @@ TreloginForm::TreloginForm(App& app)
     m_operators->setObjectName(QStringLiteral("operators"));
     m_password->setObjectName(QStringLiteral("password"));
     m_login->setObjectName(QStringLiteral("login"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    maskPassword(m_password);
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("cancel"));
     m_login->setAutoDefault(true);
@@ -60,7 +61,13 @@ void TreloginForm::changeOperator()
 {
     Messages& msg = m_app.messages();
     const QString name = m_operators->currentIndex() < 0 ? QString() : m_operators->currentText();
-    const auto result = signin::check(m_app.dm(), name, m_password->text());
+    signin::Result result;
+    try {
+        result = signin::check(m_app.dm(), name, m_password->text());
+    } catch (const DbError& e) {
+        msg.error(e.engineText(), this);
+        return;
+    }
     if (result == signin::Result::NoSuchOperator) {
         msg.error(QStringLiteral("查无此人！"), this);
         m_operators->setCurrentIndex(-1);

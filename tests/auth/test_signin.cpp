@@ -187,6 +187,23 @@ private slots:
         // Every later check uses the new operator.
         QVERIFY(!t.app().access().isAllowed("客户档案"));
     }
+
+    void engineErrorsAreShownAndNobodyChanges()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.signIn();
+        TreloginForm* w = t.app().reloginForm();
+        w->openForShiftChange();
+        t.exec("alter table [操作人员] rename to [旧操作人员]");
+        w->passwordField()->setText(TestProgram::kAdminPassword);
+        w->loginButton()->click();
+        QCOMPARE(t.messages.entries.size(), 1);
+        QCOMPARE(t.messages.entries[0].kind, Messages::Error);
+        QVERIFY2(t.messages.last().contains("no such table"), qPrintable(t.messages.last()));
+        QVERIFY(w->isVisible());
+        QCOMPARE(t.app().session().currentOperator, QStringLiteral("超级用户"));
+    }
 };
 
 QTEST_MAIN(TestSignIn)
