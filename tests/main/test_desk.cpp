@@ -401,6 +401,8 @@ private slots:
                 b->click();
                 const QString expected = c.needsActiveCustomer ? settled : QString();
                 QCOMPARE(t.messages.texts(), expected.isEmpty() ? QStringList {} : QStringList { expected });
+                if (!expected.isEmpty())
+                    QCOMPARE(t.messages.entries[0].kind, Messages::Warning);
             }
         };
         // Chosen, then cleared.
@@ -410,7 +412,7 @@ private slots:
             t.messages.clear();
             d->button("desk_" + c.id)->click();
             QCOMPARE(t.messages.texts(), QStringList { "请首先选择客户！" });
-            QCOMPARE(t.messages.entries[0].kind, Messages::Exclamation);
+            QCOMPARE(t.messages.entries[0].kind, Messages::Warning);
         }
         QCOMPARE(ran, 0);
         // A settled customer: only "修改客户" goes on.

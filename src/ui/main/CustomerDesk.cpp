@@ -331,7 +331,7 @@ void CustomerDesk::guarded(const std::function<void()>& f)
 bool CustomerDesk::requireCustomer(bool mustBeActive)
 {
     if (!m_chosen.isChosen()) {
-        m_app.messages().exclamation(QStringLiteral("请首先选择客户！"), this);
+        m_app.messages().warning(QStringLiteral("请首先选择客户！"), this);
         return false;
     }
     if (mustBeActive && m_chosen.status == QStringLiteral("下工")) {
@@ -528,8 +528,11 @@ void CustomerDesk::chooseCustomer()
 
 void CustomerDesk::saveNotes()
 {
-    if (!requireCustomer(false))
+    // The notes refuse with an exclamation; the tab buttons with a warning.
+    if (!m_chosen.isChosen()) {
+        m_app.messages().exclamation(QStringLiteral("请首先选择客户！"), this);
         return;
+    }
     guarded([this] {
         Query q(m_app.dm().mainADOC, QStringLiteral("update [客户信息] set [备注]=:bz where [合同号]=:hth"));
         q.setParam(QStringLiteral("bz"), m_notes->toPlainText().trimmed());
