@@ -12,6 +12,7 @@
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/tool_bar.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -78,24 +79,17 @@ TsxgcxForm::TsxgcxForm(App& app)
     m_grid->setObjectName(QStringLiteral("grid"));
     m_status->addItems({ QStringLiteral("所有"), QStringLiteral("上工"), QStringLiteral("下工") });
 
-    auto* bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto tool
-        = [this, bar](const QString& name, const QString& text, QStyle::StandardPixmap icon, auto slot) {
-              QAction* a = bar->addAction(style()->standardIcon(icon), text);
-              bar->widgetForAction(a)->setObjectName(name);
-              connect(a, &QAction::triggered, this, slot);
-              return a;
-          };
-    QAction* renew = tool(QStringLiteral("renewFees"), QStringLiteral("续交费用"),
-        QStyle::SP_FileDialogNewFolder, &TsxgcxForm::renewFees);
-    QAction* settleAction = tool(QStringLiteral("settle"), QStringLiteral("客户结算"),
-        QStyle::SP_DialogApplyButton, &TsxgcxForm::settle);
-    tool(QStringLiteral("print"), QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView,
+    QToolBar* bar = newWindowToolBar(this);
+    QAction* renew = addToolButton(bar, QStringLiteral("renewFees"), QStringLiteral("续交费用"),
+        QStyle::SP_FileDialogNewFolder, [this] { renewFees(); });
+    QAction* settleAction = addToolButton(bar, QStringLiteral("settle"), QStringLiteral("客户结算"),
+        QStyle::SP_DialogApplyButton, [this] { settle(); });
+    addToolButton(bar, QStringLiteral("print"), QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView,
         [this] { print(); });
-    tool(QStringLiteral("export"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
+    addToolButton(bar, QStringLiteral("export"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
         [this] { exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("上下工查询")); });
-    tool(QStringLiteral("quit"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton, &TsxgcxForm::reject);
+    addToolButton(bar, QStringLiteral("quit"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
+        [this] { reject(); });
     m_menu->addAction(renew->text(), this, &TsxgcxForm::renewFees);
     m_menu->addAction(settleAction->text(), this, &TsxgcxForm::settle);
 

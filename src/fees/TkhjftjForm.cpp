@@ -9,6 +9,7 @@
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/tool_bar.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,19 +42,13 @@ TkhjftjForm::TkhjftjForm(App& app)
     m_method->addItem(QStringLiteral("所有方式"));
     m_method->addItems(paymentMethods());
 
-    auto* bar = new QToolBar(this);
-    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    auto tool
-        = [this, bar](const QString& name, const QString& text, QStyle::StandardPixmap icon, auto slot) {
-              QAction* a = bar->addAction(style()->standardIcon(icon), text);
-              bar->widgetForAction(a)->setObjectName(name);
-              connect(a, &QAction::triggered, this, slot);
-          };
-    tool(QStringLiteral("print"), QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView,
+    QToolBar* bar = newWindowToolBar(this);
+    addToolButton(bar, QStringLiteral("print"), QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView,
         [this] { print(); });
-    tool(QStringLiteral("export"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
+    addToolButton(bar, QStringLiteral("export"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
         [this] { exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("客户缴费统计")); });
-    tool(QStringLiteral("quit"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton, &TkhjftjForm::reject);
+    addToolButton(bar, QStringLiteral("quit"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
+        [this] { reject(); });
 
     auto* filters = new QHBoxLayout;
     filters->addWidget(new QLabel(QStringLiteral("日期："), this));
