@@ -1,5 +1,8 @@
 #include "TLoginForm.h"
 #include "app/app.h"
+#include "db/db_error.h"
+#include "field_window.h"
+#include "operators.h"
 #include "sign_in.h"
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
@@ -25,8 +28,7 @@ TLoginForm::TLoginForm(App& app)
     m_password->setObjectName(QStringLiteral("password"));
     m_signIn->setObjectName(QStringLiteral("signIn"));
     m_close->setObjectName(QStringLiteral("closeSystem"));
-    m_password->setEchoMode(QLineEdit::Password);
-    m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    maskPassword(m_password);
     m_signIn->setDefault(true);
     m_signIn->setAutoDefault(true);
     m_close->setAutoDefault(false);
@@ -72,7 +74,17 @@ TLoginForm::TLoginForm(App& app)
 void TLoginForm::signIn()
 {
     Messages& msg = m_app.messages();
-    const auto result = signin::check(m_app.dm(), m_chosen, m_password->text());
+    signin::Result result;
+    QString org;
+    // Everything read before the window goes away, so that an engine error leaves it on screen.
+    try {
+        result = signin::check(m_app.dm(), m_chosen, m_password->text());
+        if (result == signin::Result::Ok)
+            org = operators::readProfile(m_app.dm()).name;
+    } catch (const DbError& e) {
+        msg.error(e.engineText(), this);
+        return;
+    }
     if (result == signin::Result::NoSuchOperator) {
         msg.error(QStringLiteral("查无此人！"), this);
         m_operators->setCurrentIndex(-1);
@@ -89,12 +101,6 @@ void TLoginForm::signIn()
     m_app.hideSplash();
     hide();
 
-    Query& list = m_app.dm().ADODS_list;
-    list.close();
-    list.setSql(QStringLiteral("select * from [用户信息]"));
-    list.open();
-    const QString org = list.isEmpty() ? QString() : list.text(QStringLiteral("用户名称"));
-    list.close();
     m_app.session().organisationName = org;
     TmainForm* main = m_app.mainForm();
     main->setOrganisation(org);

@@ -192,7 +192,21 @@ private slots:
     {
         TestProgram t;
         QVERIFY(t.start());
+        TLoginForm* login = t.app().loginForm();
+        login->show();
+        t.exec("alter table [用户信息] rename to [旧用户信息]");
+        login->passwordField()->setText(TestProgram::kAdminPassword);
+        login->signIn();
+        QCOMPARE(t.messages.entries.size(), 1);
+        QCOMPARE(t.messages.entries[0].kind, Messages::Error);
+        QVERIFY2(t.messages.last().contains("no such table"), qPrintable(t.messages.last()));
+        QVERIFY(login->isVisible());
+        QVERIFY(!t.app().mainForm()->isVisible());
+        QVERIFY(!t.app().session().signedIn());
+        t.exec("alter table [旧用户信息] rename to [用户信息]");
+        t.messages.clear();
         t.signIn();
+
         TreloginForm* w = t.app().reloginForm();
         w->openForShiftChange();
         t.exec("alter table [操作人员] rename to [旧操作人员]");
