@@ -52,6 +52,19 @@ template <class W> W* named(W* w, const char* name)
     return w;
 }
 
+// A count field that the operator leaves empty shows 0.
+class ZeroWhenLeftEmpty : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            if (auto* f = qobject_cast<QLineEdit*>(watched); f && !f->isReadOnly() && f->text().isEmpty())
+                f->setText(QStringLiteral("0"));
+        return false;
+    }
+};
+
 // Selects the entry equal to the stored value; none when the list no longer holds it.
 void choose(QComboBox* c, const QString& value)
 {
@@ -135,6 +148,9 @@ TkhxxsForm::TkhxxsForm(App& app)
     connect(m_deleteRelative, &QPushButton::clicked, this, &TkhxxsForm::deleteRelative);
     connect(m_relativesGrid, &DataGrid::rowActivated, this, [this](int) { modifyRelative(); });
 
+    auto* zero = new ZeroWhenLeftEmpty(this);
+    m_age->installEventFilter(zero);
+    m_paidDays->installEventFilter(zero);
     installEnterMovesFocus(this);
     m_app.inputMethods().registerFields({ m_name, m_phone, m_weight, m_abnormal, m_caregiver, m_place, m_room,
         m_note, m_specialNeeds, m_illness });

@@ -256,6 +256,13 @@ private slots:
         QCOMPARE(e->paidTotalField()->value(), 1800.0);
         e->paidDaysField()->clear(); // an empty count is 0 days
         QCOMPARE(e->paidTotalField()->value(), 0.0);
+        // A count left empty shows 0.
+        for (QLineEdit* f :
+            { static_cast<QLineEdit*>(e->paidDaysField()), static_cast<QLineEdit*>(e->ageField()) }) {
+            QFocusEvent leave(QEvent::FocusOut);
+            QApplication::sendEvent(f, &leave);
+            QCOMPARE(f->text(), QStringLiteral("0"));
+        }
 
         addCustomer(p.t,
             { .hth = "010001",
