@@ -1,4 +1,5 @@
 #include "renewal.h"
+#include "cash_ledger.h"
 #include "customers/numbering.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
@@ -57,26 +58,21 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
 
     RenewalResult result;
     result.receiptNumber = numbering::nextReceiptNumber(dm, rq.now.date());
-    Query ledger(c,
-        QStringLiteral("insert into [客户现金记账] "
-                       "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
-                       "[应收金额],[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
-                       " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
-    ledger.setParam(QStringLiteral("hth"), contract);
-    ledger.setParam(QStringLiteral("kh"), rq.customerName.trimmed());
-    ledger.setParam(QStringLiteral("skrq"), values::dateTimeParam(rq.now));
-    ledger.setParam(QStringLiteral("dh"), result.receiptNumber);
-    ledger.setParam(QStringLiteral("scrq"), values::dateParam(rq.lastPaidUp));
-    ledger.setParam(QStringLiteral("rfy"), rq.dailyCareFee);
-    ledger.setParam(QStringLiteral("jfts"), rq.days);
-    ledger.setParam(QStringLiteral("ysje"), suggestedAmount(rq.dailyCareFee, rq.days));
-    ledger.setParam(QStringLiteral("ssje"), rq.amount);
-    ledger.setParam(QStringLiteral("skfs"), rq.paymentMethod.trimmed());
-    ledger.setParam(QStringLiteral("skr"), rq.operatorName);
-    ledger.setParam(QStringLiteral("xcrq"),
-        values::dateParam(rq.lastPaidUp.isValid() ? rq.lastPaidUp.addDays(rq.days) : QDate()));
-    ledger.setParam(QStringLiteral("sm"), rq.note.trimmed());
-    ledger.exec();
+    cashledger::Receipt receipt;
+    receipt.contractNumber = contract;
+    receipt.customerName = rq.customerName.trimmed();
+    receipt.receivedAt = rq.now;
+    receipt.receiptNumber = result.receiptNumber;
+    receipt.lastPaidUp = rq.lastPaidUp;
+    receipt.dailyFee = rq.dailyCareFee;
+    receipt.days = rq.days;
+    receipt.due = suggestedAmount(rq.dailyCareFee, rq.days);
+    receipt.received = rq.amount;
+    receipt.method = rq.paymentMethod.trimmed();
+    receipt.receivedBy = rq.operatorName;
+    receipt.nextPaidUp = rq.lastPaidUp.isValid() ? rq.lastPaidUp.addDays(rq.days) : QDate();
+    receipt.note = rq.note.trimmed();
+    cashledger::book(c, receipt);
 
     result.paidDays = storedDays + rq.days;
     result.paidTotal = storedTotal + rq.amount;

@@ -1,4 +1,5 @@
 #include "settlement.h"
+#include "cash_ledger.h"
 #include "customers/numbering.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
@@ -113,25 +114,20 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
     // Equal to the fen is settled square; the rounding noise of the sums is not booked.
     result.ledgerAmount = values::sameMoney(rq.totalCharges, rq.paid) ? 0.0 : rq.totalCharges - rq.paid;
 
-    Query ledger(c,
-        QStringLiteral("insert into [客户现金记账] "
-                       "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
-                       "[应收金额],[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
-                       " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
-    ledger.setParam(QStringLiteral("hth"), rq.contractNumber);
-    ledger.setParam(QStringLiteral("kh"), rq.customerName);
-    ledger.setParam(QStringLiteral("skrq"), values::dateTimeParam(rq.now));
-    ledger.setParam(QStringLiteral("dh"), result.receiptNumber);
-    ledger.setParam(QStringLiteral("scrq"), values::dateParam(rq.paidUpDate));
-    ledger.setParam(QStringLiteral("rfy"), rq.dailyCareFee);
-    ledger.setParam(QStringLiteral("jfts"), 0);
-    ledger.setParam(QStringLiteral("ysje"), result.ledgerAmount);
-    ledger.setParam(QStringLiteral("ssje"), result.ledgerAmount);
-    ledger.setParam(QStringLiteral("skfs"), rq.paymentMethod);
-    ledger.setParam(QStringLiteral("skr"), rq.operatorName);
-    ledger.setParam(QStringLiteral("xcrq"), QVariant());
-    ledger.setParam(QStringLiteral("sm"), rq.note);
-    ledger.exec();
+    cashledger::Receipt receipt;
+    receipt.contractNumber = rq.contractNumber;
+    receipt.customerName = rq.customerName;
+    receipt.receivedAt = rq.now;
+    receipt.receiptNumber = result.receiptNumber;
+    receipt.lastPaidUp = rq.paidUpDate;
+    receipt.dailyFee = rq.dailyCareFee;
+    receipt.days = 0;
+    receipt.due = result.ledgerAmount;
+    receipt.received = result.ledgerAmount;
+    receipt.method = rq.paymentMethod;
+    receipt.receivedBy = rq.operatorName;
+    receipt.note = rq.note; // no next paid-up day: the account is closed
+    cashledger::book(c, receipt);
 
     result.storedDays = rq.days == 0 ? 1 : int(rq.days);
     const double managementShare = rq.managementFee + rq.extraManagementFee;
