@@ -57,9 +57,14 @@ TxzkhForm::TxzkhForm(App& app)
 void TxzkhForm::openFor(CustomerPickMode mode, CustomerPickTarget& target)
 {
     Query& q = m_app.dm().ADODS_listkhxx;
-    q.close();
-    q.clearFilter();
-    q.open();
+    try {
+        q.close();
+        q.clearFilter();
+        q.open();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+        return;
+    }
     q.setFilter(Filter().equals(QStringLiteral("状态"), kAtWork));
     m_status->setCurrentIndex(m_status->findText(kAtWork));
     m_sex->setCurrentIndex(0);

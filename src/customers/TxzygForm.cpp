@@ -61,14 +61,20 @@ TxzygForm::TxzygForm(App& app)
 void TxzygForm::openFor(EmployeePickMode mode, EmployeePickTarget& target)
 {
     Query& q = m_app.dm().ADODS_listygxx;
-    q.close();
-    q.clearFilter();
-    q.open();
     TvelmoraDMForm& dm = m_app.dm();
-    m_status->fill(dm, QStringLiteral("护工状态"), kAll);
-    m_department->fill(dm, QStringLiteral("部门"), kAll);
-    m_education->fill(dm, QStringLiteral("学历"), kAll);
-    m_speciality->fill(dm, QStringLiteral("护工专业"), kAll);
+    try {
+        q.close();
+        q.clearFilter();
+        q.open();
+        m_status->fill(dm, QStringLiteral("护工状态"), kAll);
+        m_department->fill(dm, QStringLiteral("部门"), kAll);
+        m_education->fill(dm, QStringLiteral("学历"), kAll);
+        m_speciality->fill(dm, QStringLiteral("护工专业"), kAll);
+    } catch (const DbError& e) {
+        pickerframe::release(q);
+        m_app.messages().error(e.engineText(), this);
+        return;
+    }
     clearConditions();
     setWindowTitle(employeePickerCaption(mode));
     m_mode = mode;

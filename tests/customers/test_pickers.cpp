@@ -21,7 +21,10 @@ struct CustomerTarget : CustomerPickTarget {
 
 struct EmployeeTarget : EmployeePickTarget {
     QList<QPair<QString, QString>> picks;
-    void employeePicked(const QString& name, const QString& number) override { picks.append({ name, number }); }
+    void employeePicked(const QString& name, const QString& number) override
+    {
+        picks.append({ name, number });
+    }
 };
 
 void insertCustomer(TestProgram& t, const QVariantMap& values)
@@ -53,8 +56,9 @@ void addCustomers(TestProgram& t)
         { "010005", "下工", "花'子", "女", "家中", "孙姐" },
     };
     for (const auto& r : rows)
-        insertCustomer(t, { { "合同号", r.hth }, { "状态", r.zt }, { "姓名", QString::fromUtf8(r.xm) },
-                              { "性别", r.xb }, { "护理地点", QString::fromUtf8(r.dd) }, { "护理员", r.hly } });
+        insertCustomer(t,
+            { { "合同号", r.hth }, { "状态", r.zt }, { "姓名", QString::fromUtf8(r.xm) }, { "性别", r.xb },
+                { "护理地点", QString::fromUtf8(r.dd) }, { "护理员", r.hly } });
 }
 
 void addEmployees(TestProgram& t)
@@ -71,8 +75,8 @@ void addEmployees(TestProgram& t)
     for (const auto& r : rows)
         t.exec("insert into [员工信息] ([编号],[状态],[姓名],[性别],[部门],[学历],[专业]) "
                "values(:bh,:zt,:xm,:xb,:bm,:xl,:zy)",
-            { { "bh", r.bh }, { "zt", r.zt }, { "xm", QString::fromUtf8(r.xm) }, { "xb", r.xb }, { "bm", r.bm },
-                { "xl", r.xl }, { "zy", r.zy } });
+            { { "bh", r.bh }, { "zt", r.zt }, { "xm", QString::fromUtf8(r.xm) }, { "xb", r.xb },
+                { "bm", r.bm }, { "xl", r.xl }, { "zy", r.zy } });
 }
 
 QStringList column(const Query& q, const QString& field)
@@ -148,11 +152,12 @@ private slots:
         QCOMPARE(column(q, "合同号"), (QStringList { "010001", "010003", "010004" }));
         QCOMPARE(w->grid()->model()->rowCount(), 3);
 
-        const QList<QPair<QString, int>> expected { { "合同号", 60 }, { "状态", 40 }, { "姓名", 60 }, { "性别", 40 },
-            { "年龄", 40 }, { "联系电话", 70 }, { "用工类别", 60 }, { "上工日期", 68 }, { "护理员", 60 },
-            { "护理地点", 80 }, { "科室", 60 }, { "房间号", 60 }, { "日护理费", 60 }, { "日管理费", 60 },
-            { "缴费天数", 60 }, { "缴费总额", 60 }, { "自理情况", 60 }, { "特殊要求", 70 }, { "病情", 100 },
-            { "异常表现", 100 }, { "下工日期", 68 }, { "说明", 150 }, { "办理人", 60 } };
+        const QList<QPair<QString, int>> expected { { "合同号", 60 }, { "状态", 40 }, { "姓名", 60 },
+            { "性别", 40 }, { "年龄", 40 }, { "联系电话", 70 }, { "用工类别", 60 }, { "上工日期", 68 },
+            { "护理员", 60 }, { "护理地点", 80 }, { "科室", 60 }, { "房间号", 60 }, { "日护理费", 60 },
+            { "日管理费", 60 }, { "缴费天数", 60 }, { "缴费总额", 60 }, { "自理情况", 60 },
+            { "特殊要求", 70 }, { "病情", 100 }, { "异常表现", 100 }, { "下工日期", 68 }, { "说明", 150 },
+            { "办理人", 60 } };
         QCOMPARE(layout(w->grid()), expected);
         // The layout holds after the list is closed and reopened.
         w->reject();
@@ -169,35 +174,51 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         const QStringList none { "", "", "", "" };
         QTest::newRow("no condition lists every status")
-            << "所有" << "所有" << none << QStringList { "010001", "010002", "010003", "010004", "010005" };
+            << "所有"
+            << "所有" << none << QStringList { "010001", "010002", "010003", "010004", "010005" };
         QTest::newRow("blank texts are no condition")
-            << "所有" << "所有" << QStringList { "  ", " ", "", "   " }
+            << "所有"
+            << "所有" << QStringList { "  ", " ", "", "   " }
             << QStringList { "010001", "010002", "010003", "010004", "010005" };
-        QTest::newRow("at work") << "上工" << "所有" << none << QStringList { "010001", "010003", "010004" };
-        QTest::newRow("settled women") << "下工" << "女" << none << QStringList { "010005" };
-        QTest::newRow("men") << "所有" << "男" << none << QStringList { "010002", "010003" };
+        QTest::newRow("at work") << "上工"
+                                 << "所有" << none << QStringList { "010001", "010003", "010004" };
+        QTest::newRow("settled women") << "下工"
+                                       << "女" << none << QStringList { "010005" };
+        QTest::newRow("men") << "所有"
+                             << "男" << none << QStringList { "010002", "010003" };
         QTest::newRow("one character anywhere in the name")
-            << "所有" << "所有" << QStringList { "", "花", "", "" } << QStringList { "010001", "010005" };
-        QTest::newRow("name trimmed") << "所有" << "所有" << QStringList { "", " 明 ", "", "" }
-                                      << QStringList { "010002", "010004" };
-        QTest::newRow("percent is a character") << "所有" << "所有" << QStringList { "", "%", "", "" }
-                                                << QStringList { "010003" };
-        QTest::newRow("underscore is a character") << "所有" << "所有" << QStringList { "", "_", "", "" }
-                                                   << QStringList { "010003" };
-        QTest::newRow("quote is a character") << "所有" << "所有" << QStringList { "", "'", "", "" }
-                                              << QStringList { "010005" };
-        QTest::newRow("place contains") << "所有" << "所有" << QStringList { "", "", "人民医院", "" }
-                                        << QStringList { "010001", "010004" };
-        QTest::newRow("place with a quote") << "所有" << "所有" << QStringList { "", "", "O'B", "" }
-                                            << QStringList { "010003" };
-        QTest::newRow("contract number part") << "所有" << "所有" << QStringList { "0003", "", "", "" }
-                                              << QStringList { "010003" };
+            << "所有"
+            << "所有" << QStringList { "", "花", "", "" } << QStringList { "010001", "010005" };
+        QTest::newRow("name trimmed")
+            << "所有"
+            << "所有" << QStringList { "", " 明 ", "", "" } << QStringList { "010002", "010004" };
+        QTest::newRow("percent is a character")
+            << "所有"
+            << "所有" << QStringList { "", "%", "", "" } << QStringList { "010003" };
+        QTest::newRow("underscore is a character")
+            << "所有"
+            << "所有" << QStringList { "", "_", "", "" } << QStringList { "010003" };
+        QTest::newRow("quote is a character")
+            << "所有"
+            << "所有" << QStringList { "", "'", "", "" } << QStringList { "010005" };
+        QTest::newRow("place contains")
+            << "所有"
+            << "所有" << QStringList { "", "", "人民医院", "" } << QStringList { "010001", "010004" };
+        QTest::newRow("place with a quote")
+            << "所有"
+            << "所有" << QStringList { "", "", "O'B", "" } << QStringList { "010003" };
+        QTest::newRow("contract number part")
+            << "所有"
+            << "所有" << QStringList { "0003", "", "", "" } << QStringList { "010003" };
         QTest::newRow("caregiver, sex and status together")
-            << "上工" << "女" << QStringList { "", "", "", "李" } << QStringList { "010001", "010004" };
-        QTest::newRow("all four texts") << "所有" << "所有" << QStringList { "0100", "张", "病房", "刘" }
-                                        << QStringList { "010003" };
+            << "上工"
+            << "女" << QStringList { "", "", "", "李" } << QStringList { "010001", "010004" };
+        QTest::newRow("all four texts")
+            << "所有"
+            << "所有" << QStringList { "0100", "张", "病房", "刘" } << QStringList { "010003" };
         QTest::newRow("conditions that exclude each other")
-            << "下工" << "所有" << QStringList { "", "", "", "李" } << QStringList {};
+            << "下工"
+            << "所有" << QStringList { "", "", "", "李" } << QStringList {};
     }
     void customerConditions()
     {
@@ -383,6 +404,30 @@ private slots:
         QVERIFY(employees.picks.isEmpty());
     }
 
+    void aFailingReadIsReportedAndNothingOpens()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        CustomerTarget customers;
+        EmployeeTarget employees;
+        const std::pair<const char*, QDialog*> cases[] = { { "select * from [客户信息]", t.app().xzkhForm() },
+            { "select * from [员工信息]", t.app().xzygForm() },
+            { "select [内容] from [学历]", t.app().xzygForm() } };
+        for (const auto& [failing, picker] : cases) {
+            t.messages.clear();
+            t.db().setFailureInjector([failing](const QString& sql) { return sql.startsWith(failing); });
+            if (picker == t.app().xzkhForm())
+                t.app().xzkhForm()->openFor(CustomerPickMode::CareRecord, customers);
+            else
+                t.app().xzygForm()->openFor(EmployeePickMode::Leave, employees);
+            t.db().setFailureInjector({});
+            QCOMPARE(t.messages.texts(), QStringList { "injected failure" });
+            QCOMPARE(t.messages.entries[0].kind, Messages::Error);
+            QVERIFY(!picker->isVisible());
+        }
+        QVERIFY(!t.dm().ADODS_listygxx.isOpen());
+    }
+
     void employeePickerOpensOnEveryEmployee()
     {
         TestProgram t;
@@ -396,7 +441,8 @@ private slots:
         QCOMPARE(items(w->sexList()), (QStringList { "所有", "男", "女" }));
         QCOMPARE(items(w->departmentList()),
             (QStringList { "所有", "月嫂部", "育婴部", "护工部", "家政部", "保洁部", "行政部" }));
-        QCOMPARE(items(w->educationList()), (QStringList { "所有", "小学", "初中", "高中", "中专", "大专", "本科" }));
+        QCOMPARE(items(w->educationList()),
+            (QStringList { "所有", "小学", "初中", "高中", "中专", "大专", "本科" }));
         QCOMPARE(items(w->specialityList()),
             (QStringList { "所有", "母婴护理", "育婴", "老年护理", "病患护理", "家政服务", "康复护理" }));
         // Every status is listed: one at work and one who has left can be chosen too.
@@ -439,7 +485,8 @@ private slots:
         QTest::newRow("no condition") << all << "" << QStringList { "A01", "A02", "A03", "A04" };
         QTest::newRow("status") << QStringList { "待岗", "所有", "所有", "所有", "所有" } << ""
                                 << QStringList { "A02", "A04" };
-        QTest::newRow("sex") << QStringList { "所有", "男", "所有", "所有", "所有" } << "" << QStringList { "A03" };
+        QTest::newRow("sex") << QStringList { "所有", "男", "所有", "所有", "所有" } << ""
+                             << QStringList { "A03" };
         QTest::newRow("department") << QStringList { "所有", "所有", "护工部", "所有", "所有" } << ""
                                     << QStringList { "A01", "A03" };
         QTest::newRow("education") << QStringList { "所有", "所有", "所有", "大专", "所有" } << ""
@@ -450,8 +497,8 @@ private slots:
         QTest::newRow("underscore in a name") << all << "_" << QStringList { "A03" };
         QTest::newRow("percent in a name") << all << "%" << QStringList { "A04" };
         QTest::newRow("blank name") << all << "   " << QStringList { "A01", "A02", "A03", "A04" };
-        QTest::newRow("lists together") << QStringList { "待岗", "女", "月嫂部", "高中", "母婴护理" } << "刘"
-                                        << QStringList { "A02" };
+        QTest::newRow("lists together")
+            << QStringList { "待岗", "女", "月嫂部", "高中", "母婴护理" } << "刘" << QStringList { "A02" };
         QTest::newRow("nobody") << QStringList { "上工", "男", "所有", "所有", "所有" } << ""
                                 << QStringList {};
     }
@@ -466,8 +513,8 @@ private slots:
         TxzygForm* w = t.app().xzygForm();
         EmployeeTarget target;
         w->openFor(EmployeePickMode::RewardPenalty, target);
-        const QList<QComboBox*> combos { w->statusList(), w->sexList(), w->departmentList(), w->educationList(),
-            w->specialityList() };
+        const QList<QComboBox*> combos { w->statusList(), w->sexList(), w->departmentList(),
+            w->educationList(), w->specialityList() };
         for (int i = 0; i < combos.size(); ++i)
             choose(combos[i], lists[i]);
         w->nameField()->setText(name);
