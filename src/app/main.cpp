@@ -1,4 +1,5 @@
 #include "app.h"
+#include "dispatch_application.h"
 #include "db/deployment.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -7,11 +8,12 @@
 
 int main(int argc, char** argv)
 {
-    QApplication qapp(argc, argv);
+    DispatchApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     App::installChineseTranslations();
 
     BoxMessages messages;
+    qapp.setMessages(&messages);
     ModalRunner modal;
     App app(messages, modal);
     if (!app.start(deployment::programDirectory()))
