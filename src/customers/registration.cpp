@@ -1,4 +1,5 @@
 #include "registration.h"
+#include "cash_ledger.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
@@ -117,25 +118,20 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
     placement.exec();
 
     if (takesMoney) {
-        Query payment(dm.mainADOC,
-            QStringLiteral("insert into [客户现金记账] "
-                           "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],[应收金额],"
-                           "[实收金额],[收款方式],[收款人],[下次缴费日期],[说明])"
-                           " values(:hth,:kh,:skrq,:dh,:scrq,:rfy,:jfts,:ysje,:ssje,:skfs,:skr,:xcrq,:sm)"));
-        payment.setParam(QStringLiteral("hth"), hth);
-        payment.setParam(QStringLiteral("kh"), e.name.trimmed());
-        payment.setParam(QStringLiteral("skrq"), values::dateTimeText(now));
-        payment.setParam(QStringLiteral("dh"), done.receiptNumber);
-        payment.setParam(QStringLiteral("scrq"), values::dateText(e.startDate));
-        payment.setParam(QStringLiteral("rfy"), e.careFee);
-        payment.setParam(QStringLiteral("jfts"), e.paidDays);
-        payment.setParam(QStringLiteral("ysje"), suggestedTotal(e.careFee, e.paidDays));
-        payment.setParam(QStringLiteral("ssje"), e.paidTotal);
-        payment.setParam(QStringLiteral("skfs"), e.paymentMethod.trimmed());
-        payment.setParam(QStringLiteral("skr"), operatorName);
-        payment.setParam(QStringLiteral("xcrq"), paidUp);
-        payment.setParam(QStringLiteral("sm"), QString(""));
-        payment.exec();
+        cashledger::Receipt r;
+        r.contractNumber = hth;
+        r.customerName = e.name.trimmed();
+        r.receivedAt = now;
+        r.receiptNumber = done.receiptNumber;
+        r.lastPaidUp = e.startDate;
+        r.dailyFee = e.careFee;
+        r.days = e.paidDays;
+        r.due = suggestedTotal(e.careFee, e.paidDays);
+        r.received = e.paidTotal;
+        r.method = e.paymentMethod.trimmed();
+        r.receivedBy = operatorName;
+        r.nextPaidUp = paidUpTo(e.startDate, e.paidDays);
+        cashledger::book(dm.mainADOC, r);
     }
 
     relatives::writeBack(dm, hth, false);

@@ -1,5 +1,5 @@
 #include "settlement.h"
-#include "cash_ledger.h"
+#include "customers/cash_ledger.h"
 #include "customers/numbering.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
