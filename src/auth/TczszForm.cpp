@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kNobody = QStringLiteral("XXXYYYZZZ");
+const QString kNobody = TvelmoraDMForm::emptyKey();
 const QString kPermissionField = QStringLiteral("操作权限");
 } // namespace
 

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QString kNoCustomer = QStringLiteral("XXXYYYZZZ");
+const QString kNoCustomer = TvelmoraDMForm::emptyKey();
 
 QLineEdit* textField(const char* name, QWidget* parent)
 {

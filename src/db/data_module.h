@@ -10,6 +10,9 @@ public:
     TvelmoraDMForm(const TvelmoraDMForm&) = delete;
     TvelmoraDMForm& operator=(const TvelmoraDMForm&) = delete;
 
+    // The contract number no customer has: a query keyed by it shows its columns and no rows.
+    static QString emptyKey() { return QStringLiteral("XXXYYYZZZ"); }
+
     // Closes every shared query (before the connection is closed or reopened).
     void closeAll();
     QList<Query*> all();

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString kEmptyKey = QStringLiteral("XXXYYYZZZ");
+const QString kEmptyKey = TvelmoraDMForm::emptyKey();
 
 GridColumn col(const char* field, int width, GridColumn::Format f = GridColumn::Auto)
 {
