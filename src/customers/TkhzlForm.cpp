@@ -7,6 +7,7 @@
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
 #include "ui/fields.h"
+#include "ui/tool_bar.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
@@ -18,8 +19,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -74,19 +77,24 @@ TkhzlForm::TkhzlForm(App& app)
     setWindowTitle(QStringLiteral("客户资料"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
-    auto* toolbar = new QHBoxLayout;
-    const std::pair<const char*, const char*> buttons[] = { { "print", "打印" }, { "export", "导出" },
-        { "exit", "退出" }, { "add", "增加" }, { "modify", "修改" }, { "delete", "删除" } };
-    for (const auto& [name, caption] : buttons) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QString::fromUtf8(caption));
-        b->setMinimumSize(64, 30);
-        b->setAutoRaise(true);
-        toolbar->addWidget(b);
-        m_buttons.append(b);
+    QToolBar* toolbar = newWindowToolBar(this);
+    const struct {
+        const char* name;
+        const char* caption;
+        QStyle::StandardPixmap icon;
+        std::function<void()> run;
+    } buttons[] = {
+        { "print", "打印", QStyle::SP_FileDialogDetailedView, [this] { printList(); } },
+        { "export", "导出", QStyle::SP_DialogSaveButton, [this] { exportList(); } },
+        { "exit", "退出", QStyle::SP_DialogCloseButton, [this] { reject(); } },
+        { "add", "增加", QStyle::SP_FileDialogNewFolder, [this] { addCustomer(); } },
+        { "modify", "修改", QStyle::SP_FileDialogContentsView, [this] { modifyCustomer(); } },
+        { "delete", "删除", QStyle::SP_TrashIcon, [this] { deleteCustomer(); } },
+    };
+    for (const auto& b : buttons) {
+        QAction* a = addToolButton(toolbar, QLatin1String(b.name), QString::fromUtf8(b.caption), b.icon, b.run);
+        m_buttons.append(qobject_cast<QToolButton*>(toolbar->widgetForAction(a)));
     }
-    toolbar->addStretch();
 
     auto* group = new QGroupBox(QStringLiteral("查询条件"), this);
     group->setObjectName(QStringLiteral("conditions"));
@@ -162,17 +170,11 @@ TkhzlForm::TkhzlForm(App& app)
     m_grid->setColumns(listColumns());
 
     auto* lay = new QVBoxLayout(this);
-    lay->addLayout(toolbar);
+    lay->addWidget(toolbar);
     lay->addWidget(group);
     lay->addWidget(m_grid, 1);
     resize(1000, 640);
 
-    connect(button(QStringLiteral("打印")), &QToolButton::clicked, this, &TkhzlForm::printList);
-    connect(button(QStringLiteral("导出")), &QToolButton::clicked, this, [this] { exportList(); });
-    connect(button(QStringLiteral("退出")), &QToolButton::clicked, this, &QDialog::reject);
-    connect(button(QStringLiteral("增加")), &QToolButton::clicked, this, &TkhzlForm::addCustomer);
-    connect(button(QStringLiteral("修改")), &QToolButton::clicked, this, &TkhzlForm::modifyCustomer);
-    connect(button(QStringLiteral("删除")), &QToolButton::clicked, this, &TkhzlForm::deleteCustomer);
     connect(m_clear, &QPushButton::clicked, this, &TkhzlForm::clearConditions);
     connect(m_query, &QPushButton::clicked, this, &TkhzlForm::applyConditions);
     connect(m_grid, &DataGrid::rowActivated, this, [this](int) { modifyCustomer(); });
