@@ -14,6 +14,7 @@
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include <QEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>

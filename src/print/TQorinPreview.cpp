@@ -2,6 +2,7 @@
 #include "ui/window_geometry.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include <QEvent>
 #include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsView>

@@ -1,6 +1,7 @@
 #include "fields.h"
 #include "db/data_module.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QKeyEvent>
