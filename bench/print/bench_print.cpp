@@ -2,6 +2,7 @@
 // first page on screen (target under 0.5 s).
 #include "db/connection.h"
 #include "db/query.h"
+#include "fees/TkhjftjreportForm.h"
 #include "print/TQorinPreview.h"
 #include "ui/messages.h"
 #include <QApplication>
@@ -62,31 +63,10 @@ Payments& payments()
     return p;
 }
 
+// The payment statistics report, as the statistics window prints it.
 ReportLayout layout()
 {
-    ReportLayout l;
-    l.title = QStringLiteral("客户缴费统计报表");
-    l.titleLines
-        = { { reporttext::period(QStringLiteral("统计日期："), QDate(2024, 1, 1), QDate(2024, 12, 31)), {},
-            reporttext::printTime(QDateTime(QDate(2025, 1, 2), QTime(9, 0))) } };
-    const auto right = Qt::AlignRight;
-    l.columns = {
-        { QStringLiteral("缴费单号"), QStringLiteral("缴费单号"), 22 },
-        { QStringLiteral("收款日期"), QStringLiteral("收款日期"), 22, Qt::AlignLeft, ReportFormat::Date },
-        { QStringLiteral("客户姓名"), QStringLiteral("客户"), 22 },
-        { QStringLiteral("日费用"), QStringLiteral("日费用"), 16, right, ReportFormat::Money },
-        ReportColumn(QStringLiteral("缴费天数"), QStringLiteral("缴费天数"), 16, right, ReportFormat::Integer)
-            .summed(),
-        ReportColumn(QStringLiteral("应收金额"), QStringLiteral("应收金额"), 20, right, ReportFormat::Money)
-            .summed(),
-        ReportColumn(QStringLiteral("实收金额"), QStringLiteral("实收金额"), 20, right, ReportFormat::Money)
-            .summed(),
-        { QStringLiteral("收款方式"), QStringLiteral("收款方式"), 16 },
-        { QStringLiteral("收款人"), QStringLiteral("收款人"), 16 },
-        { QStringLiteral("说明"), QStringLiteral("说明"), 20 },
-    };
-    l.countLabel = QStringLiteral("记录：");
-    return l;
+    return TkhjftjreportForm::layout(QDate(2024, 1, 1), QDate(2024, 12, 31), QDateTime(QDate(2025, 1, 2), QTime(9, 0)));
 }
 
 void reportToPdf(benchmark::State& state)
