@@ -125,6 +125,24 @@ ReportTable ReportTable::fromQuery(const Query& query, const QStringList& wanted
     return t;
 }
 
+namespace {
+
+// Whether the text starts with the stored form "yyyy-MM-dd HH:mm" up to `length` characters.
+bool isStoredDateText(const QString& t, int length)
+{
+    static const char pattern[] = "dddd-dd-dd dd:dd";
+    if (t.size() < length || (t.size() > length && length == 10 && t.at(10) != QLatin1Char(' ')))
+        return false;
+    for (int i = 0; i < length; ++i) {
+        const QChar c = t.at(i);
+        if (pattern[i] == 'd' ? !c.isDigit() : c != QLatin1Char(pattern[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 namespace reporttext {
 
 QString period(const QString& label, const QString& from, const QString& to)
@@ -172,12 +190,17 @@ QString cell(const QVariant& v, ReportFormat format)
         break;
     }
     case ReportFormat::Date: {
+        // Stored dates and date-times already begin with "yyyy-MM-dd": no parsing needed for them.
+        if (const QString t = v.toString(); isStoredDateText(t, 10))
+            return t.left(10);
         const QDate d = values::toDate(v);
         if (d.isValid())
             return values::dateText(d);
         break;
     }
     case ReportFormat::DateTime: {
+        if (const QString text = v.toString(); isStoredDateText(text, 16))
+            return text.left(16);
         const QDateTime t = values::toDateTime(v);
         if (t.isValid())
             return t.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
