@@ -14,9 +14,9 @@
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include <QEvent>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -185,6 +185,7 @@ void TkhxxsForm::buildCustomerTab(QWidget* tab)
     m_age->setMaxLength(3);
     m_startDate = named(new DateField(basic), "startDate");
     m_startTime = named(new TimeField(basic), "startTime");
+    m_startTime->setAccessibleName(QStringLiteral("上工时间"));
     m_phone = textField("phone", basic);
     m_paymentLabel = label("付款方式：", basic);
     m_paymentMethod = named(new QComboBox(basic), "paymentMethod");

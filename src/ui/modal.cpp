@@ -1,12 +1,20 @@
 #include "modal.h"
+#include "field_labels.h"
 #include <QDialog>
 
 int ModalRunner::run(QDialog& dialog)
 {
+    nameFieldsByLabels(&dialog);
+    focusFirstField(&dialog);
+    return present(dialog);
+}
+
+int ModalRunner::present(QDialog& dialog)
+{
     return dialog.exec();
 }
 
-int NonBlockingRunner::run(QDialog& dialog)
+int NonBlockingRunner::present(QDialog& dialog)
 {
     dialog.show();
     return -1;

@@ -2,14 +2,18 @@
 class QDialog;
 
 // Shows modal windows: exec() in the program; a non-blocking show in tests, so that a test can
-// fill fields, press buttons and then read what was stored.
+// fill fields, press buttons and then read what was stored. Before showing, the window's fields are
+// named by their labels and the focus put on the first field the operator types in.
 class ModalRunner {
 public:
     virtual ~ModalRunner() = default;
-    virtual int run(QDialog& dialog);
+    int run(QDialog& dialog);
+
+protected:
+    virtual int present(QDialog& dialog);
 };
 
 class NonBlockingRunner : public ModalRunner {
-public:
-    int run(QDialog& dialog) override;
+protected:
+    int present(QDialog& dialog) override;
 };

@@ -1,1 +1,2 @@
 dispatch_add_test(test_grid SOURCES test_grid.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_field_names SOURCES test_field_names.cpp LIBS dispatch_testsupport)

@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "desk_match.h"
 #include "main_commands.h"
+#include "ui/field_labels.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include <QFrame>
@@ -94,6 +95,7 @@ CustomerDesk::CustomerDesk(App& app, QWidget* parent)
     buildListPanel();
 
     m_app.inputMethods().registerFields({ m_search, m_listSearch, m_notes });
+    nameFieldsByLabels(this);
 
     // The desk starts with no customer chosen and the customer list hidden.
     clearCustomer();

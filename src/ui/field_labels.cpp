@@ -1,0 +1,162 @@
+#include "field_labels.h"
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+bool isInputField(const QWidget* w)
+{
+    if (!w)
+        return false;
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+        return !s->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w))
+        return !t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w))
+        return !t->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QCheckBox*>(w)
+        || qobject_cast<const QRadioButton*>(w);
+}
+
+namespace {
+
+// Any widget that shows a value of the record, editable or not.
+bool isValueWidget(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QComboBox*>(w) || qobject_cast<const QTextEdit*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
+QString captionOf(const QLabel* label)
+{
+    QString t = label->text().trimmed();
+    if (!t.endsWith(QChar(0xFF1A)) && !t.endsWith(QLatin1Char(':')))
+        return {};
+    t.chop(1);
+    t.remove(QLatin1Char('&'));
+    return t.trimmed();
+}
+
+// The first widget of an item that can carry a caption: the widget itself, or the first one in its
+// layout (a date beside its time, a name beside its "…" button).
+QWidget* targetOf(QLayoutItem* item)
+{
+    if (!item)
+        return nullptr;
+    if (QWidget* w = item->widget()) {
+        if (qobject_cast<QLabel*>(w) && captionOf(static_cast<QLabel*>(w)).isEmpty())
+            return w; // a value label
+        return isValueWidget(w) ? w : nullptr;
+    }
+    if (QLayout* l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            if (QWidget* w = targetOf(l->itemAt(i)))
+                return w;
+    return nullptr;
+}
+
+void attach(QLabel* label, QWidget* target)
+{
+    const QString caption = captionOf(label);
+    if (caption.isEmpty() || !target || label->buddy())
+        return;
+    label->setBuddy(target);
+    if (qobject_cast<QLabel*>(target)) {
+        if (target->accessibleDescription().isEmpty())
+            target->setAccessibleDescription(caption);
+        return;
+    }
+    // Radio buttons and check boxes keep their own text ("男", "管饭").
+    if (qobject_cast<QAbstractButton*>(target))
+        return;
+    if (target->accessibleName().isEmpty())
+        target->setAccessibleName(caption);
+}
+
+QLabel* captionLabel(QLayoutItem* item)
+{
+    auto* l = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return l && !captionOf(l).isEmpty() ? l : nullptr;
+}
+
+void walk(QLayout* layout)
+{
+    if (!layout)
+        return;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        for (int i = 0; i < grid->count(); ++i) {
+            QLabel* label = captionLabel(grid->itemAt(i));
+            if (!label)
+                continue;
+            int row, col, rowSpan, colSpan;
+            grid->getItemPosition(i, &row, &col, &rowSpan, &colSpan);
+            attach(label, targetOf(grid->itemAtPosition(row, col + colSpan)));
+        }
+    } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        for (int r = 0; r < form->rowCount(); ++r)
+            if (QLabel* label = captionLabel(form->itemAt(r, QFormLayout::LabelRole)))
+                attach(label, targetOf(form->itemAt(r, QFormLayout::FieldRole)));
+    } else {
+        for (int i = 0; i + 1 < layout->count(); ++i)
+            if (QLabel* label = captionLabel(layout->itemAt(i))) {
+                int next = i + 1;
+                while (next < layout->count() && layout->itemAt(next)->spacerItem())
+                    ++next;
+                if (next < layout->count())
+                    attach(label, targetOf(layout->itemAt(next)));
+            }
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        walk(layout->itemAt(i)->layout());
+}
+
+} // namespace
+
+void nameFieldsByLabels(QWidget* root)
+{
+    if (!root)
+        return;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    widgets.prepend(root);
+    for (QWidget* w : std::as_const(widgets)) {
+        walk(w->layout());
+        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            const QString t = b->text().trimmed();
+            const bool noRealText = t.isEmpty() || t == QStringLiteral("…") || t == QStringLiteral("...");
+            if (noRealText && b->accessibleName().isEmpty() && !b->toolTip().isEmpty())
+                b->setAccessibleName(b->toolTip());
+        }
+    }
+}
+
+void focusFirstField(QWidget* window)
+{
+    if (!window)
+        return;
+    QWidget* current = window->focusWidget();
+    const bool readOnlyField = current && isValueWidget(current) && !isInputField(current)
+        && !qobject_cast<QAbstractButton*>(current);
+    if (current && current->isEnabled() && !readOnlyField)
+        return;
+    // Walk the window's focus chain from the start; hidden windows still have one.
+    QWidget* w = window->nextInFocusChain();
+    while (w && w != window) {
+        if (w->window() == window && w->isEnabled() && !w->isHidden() && w->isVisibleTo(window)
+            && (w->focusPolicy() & Qt::TabFocus) && isInputField(w) && !qobject_cast<QAbstractButton*>(w)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        w = w->nextInFocusChain();
+    }
+}

@@ -1,0 +1,16 @@
+#pragma once
+class QWidget;
+
+// Screen-reader names for the fields of a window, taken from the layouts: a caption label ("姓名：")
+// placed just before a field in a grid row, a box or a form row becomes that field's buddy, and the
+// field is named by the caption without its colon. A label before a value label becomes its buddy
+// (the value keeps its text as its name). Buttons without a real text ("…") are named by their hint.
+// Names and buddies set by hand are kept. Safe to call more than once.
+void nameFieldsByLabels(QWidget* root);
+
+// Puts the focus on the first field the operator types in when the window would otherwise start on
+// nothing or on a read-only field; a focus the window chose itself on an editable field is kept.
+void focusFirstField(QWidget* window);
+
+// True for the widgets an operator types or chooses a value in.
+bool isInputField(const QWidget* w);
