@@ -27,6 +27,18 @@ Duration durationBetween(const QDateTime& start, const QDateTime& end)
     return d;
 }
 
+QDateTime customerStart(TvelmoraDMForm& dm, const QString& contractNumber)
+{
+    Query q(dm.mainADOC, QStringLiteral("select [上工日期] from [客户信息] where [合同号]=:hth"));
+    q.setParam(QStringLiteral("hth"), contractNumber);
+    q.open();
+    QDateTime start = q.isEmpty() ? QDateTime() : values::toDateTime(q.field(0));
+    if (start.isValid())
+        start.setTime(
+            QTime(start.time().hour(), start.time().minute())); // counted from the minute, as the desk does
+    return start;
+}
+
 SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractNumber, double dailyCareFee,
     double dailyManagementFee, const QDateTime& start, const QDateTime& end)
 {

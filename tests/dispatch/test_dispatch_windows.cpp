@@ -288,7 +288,7 @@ private slots:
         QVERIFY(t.dm().ADODS_sxgcx.filter().isEmpty());
     }
 
-    void renewalAndSettlementStartFromARunningPlacement()
+    void renewalAndSettlementFromARunningPlacement()
     {
         TestProgram t;
         QVERIFY(t.start());
@@ -332,21 +332,22 @@ private slots:
         QCOMPARE(ui::column(w->grid(), "缴费天数"), QStringList({ "30", "10" }));
         QCOMPARE(ui::column(w->grid(), "缴费提醒"), QStringList({ "2099-01-11", "2024-03-11" }));
 
-        // Settlement from 王芳's placement counts from that placement's start, not the customer's.
+        // 王芳 replaced 李秀英 on 2024-03-04 18:00; settling from her row still counts from the
+        // customer's start, as the desk does, so the days before the replacement are charged.
         select(w, "王芳");
         w->toolButton("settle")->click();
         TkhjsForm* s = t.app().khjsForm();
         QVERIFY(s->isVisible());
-        QCOMPARE(s->customer().start, rows::at("2024-03-04 18:00:00"));
+        QCOMPARE(s->customer().start, rows::at("2024-03-01 08:00:00"));
         QCOMPARE(s->customer().paidUpDate, QDate(2024, 3, 11));
         QCOMPARE(s->paidField()->value(), 0.0);
         s->dateField()->setDateValue(QDate(2024, 3, 14));
         s->timeField()->setText("20:00:00");
         s->recomputeButton()->click();
-        QCOMPARE(s->days(), qint64(10));
-        QCOMPARE(s->careField()->value(), 2000.0);
+        QCOMPARE(s->days(), qint64(13));
+        QCOMPARE(s->careField()->value(), 2600.0);
         QCOMPARE(ui::column(s->linesGrid(), "说明").first(),
-            QStringLiteral("自2024-03-04 18:00上工，共用时：10天2小时"));
+            QStringLiteral("自2024-03-01 08:00上工，共用时：13天12小时"));
         s->saveButton()->click();
         QVERIFY(!s->isVisible());
         QCOMPARE(ui::column(w->grid(), "护工姓名"), QStringList { "赵兰" });
