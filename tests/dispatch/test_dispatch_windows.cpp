@@ -36,7 +36,9 @@ class TestDispatchWindows : public QObject {
                 .paidUp = "2099-01-01",
                 .place = "市一医院",
                 .ward = "内科",
-                .room = "105" });
+                .room = "105",
+                .caregiverNumber = "H003",
+                .caregiverName = "赵兰" });
         rows::addCustomer(t,
             { .contract = "010003",
                 .name = "赵淑珍",
@@ -88,6 +90,7 @@ private slots:
         ward(t);
         CustomerDesk* desk = ui::signIn(t);
         ui::choose(desk, "010002");
+        QCOMPARE(desk->summaryValue("护理员：")->text(), QStringLiteral("赵兰"));
         desk->runCommand("startWork");
         ThlysgForm* w = t.app().hlysgForm();
         QVERIFY(w->isVisible());
@@ -120,6 +123,14 @@ private slots:
             QStringLiteral("H001上工2024-03-06 07:30:00"));
         QCOMPARE(ui::column(desk->detailGrid(CustomerDesk::Placements), "护理员"),
             QStringList({ "李秀英", "赵兰" }));
+        // The desk now works with the new caregiver, also after re-reading the customer; the
+        // customer row keeps the caregiver it was registered with.
+        desk->reloadChosen();
+        QCOMPARE(desk->summaryValue("护理员：")->text(), QStringLiteral("李秀英"));
+        QCOMPARE(desk->chosen().caregiverNumber, QStringLiteral("H001"));
+        QCOMPARE(desk->chosen().caregiverName, QStringLiteral("李秀英"));
+        QCOMPARE(t.scalar("select [护工编号]||[护理员] from [客户信息] where [合同号]='010002'").toString(),
+            QStringLiteral("H003赵兰"));
 
         // A settled customer is refused before the dialog opens.
         ui::choose(desk, "010003");
