@@ -8,7 +8,7 @@ QStringList operatorNames(TvelmoraDMForm& dm)
 {
     Query& q = dm.ADOQ_change;
     q.close();
-    q.setSql(QStringLiteral("select [操作人员] from [操作人员]"));
+    q.setSql(QStringLiteral("select [操作人员] from [操作人员] order by [编号]"));
     q.open();
     QStringList names;
     for (int r = 0; r < q.recordCount(); ++r)
