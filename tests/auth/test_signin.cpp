@@ -163,20 +163,51 @@ private slots:
         QCOMPARE(t.app().session().currentOperator, QStringLiteral("张三"));
     }
 
-    void passwordKeptInPlainFormIsConvertedOnFirstSignIn()
+    // Every password an earlier installation kept in plain form is hashed when the program starts,
+    // before anyone signs in, and still opens the door afterwards.
+    void plainPasswordsAreHashedAtStartUp()
     {
         TestProgram t;
+        const QString kept = passwords::hash("kept");
+        beforeStart(t, { "老王", "老李", "老张" }, { "abc", "李 1 ", kept });
         QVERIFY(t.start());
-        t.exec("insert into [操作人员] ([操作人员],[操作密码]) values('老王','abc')");
-        TLoginForm* login = t.app().loginForm();
-        login->operatorList()->addItem("老王");
-        choose(login->operatorList(), "老王");
-        login->passwordField()->setText("abc");
-        login->signIn();
-        QCOMPARE(t.app().session().currentOperator, QStringLiteral("老王"));
-        const QString stored = t.scalar("select [操作密码] from [操作人员] where [操作人员]='老王'").toString();
-        QVERIFY(stored.startsWith("$argon2"));
-        QVERIFY(passwords::verify(stored, "abc"));
+        Query q(t.db(), "select [操作人员],[操作密码] from [操作人员] order by [编号]");
+        q.open();
+        QCOMPARE(q.recordCount(), 4);
+        for (int r = 0; r < q.recordCount(); ++r)
+            QVERIFY2(q.value(r, 1).toString().startsWith("$argon2id$"), qPrintable(q.value(r, 0).toString()));
+        QCOMPARE(q.value(3, 1).toString(), kept);
+        QVERIFY(passwords::verify(q.value(1, 1).toString(), "abc"));
+        QVERIFY(passwords::verify(q.value(2, 1).toString(), "李 1"));
+        t.signIn("老王", "abc");
+    }
+
+    void plainStoredValuesAreComparedExactly_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("same") << "abc"
+                              << "abc" << true;
+        QTest::newRow("padded by the old engine") << "abc  "
+                                                  << "abc" << true;
+        QTest::newRow("prefix") << "abc"
+                                << "ab" << false;
+        QTest::newRow("longer") << "abc"
+                                << "abcd" << false;
+        QTest::newRow("same length") << "abc"
+                                     << "abd" << false;
+        QTest::newRow("empty typed") << "abc"
+                                     << "" << false;
+        QTest::newRow("Chinese") << "密码"
+                                 << "密码" << true;
+    }
+    void plainStoredValuesAreComparedExactly()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QCOMPARE(passwords::verify(stored, typed), accepted);
     }
 
     void dailyReminderQueryRunsOnlyWhenSwitchedOn()
