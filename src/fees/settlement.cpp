@@ -33,9 +33,9 @@ QDateTime customerStart(TvelmoraDMForm& dm, const QString& contractNumber)
     q.setParam(QStringLiteral("hth"), contractNumber);
     q.open();
     QDateTime start = q.isEmpty() ? QDateTime() : values::toDateTime(q.field(0));
+    // Counted from the minute, as the desk does.
     if (start.isValid())
-        start.setTime(
-            QTime(start.time().hour(), start.time().minute())); // counted from the minute, as the desk does
+        start.setTime(QTime(start.time().hour(), start.time().minute()));
     return start;
 }
 
@@ -123,7 +123,7 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
 
     SettlementResult result;
     result.receiptNumber = numbering::nextReceiptNumber(dm, rq.now.date());
-    // Equal to the fen is settled square; the rounding noise of the sums is not booked.
+    // Booked to the fen: equal to the fen is settled square, the rounding noise of the sums is not booked.
     result.ledgerAmount = values::roundedToFen(rq.totalCharges - rq.paid);
 
     cashledger::Receipt receipt;
