@@ -18,8 +18,11 @@ TsrfForm::TsrfForm(App& app)
     lay->addWidget(new QLabel(QStringLiteral("请选择输入法："), this));
     m_list->setObjectName(QStringLiteral("methodList"));
     m_list->setEditable(false);
-    m_list->addItems(InputMethods::installed());
-    m_list->setCurrentIndex(-1);
+    // The names may arrive after the window was made; none is chosen for the operator.
+    InputMethods::findInstalled(this, [this](const QStringList& names) {
+        m_list->addItems(names);
+        m_list->setCurrentIndex(-1);
+    });
     lay->addWidget(m_list);
     auto* note = new QLabel(QStringLiteral("注：软件重启后输入法设置生效！"), this);
     note->setStyleSheet(QStringLiteral("color: red;"));

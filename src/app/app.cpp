@@ -6,6 +6,7 @@
 #include "auth/TgzrysingleForm.h"
 #include "auth/TreloginForm.h"
 #include "auth/TuserinfoForm.h"
+#include "auth/sign_in.h"
 #include "customers/TkhxxsForm.h"
 #include "customers/TkhzlForm.h"
 #include "customers/TqsxxForm.h"
@@ -78,10 +79,19 @@ bool App::start(const QString& programDir, bool withSplash)
         m_splash->repaint();
         QApplication::processEvents();
     }
+    // A missing database file is the engine's to report; a missing key is ours.
+    const QString path = deployment::databasePath(m_programDir);
+    QString keyProblem;
+    const QByteArray key = deployment::takeDatabaseKey(m_programDir, &keyProblem);
+    if (!keyProblem.isEmpty() && QFileInfo::exists(path)) {
+        hideSplash();
+        m_messages.error(keyProblem);
+        return false;
+    }
     try {
         m_dm.mainADOC.close();
-        const QString path = deployment::databasePath(m_programDir);
-        m_dm.mainADOC.open(path, deployment::databaseKey(m_programDir));
+        m_dm.mainADOC.open(path, key);
+        signin::hashPlainPasswords(m_dm);
     } catch (const DbError& e) {
         hideSplash();
         m_messages.error(e.engineText());

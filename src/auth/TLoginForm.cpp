@@ -25,6 +25,7 @@ TLoginForm::TLoginForm(App& app)
     setObjectName(QStringLiteral("TLoginForm"));
     setWindowTitle(QStringLiteral("澄栎月嫂家政派工管理系统"));
     m_operators->setObjectName(QStringLiteral("operators"));
+    m_operators->setAccessibleName(QStringLiteral("操作人员"));
     m_password->setObjectName(QStringLiteral("password"));
     m_signIn->setObjectName(QStringLiteral("signIn"));
     m_close->setObjectName(QStringLiteral("closeSystem"));

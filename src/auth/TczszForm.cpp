@@ -199,7 +199,9 @@ void TczszForm::done(int r)
 void TczszForm::hideEvent(QHideEvent* e)
 {
     if (!e->spontaneous()) {
-        writePending();
+        // Hidden without done(): what cannot be written now is given up, not kept for another operator.
+        if (!writePending())
+            m_app.dm().ADOQ_czqx.cancelUpdates();
         closeQueries();
     }
     QDialog::hideEvent(e);

@@ -34,8 +34,12 @@ QString hash(const QString& password)
 bool verify(const QString& stored, const QString& typed)
 {
     ensureInit();
-    if (!isHash(stored))
-        return stored.trimmed() == typed;
+    if (!isHash(stored)) {
+        // A plain value is compared in constant time too, so timing tells nothing about it.
+        const QByteArray s = stored.trimmed().toUtf8();
+        const QByteArray p = typed.toUtf8();
+        return s.size() == p.size() && sodium_memcmp(s.constData(), p.constData(), size_t(s.size())) == 0;
+    }
     const QByteArray s = stored.toLatin1();
     const QByteArray p = typed.toUtf8();
     return crypto_pwhash_str_verify(s.constData(), p.constData(), quint64(p.size())) == 0;

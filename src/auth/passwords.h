@@ -5,8 +5,8 @@
 namespace passwords {
 
 QString hash(const QString& password);
-// Checks the typed text, exactly as typed, against the stored value. A value stored in plain form
-// by an earlier installation is compared as it stands (see needsRehash()).
+// Checks the typed text, exactly as typed, against the stored value, in constant time. A value
+// stored in plain form by an earlier installation is compared as it stands (see needsRehash()).
 bool verify(const QString& stored, const QString& typed);
 bool needsRehash(const QString& stored);
 

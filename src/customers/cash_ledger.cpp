@@ -16,10 +16,10 @@ void book(Connection& c, const Receipt& r)
     q.setParam(QStringLiteral("skrq"), values::dateTimeParam(r.receivedAt));
     q.setParam(QStringLiteral("dh"), r.receiptNumber);
     q.setParam(QStringLiteral("scrq"), values::dateParam(r.lastPaidUp));
-    q.setParam(QStringLiteral("rfy"), r.dailyFee);
+    q.setParam(QStringLiteral("rfy"), values::moneyParam(r.dailyFee));
     q.setParam(QStringLiteral("jfts"), r.days);
-    q.setParam(QStringLiteral("ysje"), r.due);
-    q.setParam(QStringLiteral("ssje"), r.received);
+    q.setParam(QStringLiteral("ysje"), values::moneyParam(r.due));
+    q.setParam(QStringLiteral("ssje"), values::moneyParam(r.received));
     q.setParam(QStringLiteral("skfs"), r.method);
     q.setParam(QStringLiteral("skr"), r.receivedBy);
     q.setParam(QStringLiteral("xcrq"), values::dateParam(r.nextPaidUp));

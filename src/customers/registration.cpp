@@ -20,8 +20,8 @@ void bindEditable(Query& q, const CustomerEntry& e)
     q.setParam(QStringLiteral("hldd"), e.place.trimmed());
     q.setParam(QStringLiteral("ks"), e.ward);
     q.setParam(QStringLiteral("fjh"), e.room.trimmed());
-    q.setParam(QStringLiteral("rhlf"), e.careFee);
-    q.setParam(QStringLiteral("rglf"), e.managementFee);
+    q.setParam(QStringLiteral("rhlf"), values::moneyParam(e.careFee));
+    q.setParam(QStringLiteral("rglf"), values::moneyParam(e.managementFee));
     q.setParam(QStringLiteral("zlqk"), e.selfCare);
     q.setParam(QStringLiteral("tz"), e.weight.trimmed());
     q.setParam(QStringLiteral("tsyq"), e.specialNeeds.trimmed());
@@ -92,7 +92,7 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
     customer.setParam(QStringLiteral("hgbh"), e.caregiverNumber);
     customer.setParam(QStringLiteral("hly"), e.caregiverName.trimmed());
     customer.setParam(QStringLiteral("jfts"), e.paidDays);
-    customer.setParam(QStringLiteral("jfze"), e.paidTotal);
+    customer.setParam(QStringLiteral("jfze"), values::moneyParam(e.paidTotal));
     customer.setParam(QStringLiteral("xgrq"), QVariant());
     customer.setParam(QStringLiteral("blr"), operatorName);
     customer.setParam(QStringLiteral("bz"), QString(""));

@@ -46,6 +46,24 @@ QByteArray databaseKey(const QString& programDir)
     return k;
 }
 
+QByteArray takeDatabaseKey(const QString& programDir, QString* problem)
+{
+    if (qEnvironmentVariableIsSet("DISPATCH_DB_PASSWORD")) {
+        const QByteArray k = qgetenv("DISPATCH_DB_PASSWORD");
+        qunsetenv("DISPATCH_DB_PASSWORD");
+        return k;
+    }
+    const QString path = QDir::toNativeSeparators(keyFilePath(programDir));
+    if (!QFileInfo::exists(keyFilePath(programDir))) {
+        *problem = QStringLiteral("找不到数据库密钥文件：%1\n没有它就不能打开数据库。").arg(path);
+        return {};
+    }
+    const QByteArray k = databaseKey(programDir);
+    if (k.isEmpty())
+        *problem = QStringLiteral("数据库密钥文件是空的或不能读取：%1\n没有密钥就不能打开数据库。").arg(path);
+    return k;
+}
+
 bool writeKeyFile(const QString& programDir, const QByteArray& key, QString* error)
 {
     const QString path = keyFilePath(programDir);

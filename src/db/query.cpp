@@ -218,6 +218,13 @@ int Query::exec()
 
 void Query::close()
 {
+#ifndef NDEBUG
+    // Edits waiting for applyUpdates() would be lost without a trace: a caller must write them or
+    // give them up with cancelUpdates() before the rows go.
+    if (!m_pending.isEmpty())
+        qFatal("Query::close() would drop %d unwritten cached edit(s) of \"%s\"", int(m_pending.size()),
+            qUtf8Printable(m_sql));
+#endif
     const bool was = m_open;
     if (m_reuse && m_open && m_pending.isEmpty()) {
         m_kept.valid = true;

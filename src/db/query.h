@@ -30,6 +30,8 @@ public:
 
     void open(); // runs the select and keeps its rows
     int exec(); // runs any other statement; returns the number of changed rows
+    // Drops the rows. Cached edits must have been applied or cancelled first; debug builds stop
+    // with a fatal error when they were not (open(), exec() and setSql() close too).
     void close();
     bool isOpen() const { return m_open; }
 

@@ -36,6 +36,16 @@ inline int compareMoney(double a, double b)
     const qint64 x = fen(a), y = fen(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
+// An amount as it is stored: rounded to the fen, so 99.9 × 7 is written as 699.3 and not as
+// 699.3000000000001. Bind every money value through moneyParam().
+inline double roundedToFen(double yuan)
+{
+    return double(fen(yuan)) / 100.0;
+}
+inline QVariant moneyParam(double yuan)
+{
+    return QVariant(roundedToFen(yuan));
+}
 // "80.00": two decimals, no grouping; -0.00 is shown as 0.00.
 QString moneyText(double yuan);
 // "￥80.00".

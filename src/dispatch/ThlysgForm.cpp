@@ -108,6 +108,6 @@ void ThlysgForm::save()
         msg.warning(e.engineText(), this);
         return;
     }
-    deskrefresh::customerChanged(m_app, m_contract, deskrefresh::Placements);
+    deskrefresh::caregiverStarted(m_app, m_contract, m_employee, m_caregiver->text().trimmed());
     accept();
 }

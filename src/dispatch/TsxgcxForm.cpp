@@ -6,6 +6,7 @@
 #include "db/values.h"
 #include "fees/TfyjsForm.h"
 #include "fees/TkhjsForm.h"
+#include "fees/settlement.h"
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
 #include "ui/fields.h"
@@ -272,7 +273,12 @@ void TsxgcxForm::settle()
         q.text(QStringLiteral("护理地点")), q.text(QStringLiteral("科室")), q.text(QStringLiteral("房间号")));
     c.dailyCareFee = q.field(QStringLiteral("日护理费")).toDouble();
     c.dailyManagementFee = q.field(QStringLiteral("日管理费")).toDouble();
-    c.start = values::toDateTime(q.field(QStringLiteral("上工日期")));
+    try {
+        c.start = settlement::customerStart(m_app.dm(), c.contractNumber);
+    } catch (const DbError& e) {
+        m_app.messages().warning(e.engineText(), this);
+        return;
+    }
     c.paidUpDate = values::toDate(q.field(QStringLiteral("缴费提醒")));
     c.status = q.text(QStringLiteral("状态"));
     m_app.khjsForm()->openFromOnOffWork(c);

@@ -27,7 +27,7 @@ public:
     void openFromMain();
     // The desk's button: the chosen customer as stored, figured against now.
     void openForCustomer(const QString& contractNumber);
-    // The on/off-work query's button: the customer of the selected placement, from that placement's start.
+    // The on/off-work query's button: the customer of the selected placement, from the customer's start.
     void openFromOnOffWork(const PickedCustomer& customer);
     Opener opener() const { return m_opener; }
 

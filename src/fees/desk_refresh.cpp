@@ -31,4 +31,13 @@ void customerChanged(App& app, const QString& contractNumber, int parts)
         d->reopenDetail(CustomerDesk::Payments);
 }
 
+void caregiverStarted(
+    App& app, const QString& contractNumber, const QString& employeeNumber, const QString& caregiverName)
+{
+    if (!showsCustomer(app, contractNumber))
+        return;
+    desk(app)->caregiverStarted(employeeNumber, caregiverName);
+    customerChanged(app, contractNumber, Placements);
+}
+
 } // namespace deskrefresh

@@ -75,13 +75,13 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
     cashledger::book(c, receipt);
 
     result.paidDays = storedDays + rq.days;
-    result.paidTotal = storedTotal + rq.amount;
+    result.paidTotal = values::roundedToFen(storedTotal + rq.amount);
     result.paidUpDate = storedPaidUp.addDays(rq.days);
     Query update(c,
         QStringLiteral(
             "update [客户信息] set [缴费天数]=:jfts,[缴费总额]=:jfze,[提醒日期]=:txrq where [合同号]=:hth"));
     update.setParam(QStringLiteral("jfts"), result.paidDays);
-    update.setParam(QStringLiteral("jfze"), result.paidTotal);
+    update.setParam(QStringLiteral("jfze"), values::moneyParam(result.paidTotal));
     update.setParam(QStringLiteral("txrq"), values::dateParam(result.paidUpDate));
     update.setParam(QStringLiteral("hth"), contract);
     update.exec();

@@ -27,6 +27,18 @@ Duration durationBetween(const QDateTime& start, const QDateTime& end)
     return d;
 }
 
+QDateTime customerStart(TvelmoraDMForm& dm, const QString& contractNumber)
+{
+    Query q(dm.mainADOC, QStringLiteral("select [上工日期] from [客户信息] where [合同号]=:hth"));
+    q.setParam(QStringLiteral("hth"), contractNumber);
+    q.open();
+    QDateTime start = q.isEmpty() ? QDateTime() : values::toDateTime(q.field(0));
+    // Counted from the minute, as the desk does.
+    if (start.isValid())
+        start.setTime(QTime(start.time().hour(), start.time().minute()));
+    return start;
+}
+
 SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractNumber, double dailyCareFee,
     double dailyManagementFee, const QDateTime& start, const QDateTime& end)
 {
@@ -76,7 +88,7 @@ void fillChargeLines(TvelmoraDMForm& dm, const QString& contractNumber, const QD
     auto add = [&ins](int line, const QVariant& item, const QVariant& amount, const QVariant& note) {
         ins.setParam(QStringLiteral("xh"), line);
         ins.setParam(QStringLiteral("xm"), item);
-        ins.setParam(QStringLiteral("je"), amount);
+        ins.setParam(QStringLiteral("je"), amount.isNull() ? amount : values::moneyParam(amount.toDouble()));
         ins.setParam(QStringLiteral("sm"), note);
         ins.exec();
     };
@@ -111,8 +123,8 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
 
     SettlementResult result;
     result.receiptNumber = numbering::nextReceiptNumber(dm, rq.now.date());
-    // Equal to the fen is settled square; the rounding noise of the sums is not booked.
-    result.ledgerAmount = values::sameMoney(rq.totalCharges, rq.paid) ? 0.0 : rq.totalCharges - rq.paid;
+    // Booked to the fen: equal to the fen is settled square, the rounding noise of the sums is not booked.
+    result.ledgerAmount = values::roundedToFen(rq.totalCharges - rq.paid);
 
     cashledger::Receipt receipt;
     receipt.contractNumber = rq.contractNumber;
@@ -135,11 +147,11 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
         QStringLiteral("update [客户信息] set "
                        "[缴费总额]=:jfze,[缴费天数]=:jfts,[护理费用总额]=:hlfy,[管理费用总额]=:glfy,"
                        "[护工工资总额]=:hggz,[下工日期]=:xgrq,[状态]=:zt where [合同号]=:hth"));
-    customer.setParam(QStringLiteral("jfze"), rq.totalCharges);
+    customer.setParam(QStringLiteral("jfze"), values::moneyParam(rq.totalCharges));
     customer.setParam(QStringLiteral("jfts"), result.storedDays);
-    customer.setParam(QStringLiteral("hlfy"), rq.totalCharges);
-    customer.setParam(QStringLiteral("glfy"), managementShare);
-    customer.setParam(QStringLiteral("hggz"), rq.totalCharges - managementShare);
+    customer.setParam(QStringLiteral("hlfy"), values::moneyParam(rq.totalCharges));
+    customer.setParam(QStringLiteral("glfy"), values::moneyParam(managementShare));
+    customer.setParam(QStringLiteral("hggz"), values::moneyParam(rq.totalCharges - managementShare));
     customer.setParam(QStringLiteral("xgrq"), values::dateTimeParam(rq.settledAt));
     customer.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
     customer.setParam(QStringLiteral("hth"), rq.contractNumber);

@@ -28,6 +28,11 @@ struct SettlementFigures {
     double totalCharges(double overtime = 0) const { return careCharge + overtime + specialServices; }
 };
 
+// The start a settlement counts from, whichever window opens it: the customer's 上工日期 to the
+// minute, not the start of a later placement (a replacement caregiver does not restart the count).
+// Invalid when the customer is not on the books. Throws DbError.
+QDateTime customerStart(TvelmoraDMForm& dm, const QString& contractNumber);
+
 // Reads the special services and the payments of the customer and charges the days used.
 SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractNumber, double dailyCareFee,
     double dailyManagementFee, const QDateTime& start, const QDateTime& end);

@@ -3,8 +3,9 @@
 #include <QEvent>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTextStream>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -54,38 +55,62 @@ bool InputMethods::eventFilter(QObject* o, QEvent* e)
     return false;
 }
 
-QStringList InputMethods::installed()
+QStringList InputMethods::fcitx5Methods(const QString& profileText)
 {
+    // Each group is a section "[Groups/n]" whose Name is the group's; its input methods are the
+    // sections "[Groups/n/Items/m]".
+    static const QRegularExpression itemSection(QStringLiteral("^\\[Groups/\\d+/Items/\\d+\\]$"));
     QStringList names;
-    // fcitx5 keeps the configured input methods in its profile.
+    bool inItem = false;
+    for (const QString& raw : profileText.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inItem = itemSection.match(line).hasMatch();
+            continue;
+        }
+        if (inItem && line.startsWith(QStringLiteral("Name="))) {
+            const QString n = line.mid(5).trimmed();
+            if (!n.isEmpty() && !names.contains(n))
+                names.append(n);
+        }
+    }
+    return names;
+}
+
+void InputMethods::findInstalled(QObject* context, std::function<void(const QStringList&)> done)
+{
     const QString profile = QDir::homePath() + QStringLiteral("/.config/fcitx5/profile");
     if (!QStandardPaths::findExecutable(QStringLiteral("fcitx5")).isEmpty() && QFile::exists(profile)) {
         QFile f(profile);
-        if (f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            QTextStream in(&f);
-            while (!in.atEnd()) {
-                const QString line = in.readLine().trimmed();
-                if (line.startsWith(QStringLiteral("Name=")) && !line.contains(QLatin1Char('/'))) {
-                    const QString n = line.mid(5).trimmed();
-                    if (!n.isEmpty() && !names.contains(n))
-                        names.append(n);
-                }
-            }
-        }
-        return names;
+        done(f.open(QIODevice::ReadOnly) ? fcitx5Methods(QString::fromUtf8(f.readAll())) : QStringList());
+        return;
     }
     const QString ibus = QStandardPaths::findExecutable(QStringLiteral("ibus"));
-    if (!ibus.isEmpty()) {
-        QProcess p;
-        p.start(ibus, { QStringLiteral("list-engine"), QStringLiteral("--name-only") });
-        if (p.waitForFinished(2000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
-            const auto lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (ibus.isEmpty()) {
+        done({});
+        return;
+    }
+    auto* p = new QProcess(context);
+    QObject::connect(p, &QProcess::finished, context, [p, done](int code, QProcess::ExitStatus status) {
+        QStringList names;
+        if (status == QProcess::NormalExit && code == 0) {
+            const auto lines = QString::fromUtf8(p->readAllStandardOutput()).split(QLatin1Char('\n'));
             for (const auto& l : lines)
                 if (!l.trimmed().isEmpty())
                     names.append(l.trimmed());
         }
-    }
-    return names;
+        p->deleteLater();
+        done(names);
+    });
+    QObject::connect(p, &QProcess::errorOccurred, context, [p, done](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return; // the other errors end in finished()
+        p->deleteLater();
+        done({});
+    });
+    // A daemon that does not answer is given up on; finished() then reports no engines.
+    QTimer::singleShot(5000, p, [p] { p->kill(); });
+    p->start(ibus, { QStringLiteral("list-engine"), QStringLiteral("--name-only") });
 }
 
 void InputMethods::switchTo(const QString& name)

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -18,8 +19,13 @@ public:
     QString applied() const { return m_name; }
     static QString preferredOf(const QWidget* field);
 
-    // Names of the input methods installed (fcitx5 or IBus engines); empty when neither is present.
-    static QStringList installed();
+    // Hands the names of the input methods installed (fcitx5 or IBus engines; none when neither is
+    // present) to `done`, which runs only while `context` lives. fcitx5's profile is read at once;
+    // IBus is asked in the background and given a few seconds, so a window that lists the methods
+    // is never held up by it.
+    static void findInstalled(QObject* context, std::function<void(const QStringList&)> done);
+    // The input methods of an fcitx5 profile: the items of its groups, not the groups' own names.
+    static QStringList fcitx5Methods(const QString& profileText);
     // Asks the running input-method framework to switch to the named method.
     static void switchTo(const QString& name);
 

@@ -3,6 +3,7 @@
 #include "auth/TLoginForm.h"
 #include "db/deployment.h"
 #include "support/fixture.h"
+#include "ui/input_methods.h"
 #include "ui/main/TmainForm.h"
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -70,19 +71,97 @@ private slots:
         QVERIFY(!QFile::exists(db) || breakage != "missing");
     }
 
+    // The variable wins over the key file and is gone from the environment once read, so no
+    // program started later (a backup tool, a browser for help) inherits the password.
     void environmentOverridesTheKeyFile()
     {
         TestProgram t;
         qputenv("DISPATCH_DB_PASSWORD", "not-the-key");
         const bool ok = t.start();
+        const bool left = qEnvironmentVariableIsSet("DISPATCH_DB_PASSWORD");
         qunsetenv("DISPATCH_DB_PASSWORD");
         QVERIFY(!ok);
+        QVERIFY(!left);
         TestProgram u;
         qputenv("DISPATCH_DB_PASSWORD", TestProgram::kKey);
         QFile::remove(deployment::keyFilePath(u.dir()));
         const bool ok2 = u.start();
+        const bool left2 = qEnvironmentVariableIsSet("DISPATCH_DB_PASSWORD");
         qunsetenv("DISPATCH_DB_PASSWORD");
         QVERIFY(ok2);
+        QVERIFY(!left2);
+        QVERIFY(u.messages.entries.isEmpty());
+    }
+
+    void keyFileProblemsAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "-": no key file at all
+        QTest::addColumn<QString>("text");
+        QTest::newRow("missing") << QByteArray("-") << "找不到数据库密钥文件：%1\n没有它就不能打开数据库。";
+        QTest::newRow("empty") << QByteArray()
+                               << "数据库密钥文件是空的或不能读取：%1\n没有密钥就不能打开数据库。";
+        QTest::newRow("only a line end")
+            << QByteArray("\n") << "数据库密钥文件是空的或不能读取：%1\n没有密钥就不能打开数据库。";
+    }
+    void keyFileProblemsAreNamed()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, text);
+        TestProgram t;
+        const QString key = deployment::keyFilePath(t.dir());
+        QFile::remove(key);
+        if (content != "-") {
+            QFile f(key);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QVERIFY(!t.start());
+        QCOMPARE(t.messages.texts(), QStringList { text.arg(key) });
+        QCOMPARE(t.messages.entries[0].kind, Messages::Error);
+        QVERIFY(!t.app().loginForm());
+    }
+
+    // The input methods of an fcitx5 profile are its groups' items; the groups' names are not listed.
+    void fcitx5ProfileListsInputMethodsOnly()
+    {
+        const QString profile
+            = QStringLiteral("[Groups/0]\n# Group Name\nName=默认\nDefault Layout=us\n"
+                             "DefaultIM=pinyin\n\n[Groups/0/Items/0]\nName=keyboard-us\n"
+                             "Layout=\n\n[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n"
+                             "[Groups/1]\nName=Other\n\n[Groups/1/Items/0]\nName=rime\n"
+                             "[Groups/1/Items/1]\nName=pinyin\n\n[GroupOrder]\n0=默认\n1=Other\n");
+        QCOMPARE(InputMethods::fcitx5Methods(profile), (QStringList { "keyboard-us", "pinyin", "rime" }));
+    }
+
+    // IBus is asked in the background: the caller goes on at once and gets the engines later.
+    void ibusEnginesArriveWithoutHoldingUpTheCaller()
+    {
+        QTemporaryDir bin;
+        {
+            QFile f(bin.filePath("ibus"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n[ \"$1 $2\" = \"list-engine --name-only\" ] || exit 1\nprintf "
+                    "'libpinyin\\nrime\\n\\n'\n");
+            f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH"), home = qgetenv("HOME");
+        qputenv("PATH", bin.path().toUtf8() + ":" + path);
+        qputenv("HOME", bin.path().toUtf8()); // no fcitx5 profile there
+        QEventLoop loop;
+        bool called = false;
+        QStringList names;
+        InputMethods::findInstalled(&loop, [&](const QStringList& n) {
+            called = true;
+            names = n;
+            loop.quit();
+        });
+        const bool calledAtOnce = called;
+        if (!called)
+            loop.exec();
+        qputenv("PATH", path);
+        qputenv("HOME", home);
+        QVERIFY(!calledAtOnce);
+        QCOMPARE(names, (QStringList { "libpinyin", "rime" }));
     }
 
     void settingsFileCases()

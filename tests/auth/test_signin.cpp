@@ -1,8 +1,12 @@
 #include "auth/TLoginForm.h"
+#include "auth/TczszForm.h"
 #include "auth/TreloginForm.h"
 #include "auth/passwords.h"
+#include "db/deployment.h"
 #include "support/fixture.h"
+#include "ui/grid.h"
 #include "ui/main/TmainForm.h"
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +25,61 @@ class TestSignIn : public QObject {
         emit list->activated(i);
     }
 
+    // Writes straight into the file before the program starts, as an earlier installation left it.
+    static void beforeStart(TestProgram& t, const QStringList& operators, const QStringList& storedPasswords)
+    {
+        Connection c;
+        c.open(deployment::databasePath(t.dir()), TestProgram::kKey);
+        for (int i = 0; i < operators.size(); ++i) {
+            Query q(c, "insert into [操作人员] ([操作人员],[操作密码]) values(:n,:p)");
+            q.setParam("n", operators[i]);
+            q.setParam("p", storedPasswords[i]);
+            q.exec();
+        }
+    }
+
+    static QStringList items(const QComboBox* list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out.append(list->itemText(i));
+        return out;
+    }
+
 private slots:
+    // The lists follow the order the operators were made in; the unique index on the name (which
+    // sorts "Anna", "王五" and "赵六" before "超级用户") does not decide it.
+    void operatorListsAreInTheOrderOperatorsWereMade()
+    {
+        TestProgram t;
+        const QStringList made { "王五", "Anna", "赵六" };
+        beforeStart(t, made, { passwords::hash("1"), passwords::hash("2"), passwords::hash("3") });
+        QVERIFY(t.start());
+        TLoginForm* login = t.app().loginForm();
+        QCOMPARE(items(login->operatorList()), QStringList { "超级用户" } + made);
+        QCOMPARE(login->operatorList()->currentText(), QStringLiteral("超级用户"));
+        // Named for screen readers, and labelled by its label (the way they find it on this platform).
+        QCOMPARE(login->operatorList()->accessibleName(), QStringLiteral("操作人员"));
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(login->operatorList());
+        QVERIFY(a);
+        QStringList labels;
+        for (const auto& [label, relation] : a->relations(QAccessible::Label))
+            labels.append(label->text(QAccessible::Name));
+        QCOMPARE(labels, QStringList { "操作人员" });
+        t.signIn();
+        t.app().reloginForm()->openForShiftChange();
+        QCOMPARE(items(t.app().reloginForm()->operatorList()), QStringList { "超级用户" } + made);
+        t.app().reloginForm()->reject();
+        TczszForm* w = t.app().czszForm();
+        w->openPermissions();
+        Query& list = *w->operatorGrid()->query();
+        QStringList listed;
+        for (int r = 0; r < list.recordCount(); ++r)
+            listed.append(list.value(r, "操作人员").toString());
+        QCOMPARE(listed, made);
+        w->reject();
+    }
+
     void signInShowsTheMainWindowWithTitleAndPanels()
     {
         TestProgram t;
@@ -105,20 +163,51 @@ private slots:
         QCOMPARE(t.app().session().currentOperator, QStringLiteral("张三"));
     }
 
-    void passwordKeptInPlainFormIsConvertedOnFirstSignIn()
+    // Every password an earlier installation kept in plain form is hashed when the program starts,
+    // before anyone signs in, and still opens the door afterwards.
+    void plainPasswordsAreHashedAtStartUp()
     {
         TestProgram t;
+        const QString kept = passwords::hash("kept");
+        beforeStart(t, { "老王", "老李", "老张" }, { "abc", "李 1 ", kept });
         QVERIFY(t.start());
-        t.exec("insert into [操作人员] ([操作人员],[操作密码]) values('老王','abc')");
-        TLoginForm* login = t.app().loginForm();
-        login->operatorList()->addItem("老王");
-        choose(login->operatorList(), "老王");
-        login->passwordField()->setText("abc");
-        login->signIn();
-        QCOMPARE(t.app().session().currentOperator, QStringLiteral("老王"));
-        const QString stored = t.scalar("select [操作密码] from [操作人员] where [操作人员]='老王'").toString();
-        QVERIFY(stored.startsWith("$argon2"));
-        QVERIFY(passwords::verify(stored, "abc"));
+        Query q(t.db(), "select [操作人员],[操作密码] from [操作人员] order by [编号]");
+        q.open();
+        QCOMPARE(q.recordCount(), 4);
+        for (int r = 0; r < q.recordCount(); ++r)
+            QVERIFY2(q.value(r, 1).toString().startsWith("$argon2id$"), qPrintable(q.value(r, 0).toString()));
+        QCOMPARE(q.value(3, 1).toString(), kept);
+        QVERIFY(passwords::verify(q.value(1, 1).toString(), "abc"));
+        QVERIFY(passwords::verify(q.value(2, 1).toString(), "李 1"));
+        t.signIn("老王", "abc");
+    }
+
+    void plainStoredValuesAreComparedExactly_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("same") << "abc"
+                              << "abc" << true;
+        QTest::newRow("padded by the old engine") << "abc  "
+                                                  << "abc" << true;
+        QTest::newRow("prefix") << "abc"
+                                << "ab" << false;
+        QTest::newRow("longer") << "abc"
+                                << "abcd" << false;
+        QTest::newRow("same length") << "abc"
+                                     << "abd" << false;
+        QTest::newRow("empty typed") << "abc"
+                                     << "" << false;
+        QTest::newRow("Chinese") << "密码"
+                                 << "密码" << true;
+    }
+    void plainStoredValuesAreComparedExactly()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QCOMPARE(passwords::verify(stored, typed), accepted);
     }
 
     void dailyReminderQueryRunsOnlyWhenSwitchedOn()

@@ -433,6 +433,33 @@ private slots:
         QCOMPARE(t.count("客户现金记账"), 1);
     }
 
+    // The suggested amount for 7 days at 99.9 is 699.3000000000001 in floating point; the file holds 699.3.
+    void registrationStoresAmountsToTheFen()
+    {
+        Program p;
+        TestProgram& t = p.t;
+        registration::CustomerEntry e;
+        e.name = "周兰";
+        e.sex = "女";
+        e.startDate = QDate(2024, 3, 15);
+        e.startTime = QTime(20, 30);
+        e.caregiverNumber = "0001";
+        e.caregiverName = "王护工";
+        e.careFee = 99.9;
+        e.managementFee = 0.1 + 0.2;
+        e.paidDays = 7;
+        e.paidTotal = registration::suggestedTotal(e.careFee, e.paidDays);
+        e.paymentMethod = "现金";
+        registration::registerCustomer(t.dm(), e, "超级用户", QDateTime(QDate(2024, 3, 15), QTime(20, 35)));
+        QCOMPARE(
+            t.scalar(
+                 "select quote([日护理费])||' '||quote([日管理费])||' '||quote([缴费总额]) from [客户信息]")
+                .toString(),
+            QStringLiteral("99.9 0.3 699.3"));
+        QCOMPARE(t.scalar("select quote([应收金额])||' '||quote([实收金额]) from [客户现金记账]").toString(),
+            QStringLiteral("699.3 699.3"));
+    }
+
     void anOpenersWriteIsStoredWithTheRegistrationOrNotAtAll()
     {
         Program p;

@@ -36,7 +36,9 @@ class TestDispatchWindows : public QObject {
                 .paidUp = "2099-01-01",
                 .place = "市一医院",
                 .ward = "内科",
-                .room = "105" });
+                .room = "105",
+                .caregiverNumber = "H003",
+                .caregiverName = "赵兰" });
         rows::addCustomer(t,
             { .contract = "010003",
                 .name = "赵淑珍",
@@ -88,6 +90,7 @@ private slots:
         ward(t);
         CustomerDesk* desk = ui::signIn(t);
         ui::choose(desk, "010002");
+        QCOMPARE(desk->summaryValue("护理员：")->text(), QStringLiteral("赵兰"));
         desk->runCommand("startWork");
         ThlysgForm* w = t.app().hlysgForm();
         QVERIFY(w->isVisible());
@@ -120,6 +123,14 @@ private slots:
             QStringLiteral("H001上工2024-03-06 07:30:00"));
         QCOMPARE(ui::column(desk->detailGrid(CustomerDesk::Placements), "护理员"),
             QStringList({ "李秀英", "赵兰" }));
+        // The desk now works with the new caregiver, also after re-reading the customer; the
+        // customer row keeps the caregiver it was registered with.
+        desk->reloadChosen();
+        QCOMPARE(desk->summaryValue("护理员：")->text(), QStringLiteral("李秀英"));
+        QCOMPARE(desk->chosen().caregiverNumber, QStringLiteral("H001"));
+        QCOMPARE(desk->chosen().caregiverName, QStringLiteral("李秀英"));
+        QCOMPARE(t.scalar("select [护工编号]||[护理员] from [客户信息] where [合同号]='010002'").toString(),
+            QStringLiteral("H003赵兰"));
 
         // A settled customer is refused before the dialog opens.
         ui::choose(desk, "010003");
@@ -288,7 +299,7 @@ private slots:
         QVERIFY(t.dm().ADODS_sxgcx.filter().isEmpty());
     }
 
-    void renewalAndSettlementStartFromARunningPlacement()
+    void renewalAndSettlementFromARunningPlacement()
     {
         TestProgram t;
         QVERIFY(t.start());
@@ -332,21 +343,22 @@ private slots:
         QCOMPARE(ui::column(w->grid(), "缴费天数"), QStringList({ "30", "10" }));
         QCOMPARE(ui::column(w->grid(), "缴费提醒"), QStringList({ "2099-01-11", "2024-03-11" }));
 
-        // Settlement from 王芳's placement counts from that placement's start, not the customer's.
+        // 王芳 replaced 李秀英 on 2024-03-04 18:00; settling from her row still counts from the
+        // customer's start, as the desk does, so the days before the replacement are charged.
         select(w, "王芳");
         w->toolButton("settle")->click();
         TkhjsForm* s = t.app().khjsForm();
         QVERIFY(s->isVisible());
-        QCOMPARE(s->customer().start, rows::at("2024-03-04 18:00:00"));
+        QCOMPARE(s->customer().start, rows::at("2024-03-01 08:00:00"));
         QCOMPARE(s->customer().paidUpDate, QDate(2024, 3, 11));
         QCOMPARE(s->paidField()->value(), 0.0);
         s->dateField()->setDateValue(QDate(2024, 3, 14));
         s->timeField()->setText("20:00:00");
         s->recomputeButton()->click();
-        QCOMPARE(s->days(), qint64(10));
-        QCOMPARE(s->careField()->value(), 2000.0);
+        QCOMPARE(s->days(), qint64(13));
+        QCOMPARE(s->careField()->value(), 2600.0);
         QCOMPARE(ui::column(s->linesGrid(), "说明").first(),
-            QStringLiteral("自2024-03-04 18:00上工，共用时：10天2小时"));
+            QStringLiteral("自2024-03-01 08:00上工，共用时：13天12小时"));
         s->saveButton()->click();
         QVERIFY(!s->isVisible());
         QCOMPARE(ui::column(w->grid(), "护工姓名"), QStringList { "赵兰" });

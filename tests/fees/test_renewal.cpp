@@ -102,6 +102,23 @@ private slots:
         QCOMPARE(t.scalar("select [状态] " + cust).toString(), QStringLiteral("上工"));
     }
 
+    // Products and sums are stored to the fen: the file holds 699.3, not 699.3000000000001.
+    void amountsAreStoredToTheFen()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        rows::addCustomer(t, { .dailyCareFee = 99.9, .paidTotal = 0.1 });
+        RenewalRequest r = request(7, 0.2);
+        r.dailyCareFee = 99.9;
+        QCOMPARE(renew(t.dm(), r).paidTotal, 0.3);
+        QCOMPARE(
+            t.scalar(
+                 "select quote([日费用])||' '||quote([应收金额])||' '||quote([实收金额]) from [客户现金记账]")
+                .toString(),
+            QStringLiteral("99.9 699.3 0.2"));
+        QCOMPARE(t.scalar("select quote([缴费总额]) from [客户信息]").toString(), QStringLiteral("0.3"));
+    }
+
     // Two renewals of 30 days taken long after the paid-up day move it on by 60 days from that day,
     // not from the day they were taken; each gets the next receipt of its day.
     void thePaidUpDayMovesFromTheStoredDayNotFromToday()

@@ -42,6 +42,33 @@ class TestSettlement : public QObject {
     }
 
 private slots:
+    // Every amount the settlement writes is rounded to the fen first.
+    void amountsAreStoredToTheFen()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        customerWithHistory(t);
+        SettlementFigures f;
+        f.used = { 7, 0 };
+        f.careCharge = 99.9 * 7; // 699.3000000000001
+        fillChargeLines(t.dm(), "010001", rows::at("2024-03-01 08:00:00"), f);
+        SettlementRequest r = request(99.9 * 7, 0.1 + 0.2, 7);
+        r.managementFee = 0.1 * 3; // 0.30000000000000004
+        r.extraManagementFee = 0;
+        QCOMPARE(settle(t.dm(), r).ledgerAmount, 699.0);
+        QCOMPARE(t.scalar("select quote([金额]) from [临时缴费明细] where [序号]=1").toString(),
+            QStringLiteral("699.3"));
+        QCOMPARE(t.scalar("select quote([应收金额])||' '||quote([实收金额]) from [客户现金记账] "
+                          "where [收款方式]='微信'")
+                     .toString(),
+            QStringLiteral("699.0 699.0"));
+        QCOMPARE(
+            t.scalar("select quote([缴费总额])||' '||quote([护理费用总额])||' '||quote([管理费用总额])||' '||"
+                     "quote([护工工资总额]) from [客户信息]")
+                .toString(),
+            QStringLiteral("699.3 699.3 0.3 699.0"));
+    }
+
     void daysAndHoursAreWholePeriodsOfTheDistance_data()
     {
         QTest::addColumn<QString>("start");

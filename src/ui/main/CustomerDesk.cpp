@@ -361,6 +361,7 @@ void CustomerDesk::showSummary(const DeskSummary& s)
 void CustomerDesk::clearCustomer()
 {
     m_chosen = ChosenCustomer();
+    m_startedCaregiver.reset();
     for (QLabel* l : std::as_const(m_summary))
         l->clear();
     m_notes->clear();
@@ -396,9 +397,25 @@ void CustomerDesk::reloadChosen()
             return;
         }
         const CustomerField field = [&q](const QString& name) { return q.field(name); };
-        showSummary(deskSummary(field));
+        DeskSummary s = deskSummary(field);
         m_chosen = chosenCustomer(field);
+        if (m_startedCaregiver) {
+            s.caregiver = m_startedCaregiver->name;
+            m_chosen.caregiverNumber = m_startedCaregiver->number;
+            m_chosen.caregiverName = m_startedCaregiver->name;
+        }
+        showSummary(s);
     });
+}
+
+void CustomerDesk::caregiverStarted(const QString& number, const QString& name)
+{
+    if (!m_chosen.isChosen())
+        return;
+    m_startedCaregiver = Caregiver { number, name };
+    m_chosen.caregiverNumber = number;
+    m_chosen.caregiverName = name;
+    m_summary.value(QStringLiteral("护理员："))->setText(name);
 }
 
 // --- commands ------------------------------------------------------------------------------------
@@ -516,6 +533,7 @@ void CustomerDesk::chooseCustomer()
         const CustomerField field = [&q, row](const QString& name) { return q.value(row, name); };
         showSummary(deskSummary(field));
         m_chosen = chosenCustomer(field);
+        m_startedCaregiver.reset();
         m_notes->setPlainText(field(QStringLiteral("备注")).toString());
         reopenDetails();
         {

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class App;
 class DataGrid;
@@ -33,6 +34,10 @@ public:
     // Re-reads the chosen customer's summary and remembered values after another window changed it
     // (the notes being typed are left alone); forgets the customer when it no longer exists.
     void reloadChosen();
+    // A caregiver started work with the chosen customer: the desk remembers that caregiver's number
+    // and name and shows the name as "护理员：" until another customer is chosen. The customer row
+    // keeps the caregiver it was registered with.
+    void caregiverStarted(const QString& number, const QString& name);
     // Re-reads the tab grids for the chosen customer (the empty key when none is chosen).
     void reopenDetails();
     void reopenDetail(Tab tab);
@@ -88,6 +93,10 @@ private:
 
     App& m_app;
     ChosenCustomer m_chosen;
+    struct Caregiver {
+        QString number, name;
+    };
+    std::optional<Caregiver> m_startedCaregiver; // the last one started with the chosen customer
     QLineEdit* m_search = nullptr;
     QLineEdit* m_listSearch = nullptr;
     QWidget* m_searchLine = nullptr;
