@@ -190,6 +190,12 @@ namespace reporttext {
 
 QString period(const QString& label, const QString& from, const QString& to)
 {
+    if (from.isEmpty() && to.isEmpty())
+        return {};
+    if (to.isEmpty())
+        return label + from + QStringLiteral(" 起");
+    if (from.isEmpty())
+        return label + QStringLiteral("至 ") + to;
     return label + from + QStringLiteral(" 至 ") + to;
 }
 

@@ -189,7 +189,10 @@ private slots:
         QCOMPARE(reporttext::printTime(now, true), "打印时间：2024-01-31 09:05:00");
         QCOMPARE(reporttext::period("统计日期：", QDate(2024, 1, 1), QDate(2024, 1, 31)),
             "统计日期：2024-01-01 至 2024-01-31");
-        QCOMPARE(reporttext::period("上工日期：", QDate(), QDate()), "上工日期： 至 ");
+        // A period without bounds is left out; one bound alone says which.
+        QCOMPARE(reporttext::period("上工日期：", QDate(), QDate()), "");
+        QCOMPARE(reporttext::period("上工日期：", QDate(2024, 1, 1), QDate()), "上工日期：2024-01-01 起");
+        QCOMPARE(reporttext::period("上工日期：", "", "2024-01-31"), "上工日期：至 2024-01-31");
     }
 
     // Each line of a cell within its box, and the lines together the whole text.
