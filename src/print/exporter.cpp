@@ -2,14 +2,13 @@
 #include "db/query.h"
 #include "db/values.h"
 #include "replacing_file.h"
+#include "save_dialog.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <algorithm>
 #include <xlsxwriter.h>
 
@@ -362,26 +361,13 @@ bool exportList(const Query& query, const QVector<ExportColumn>& columns, const 
 QString exportListAs(const Query& query, const QVector<ExportColumn>& columns, Messages& messages,
     QWidget* parent, const QString& suggestedName)
 {
-    const QString xlsxFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
-    const QString csvFilter = QStringLiteral("CSV 文件 (*.csv)");
-    QString chosenFilter = xlsxFilter;
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QLatin1Char('/') + (suggestedName.isEmpty() ? QStringLiteral("导出") : suggestedName)
-        + QStringLiteral(".xlsx");
-    QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("导出"), start, xlsxFilter + QStringLiteral(";;") + csvFilter, &chosenFilter);
+    const QVector<savedialog::FileType> types { { QStringLiteral("Excel 工作簿"), QStringLiteral("xlsx") },
+        { QStringLiteral("CSV 文件"), QStringLiteral("csv") } };
+    int type = 0;
+    const QString path = savedialog::askSavePath(parent, QStringLiteral("导出"), suggestedName, types, &type);
     if (path.isEmpty())
         return {};
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    Format format;
-    if (suffix == QStringLiteral("csv")) {
-        format = Format::Csv;
-    } else if (suffix == QStringLiteral("xlsx")) {
-        format = Format::Xlsx;
-    } else {
-        format = chosenFilter == csvFilter ? Format::Csv : Format::Xlsx;
-        path += format == Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-    }
+    const Format format = type == 1 ? Format::Csv : Format::Xlsx;
     QString error;
     if (!exportList(query, columns, path, format, &error)) {
         messages.error(error, parent);
