@@ -2,9 +2,12 @@
 #include "db/query.h"
 #include "db/values.h"
 #include "replacing_file.h"
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -686,6 +689,15 @@ bool ReportDocument::print(QPagedPaintDevice& device, bool allPages) const
     return painter.end();
 }
 
+static bool endsLikeAPdf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
+    f.seek(f.size() - 16);
+    return f.read(16).trimmed().endsWith("%%EOF");
+}
+
 bool ReportDocument::writePdf(const QString& path, QString* error) const
 {
     ReplacingFile file(path);
@@ -694,17 +706,23 @@ bool ReportDocument::writePdf(const QString& path, QString* error) const
             *error = file.errorString();
         return false;
     }
+    errno = 0;
+    bool printed = false;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file.tempPath());
         printer.setPageLayout(pageLayout());
         printer.setCreator(QStringLiteral("dispatch"));
-        if (!print(printer)) {
-            if (error)
-                *error = QStringLiteral("无法写入文件：") + path;
-            return false;
-        }
+        printed = print(printer);
+    }
+    // The PDF writer does not report failed writes (a full disk): a complete file ends in "%%EOF".
+    const int why = errno;
+    if (!printed || !endsLikeAPdf(file.tempPath())) {
+        if (error)
+            *error = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path)
+                + (why != 0 ? QStringLiteral("\n") + qt_error_string(why) : QString());
+        return false;
     }
     if (!file.commit()) {
         if (error)

@@ -10,6 +10,8 @@
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <zlib.h>
 
 // The list exporter: a workbook read back cell by cell, the CSV text, and failed exports.
@@ -337,6 +339,40 @@ private slots:
             QStringList({ name, "plain" }));
         QVERIFY(QDir(target.filePath(name)).isEmpty());
         QCOMPARE(QFileInfo(target.filePath("plain")).size(), 0);
+    }
+
+    void failedWriteNamesItsReason_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("workbook") << "big.xlsx";
+        QTest::newRow("csv") << "big.csv";
+    }
+    void failedWriteNamesItsReason()
+    {
+        // A limit on the size of files makes writing fail the way a full disk does, with the
+        // system's reason for it; the export says so and leaves nothing behind.
+        QFETCH(QString, name);
+        conn.execScript(
+            "create table if not exists [大表] as with recursive n(i) as (select 1 union all"
+            " select i + 1 from n where i < 3000) select i as [编号], printf('%0100d', i) as [说明] from n");
+        Query big(conn, "select * from [大表]");
+        big.open();
+        QTemporaryDir target;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 2048;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool written
+            = exporter::exportList(big, { { "编号", "" }, { "说明", "" } }, target.filePath(name), &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        QVERIFY2(
+            error.startsWith("无法写入文件：") && error.contains(qt_error_string(EFBIG)), qPrintable(error));
+        QVERIFY(QDir(target.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 };
 

@@ -3,6 +3,8 @@
 #include "print_fixture.h"
 #include <QPrinter>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 // Report layouts laid out to pages: the reference pages of a sample report, paging, the empty
 // report, totals, cell formats and PDF output.
@@ -303,6 +305,24 @@ private slots:
 
     void pdfThatCannotBeWrittenLeavesNothing()
     {
+        {
+            // Writes failing as on a full disk (a file size limit stands in for it) name the reason.
+            QTemporaryDir full;
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit saved {};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            rlimit small = saved;
+            small.rlim_cur = 4096;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            QString error;
+            const bool written
+                = ReportDocument(numbersLayout(), numbers(100)).writePdf(full.filePath("r.pdf"), &error);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+            QVERIFY(!written);
+            QVERIFY2(error.contains(qt_error_string(EFBIG)), qPrintable(error));
+            QVERIFY(QDir(full.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        }
         QTemporaryDir dir;
         QFile blocker(dir.filePath("notadir"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
