@@ -172,6 +172,8 @@ void TsxgcxForm::openFromMain()
     }
     clearConditions();
     q.setFilter(Filter().equals(QStringLiteral("状态"), QStringLiteral("上工")));
+    m_filteredStartFrom = QDate();
+    m_filteredStartTo = QDate();
     m_grid->applyLayout();
     setWindowState(windowState() | Qt::WindowMaximized);
     m_app.modal().run(*this);
@@ -233,6 +235,8 @@ void TsxgcxForm::applyConditions()
     Query& q = m_app.dm().ADODS_sxgcx;
     q.clearFilter();
     q.setFilter(conditions(QDate::currentDate()));
+    m_filteredStartFrom = m_startFrom->dateValue();
+    m_filteredStartTo = m_startTo->dateValue();
     m_grid->applyLayout();
 }
 
@@ -286,8 +290,8 @@ void TsxgcxForm::settle()
 
 TQorinPreview* TsxgcxForm::print()
 {
-    const ReportLayout layout = TsxgcxreportForm::layout(
-        m_startFrom->dateValue(), m_startTo->dateValue(), QDateTime::currentDateTime());
+    const ReportLayout layout
+        = TsxgcxreportForm::layout(m_filteredStartFrom, m_filteredStartTo, QDateTime::currentDateTime());
     return TQorinPreview::open(layout, m_app.dm().ADODS_sxgcx, m_app.messages(), this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/filter.h"
+#include <QDate>
 #include <QDialog>
 
 class App;
@@ -70,4 +71,7 @@ private:
     QCheckBox* m_due;
     DataGrid* m_grid;
     QMenu* m_menu;
+    // The start dates of the filter in force (the fields may have changed since), for the report.
+    QDate m_filteredStartFrom;
+    QDate m_filteredStartTo;
 };

@@ -98,6 +98,8 @@ void TkhjftjForm::openPeriod()
     q.close();
     q.setParam(QStringLiteral("time1"), m_from->dateText() + QStringLiteral(" 00:00:00"));
     q.setParam(QStringLiteral("time2"), m_to->dateText() + QStringLiteral(" 23:59:59"));
+    m_openedFrom = m_from->dateValue();
+    m_openedTo = m_to->dateValue();
     q.open();
 }
 
@@ -152,7 +154,7 @@ void TkhjftjForm::query()
 TQorinPreview* TkhjftjForm::print()
 {
     const ReportLayout layout
-        = TkhjftjreportForm::layout(m_from->dateValue(), m_to->dateValue(), QDateTime::currentDateTime());
+        = TkhjftjreportForm::layout(m_openedFrom, m_openedTo, QDateTime::currentDateTime());
     return TQorinPreview::open(layout, m_app.dm().ADOQ_khjftj, m_app.messages(), this);
 }
 

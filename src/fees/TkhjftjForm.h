@@ -1,5 +1,6 @@
 #pragma once
 #include "db/filter.h"
+#include <QDate>
 #include <QDialog>
 
 class App;
@@ -46,4 +47,7 @@ private:
     LookupCombo* m_operator;
     QPushButton* m_query;
     DataGrid* m_grid;
+    // The period the query was last opened for (the fields may have changed since), for the report.
+    QDate m_openedFrom;
+    QDate m_openedTo;
 };

@@ -1,11 +1,12 @@
 #include "TQorinPreview.h"
-#include "ui/window_geometry.h"
+#include "save_dialog.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QEvent>
-#include <QFileDialog>
 #include <QGraphicsItem>
 #include <QGraphicsView>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrintDialog>
@@ -14,7 +15,7 @@
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <QSlider>
-#include <QStandardPaths>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -211,6 +212,10 @@ TQorinPreview::TQorinPreview(
             view->scene()->setBackgroundBrush(PageAreaGreen);
     }
     setCentralWidget(m_preview);
+    m_pageLabel = new QLabel(this);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    statusBar()->addWidget(m_pageLabel);
+    showPageNumber();
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
         [this](QPrinter* printer) { m_doc->print(*printer, true); });
     connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &TQorinPreview::syncFromPreview);
@@ -330,8 +335,14 @@ static QList<QGraphicsItem*> pageItems(QGraphicsView* view)
     return pages;
 }
 
+void TQorinPreview::showPageNumber()
+{
+    m_pageLabel->setText(QStringLiteral("第 %1 页 / 共 %2 页").arg(m_state.page()).arg(m_state.pageCount()));
+}
+
 void TQorinPreview::showCurrentPage()
 {
+    showPageNumber();
     // One page at a time: the others are hidden and scrolling stays within the current page, so
     // the page changes only through the toolbar.
     const QSignalBlocker block(m_preview);
@@ -412,15 +423,10 @@ bool TQorinPreview::exportPdf(const QString& path)
 
 void TQorinPreview::askExportPdf()
 {
-    const QString suggested = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QLatin1Char('/')
-        + (m_doc->layout().title.isEmpty() ? QStringLiteral("report") : m_doc->layout().title)
-        + QStringLiteral(".pdf");
-    QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("导出PDF"), suggested, QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString title = m_doc->layout().title.isEmpty() ? QStringLiteral("报表") : m_doc->layout().title;
+    const QString path = savedialog::askSavePath(
+        this, QStringLiteral("导出PDF"), title, { { QStringLiteral("PDF 文件"), QStringLiteral("pdf") } });
     if (path.isEmpty())
         return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
     exportPdf(path);
 }

@@ -6,6 +6,7 @@
 
 class Messages;
 class ModalRunner;
+class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
 class QSlider;
@@ -44,6 +45,7 @@ private:
     QToolButton* addButton(const QString& name, const QString& hint, int picture);
     void setZoom(double percent);
     void showCurrentPage();
+    void showPageNumber();
     void syncFromPreview();
     void fitPage();
     void fitWidth();
@@ -59,6 +61,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget* m_preview = nullptr;
     QSlider* m_slider = nullptr;
+    QLabel* m_pageLabel = nullptr; // "第 2 页 / 共 3 页"
     PreviewState m_state;
     bool m_pagesShown = false; // the widget has made its pages and we show one of them
 };

@@ -2,15 +2,15 @@
 #include "db/query.h"
 #include "db/values.h"
 #include "replacing_file.h"
+#include "save_dialog.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <xlsxwriter.h>
 
 namespace {
@@ -169,11 +169,27 @@ QString csvCell(const Cell& c)
 bool writeCsv(const Query& q, const QVector<ExportColumn>& columns, const QString& path, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a failed write (a full disk) is seen with its reason at once: the file
+    // forgets the reason when it is closed and would report an unknown error on commit.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = cannotWrite(path, file.errorString());
         return false;
     }
+    QString failure;
+    // A write may stop short without a reason (the disk just filled up); the next one then fails
+    // with it.
+    auto put = [&](const QByteArray& bytes) {
+        for (qsizetype done = 0; failure.isEmpty() && done < bytes.size();) {
+            errno = 0;
+            const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+            if (n > 0)
+                done += n;
+            else
+                failure = file.error() != QFileDevice::NoError ? file.errorString() : qt_error_string(errno);
+        }
+        return failure.isEmpty();
+    };
     QByteArray out("\xEF\xBB\xBF");
     auto endLine = [&](QStringList& cells) {
         out += cells.join(QLatin1Char(',')).toUtf8();
@@ -191,14 +207,15 @@ bool writeCsv(const Query& q, const QVector<ExportColumn>& columns, const QStrin
             cells.append(csvCell(classify(valueAt(q, r, idx[c]), columns[c].kind)));
         endLine(cells);
         if (out.size() > (1 << 20)) {
-            file.write(out);
+            if (!put(out))
+                break;
             out.clear();
         }
     }
-    file.write(out);
-    if (!file.commit()) {
+    if (!put(out) || !file.commit()) {
+        file.cancelWriting();
         if (error)
-            *error = cannotWrite(path, file.errorString());
+            *error = cannotWrite(path, failure.isEmpty() ? file.errorString() : failure);
         return false;
     }
     return true;
@@ -303,12 +320,18 @@ bool writeXlsx(const Query& q, const QVector<ExportColumn>& columns, const QStri
         worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::clamp(widths[c], 6, 60) + 2, nullptr);
     worksheet_freeze_panes(sheet, 1, 0);
 
+    errno = 0;
     const lxw_error closed = workbook_close(book); // writes the file and frees the workbook
+    // The writer's own texts say only which step failed; the system's says why (a full disk).
+    const int why = errno;
     if (failure == LXW_NO_ERROR)
         failure = closed;
     if (failure != LXW_NO_ERROR) {
+        QString reason = QString::fromUtf8(lxw_strerror(failure));
+        if (why != 0)
+            reason = qt_error_string(why) + QStringLiteral("\n") + reason;
         if (error)
-            *error = cannotWrite(path, QString::fromUtf8(lxw_strerror(failure)));
+            *error = cannotWrite(path, reason);
         return false;
     }
     if (!file.commit()) {
@@ -362,26 +385,13 @@ bool exportList(const Query& query, const QVector<ExportColumn>& columns, const 
 QString exportListAs(const Query& query, const QVector<ExportColumn>& columns, Messages& messages,
     QWidget* parent, const QString& suggestedName)
 {
-    const QString xlsxFilter = QStringLiteral("Excel 工作簿 (*.xlsx)");
-    const QString csvFilter = QStringLiteral("CSV 文件 (*.csv)");
-    QString chosenFilter = xlsxFilter;
-    const QString start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QLatin1Char('/') + (suggestedName.isEmpty() ? QStringLiteral("导出") : suggestedName)
-        + QStringLiteral(".xlsx");
-    QString path = QFileDialog::getSaveFileName(
-        parent, QStringLiteral("导出"), start, xlsxFilter + QStringLiteral(";;") + csvFilter, &chosenFilter);
+    const QVector<savedialog::FileType> types { { QStringLiteral("Excel 工作簿"), QStringLiteral("xlsx") },
+        { QStringLiteral("CSV 文件"), QStringLiteral("csv") } };
+    int type = 0;
+    const QString path = savedialog::askSavePath(parent, QStringLiteral("导出"), suggestedName, types, &type);
     if (path.isEmpty())
         return {};
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    Format format;
-    if (suffix == QStringLiteral("csv")) {
-        format = Format::Csv;
-    } else if (suffix == QStringLiteral("xlsx")) {
-        format = Format::Xlsx;
-    } else {
-        format = chosenFilter == csvFilter ? Format::Csv : Format::Xlsx;
-        path += format == Format::Csv ? QStringLiteral(".csv") : QStringLiteral(".xlsx");
-    }
+    const Format format = type == 1 ? Format::Csv : Format::Xlsx;
     QString error;
     if (!exportList(query, columns, path, format, &error)) {
         messages.error(error, parent);

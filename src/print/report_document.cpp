@@ -2,9 +2,12 @@
 #include "db/query.h"
 #include "db/values.h"
 #include "replacing_file.h"
+#include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <cerrno>
 #include <cmath>
 #include <optional>
 
@@ -48,6 +51,7 @@ public:
         m_mmPerPx = 25.4 / MetricsDpi;
         m_ascent = m_metrics->ascent() * m_mmPerPx;
         m_descent = m_metrics->descent() * m_mmPerPx;
+        m_lineHeight = m_metrics->height() * m_mmPerPx;
     }
 
     double widthMm(const QString& text) const
@@ -56,30 +60,72 @@ public:
         for (const QChar ch : text) {
             if (ch.isSurrogate())
                 return m_metrics->horizontalAdvance(text) * m_mmPerPx;
-            auto it = m_advance.constFind(ch.unicode());
-            if (it == m_advance.constEnd())
-                it = m_advance.insert(ch.unicode(), m_metrics->horizontalAdvance(ch));
-            px += *it;
+            px += advancePx(ch);
         }
         return px * m_mmPerPx;
     }
 
-    // The text shortened with "…" when it is wider than the room.
-    QString fit(const QString& text, double roomMm) const
+    // Distance from one line of a wrapped text to the next.
+    double lineHeightMm() const { return m_lineHeight; }
+
+    // The text broken into lines no wider than the room: at line feeds, after the last blank that
+    // lets the line fit, or else between two characters (Chinese text has no blanks). Nothing is
+    // dropped: the lines put together give the text without its line feeds. Beyond maxLines the
+    // last line is shortened with "…".
+    QStringList wrap(const QString& text, double roomMm, int maxLines) const
     {
-        if (widthMm(text) <= roomMm)
-            return text;
-        return m_metrics->elidedText(text, Qt::ElideRight, roomMm / m_mmPerPx);
+        QStringList out;
+        const double room = roomMm / m_mmPerPx + 1e-9;
+        QString plain = text;
+        plain.remove(QLatin1Char('\r'));
+        for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
+            QString line;
+            double width = 0;
+            qsizetype afterBlank = -1; // where the line may be broken after a blank
+            for (qsizetype i = 0; i < paragraph.size();) {
+                const qsizetype len = paragraph.at(i).isHighSurrogate() && i + 1 < paragraph.size() ? 2 : 1;
+                const QString ch = paragraph.mid(i, len);
+                const double a = len == 1 ? advancePx(ch.front()) : m_metrics->horizontalAdvance(ch);
+                if (width + a > room && !line.isEmpty()) {
+                    const qsizetype cut = afterBlank > 0 ? afterBlank : line.size();
+                    out.append(line.left(cut));
+                    line = line.mid(cut);
+                    width = widthMm(line) / m_mmPerPx;
+                    afterBlank = -1;
+                }
+                line += ch;
+                width += a;
+                if (ch == QStringLiteral(" "))
+                    afterBlank = line.size();
+                i += len;
+            }
+            out.append(line);
+        }
+        if (out.size() > maxLines) {
+            const QString rest = out.mid(maxLines - 1).join(QString());
+            out.resize(maxLines);
+            out.last() = m_metrics->elidedText(rest, Qt::ElideRight, roomMm / m_mmPerPx);
+        }
+        return out;
     }
 
     // Baseline of a line of text centred in a band from top to bottom.
     double baselineMm(double top, double bottom) const { return (top + bottom + m_ascent - m_descent) / 2; }
 
 private:
+    double advancePx(QChar ch) const
+    {
+        auto it = m_advance.constFind(ch.unicode());
+        if (it == m_advance.constEnd())
+            it = m_advance.insert(ch.unicode(), m_metrics->horizontalAdvance(ch));
+        return *it;
+    }
+
     QFont m_font;
     std::optional<QFontMetricsF> m_metrics;
     mutable QHash<char16_t, double> m_advance;
     double m_mmPerPx = 0;
+    double m_lineHeight = 0;
     double m_ascent = 0;
     double m_descent = 0;
 };
@@ -147,6 +193,12 @@ namespace reporttext {
 
 QString period(const QString& label, const QString& from, const QString& to)
 {
+    if (from.isEmpty() && to.isEmpty())
+        return {};
+    if (to.isEmpty())
+        return label + from + QStringLiteral(" 起");
+    if (from.isEmpty())
+        return label + QStringLiteral("至 ") + to;
     return label + from + QStringLiteral(" 至 ") + to;
 }
 
@@ -278,23 +330,138 @@ double ReportDocument::titleBandHeight() const
 double ReportDocument::summaryBandHeight() const
 {
     const int lines = int(m_layout.summaryLines.size()) + (m_layout.countColumn < 0 ? 1 : 0);
-    return m_layout.rowHeightMm + lines * m_layout.textLineHeightMm;
+    return m_summaryRowHeight + lines * m_layout.textLineHeightMm;
+}
+
+double ReportDocument::footerTop() const
+{
+    return A4HeightMm - m_layout.bottomMarginMm - m_layout.textLineHeightMm;
+}
+
+QString ReportDocument::pageFooter(int index) const
+{
+    return QStringLiteral("第 %1 页 / 共 %2 页").arg(index + 1).arg(pageCount());
+}
+
+double ReportDocument::textWidthMm(Style style, const QString& text) const
+{
+    return measure(style).widthMm(text);
+}
+
+QString ReportDocument::cellText(int row, int c) const
+{
+    const int f = m_fieldIndex[c];
+    return f >= 0 ? reporttext::cell(m_table.rows[row][f], m_layout.columns[c].format) : QString();
+}
+
+double ReportDocument::cellRoom(int first, int last) const
+{
+    double w = 0;
+    for (int c = first; c <= last; ++c)
+        w += m_layout.columns[c].widthMm;
+    return w - 2 * CellPaddingMm;
+}
+
+QStringList ReportDocument::wrapped(Style style, const QString& text, double roomMm) const
+{
+    const Measure& m = measure(style);
+    if (!text.contains(QLatin1Char('\n')) && m.widthMm(text) <= roomMm)
+        return { text };
+    return m.wrap(text, roomMm, m_maxLines);
+}
+
+double ReportDocument::bandHeight(Style style, double oneLineMm, int lines) const
+{
+    return oneLineMm + (lines - 1) * measure(style).lineHeightMm();
+}
+
+double ReportDocument::rowHeight(int row) const
+{
+    qsizetype lines = 1;
+    for (int c = 0; c < m_layout.columns.size(); ++c)
+        lines = std::max(lines, wrapped(Style::Cell, cellText(row, c), cellRoom(c, c)).size());
+    return bandHeight(Style::Cell, m_layout.rowHeightMm, int(lines));
+}
+
+QVector<ReportDocument::SummaryCell> ReportDocument::summaryCells() const
+{
+    const ReportLayout& l = m_layout;
+    const int n = int(l.columns.size());
+    QVector<SummaryCell> cells;
+    QVector<bool> filler(n, false);
+    for (int c = 0; c < n; ++c) {
+        const ReportColumn& col = l.columns[c];
+        if (c == l.countColumn)
+            cells.append({ c, c, countText(), Qt::AlignLeft });
+        else if (col.total)
+            cells.append({ c, c, totalText(c), col.alignment & Qt::AlignHorizontal_Mask });
+        else {
+            cells.append({ c, c, col.dashes, Qt::AlignHCenter });
+            filler[c] = true;
+        }
+    }
+    // A count or total wider than its box takes the neighbouring cells that hold only dashes:
+    // towards the side it is aligned away from first, so that it stays under its column.
+    QVector<int> owner(n);
+    for (int c = 0; c < n; ++c)
+        owner[c] = c;
+    const Measure& m = measure(Style::Summary);
+    for (SummaryCell& cell : cells) {
+        if (filler[cell.first])
+            continue;
+        auto fits = [&] { return m.widthMm(cell.text) <= cellRoom(cell.first, cell.last); };
+        auto free = [&](int c) { return c >= 0 && c < n && filler[c] && owner[c] == c; };
+        const bool leftFirst = cell.alignment & Qt::AlignRight;
+        for (int pass = 0; pass < 2; ++pass) {
+            if ((pass == 0) == leftFirst) {
+                while (!fits() && free(cell.first - 1))
+                    owner[--cell.first] = cell.last;
+            } else {
+                while (!fits() && free(cell.last + 1))
+                    owner[++cell.last] = cell.first;
+            }
+        }
+    }
+    QVector<SummaryCell> out;
+    for (int c = 0; c < n; ++c)
+        if (!filler[c] || owner[c] == c)
+            out.append(cells[c]);
+    return out;
 }
 
 void ReportDocument::paginate()
 {
-    const double bottom = A4HeightMm - m_layout.bottomMarginMm + Epsilon;
+    const ReportLayout& l = m_layout;
+    // Headings take up to three lines; a detail or summary band at most what fits on a page under
+    // the headings.
+    m_maxLines = 3;
+    qsizetype headingLines = 1;
+    for (int c = 0; c < l.columns.size(); ++c)
+        headingLines
+            = std::max(headingLines, wrapped(Style::Heading, l.columns[c].heading, cellRoom(c, c)).size());
+    m_headerHeight = bandHeight(Style::Heading, l.headerHeightMm, int(headingLines));
+    const double room = footerTop() - l.topMarginMm - m_headerHeight - l.rowHeightMm;
+    m_maxLines = std::max(1, 1 + int(std::floor(room / measure(Style::Cell).lineHeightMm() + Epsilon)));
+
     const int n = rowCount();
+    m_rowHeights.resize(n);
+    for (int r = 0; r < n; ++r)
+        m_rowHeights[r] = rowHeight(r);
+    qsizetype summaryLines = 1;
+    for (const SummaryCell& cell : summaryCells())
+        summaryLines = std::max(
+            summaryLines, wrapped(Style::Summary, cell.text, cellRoom(cell.first, cell.last)).size());
+    m_summaryRowHeight = bandHeight(Style::Summary, l.rowHeightMm, int(summaryLines));
+
+    const double bottom = footerTop() + Epsilon;
     int row = 0;
     for (;;) {
         Span s { row, 0, m_spans.isEmpty(), false };
-        double y = m_layout.topMarginMm + (s.title ? titleBandHeight() : 0) + m_layout.headerHeightMm;
-        int capacity = int(std::floor((bottom - y) / m_layout.rowHeightMm));
-        if (capacity < 1 && row < n)
-            capacity = 1; // a page always moves on, however odd the measures
-        s.rows = std::min(std::max(capacity, 0), n - row);
-        row += s.rows;
-        y += s.rows * m_layout.rowHeightMm;
+        double y = l.topMarginMm + (s.title ? titleBandHeight() : 0) + m_headerHeight;
+        while (row < n && (y + m_rowHeights[row] <= bottom || (s.rows == 0 && !s.title))) {
+            y += m_rowHeights[row++];
+            ++s.rows; // a page without the title always takes a row, however odd the measures
+        }
         const bool last = row == n;
         // The summary goes after the last row; when it does not fit, on a page of its own.
         s.summary = last && (y + summaryBandHeight() <= bottom || s.rows == 0);
@@ -321,8 +488,6 @@ ReportDocument::Page ReportDocument::page(int index) const
     const ReportLayout& l = m_layout;
     const double left = l.leftMarginMm;
     const double width = A4WidthMm - l.leftMarginMm - l.rightMarginMm;
-    const Measure& headingFit = measure(Style::Heading);
-    const Measure& cellFit = measure(Style::Cell);
     int line = 0;
     double y = l.topMarginMm;
 
@@ -337,6 +502,14 @@ ReportDocument::Page ReportDocument::page(int index) const
         y += l.textLineHeightMm;
         ++line;
     };
+    // A cell's item; a text wider than its box is wrapped inside it.
+    auto cellItem = [&](Style style, const QRectF& r, const QString& text, Qt::Alignment alignment) {
+        Item it { r, text, alignment, style, line };
+        QStringList lines = wrapped(style, text, r.width());
+        if (lines.size() > 1)
+            it.lines = std::move(lines);
+        p.items.append(std::move(it));
+    };
 
     if (s.title) {
         p.items.append(
@@ -350,50 +523,41 @@ ReportDocument::Page ReportDocument::page(int index) const
     QVector<double> xs { left };
     for (const auto& c : l.columns)
         xs.append(xs.last() + c.widthMm);
-    auto cellRect = [&](int c, double top, double h) {
-        return QRectF(xs[c] + CellPaddingMm, top, xs[c + 1] - xs[c] - 2 * CellPaddingMm, h);
+    auto cellRect = [&](int first, int last, double top, double h) {
+        return QRectF(xs[first] + CellPaddingMm, top, xs[last + 1] - xs[first] - 2 * CellPaddingMm, h);
     };
 
     const double tableTop = y;
     QVector<double> ys { y };
-    for (int c = 0; c < l.columns.size(); ++c) {
-        const QRectF r = cellRect(c, y, l.headerHeightMm);
-        p.items.append(
-            { r, headingFit.fit(l.columns[c].heading, r.width()), Qt::AlignCenter, Style::Heading, line });
-    }
+    for (int c = 0; c < l.columns.size(); ++c)
+        cellItem(Style::Heading, cellRect(c, c, y, m_headerHeight), l.columns[c].heading, Qt::AlignCenter);
     ++line;
-    y += l.headerHeightMm;
+    y += m_headerHeight;
     ys.append(y);
 
     for (int i = s.firstRow; i < s.firstRow + s.rows; ++i) {
-        const auto& row = m_table.rows[i];
-        for (int c = 0; c < l.columns.size(); ++c) {
-            const ReportColumn& col = l.columns[c];
-            const int f = m_fieldIndex[c];
-            const QRectF r = cellRect(c, y, l.rowHeightMm);
-            const QString text = f >= 0 ? reporttext::cell(row[f], col.format) : QString();
-            p.items.append(
-                { r, cellFit.fit(text, r.width()), col.alignment | Qt::AlignVCenter, Style::Cell, line });
-        }
+        const double h = m_rowHeights[i];
+        for (int c = 0; c < l.columns.size(); ++c)
+            cellItem(
+                Style::Cell, cellRect(c, c, y, h), cellText(i, c), l.columns[c].alignment | Qt::AlignVCenter);
         ++line;
-        y += l.rowHeightMm;
+        y += h;
         ys.append(y);
     }
 
+    // Column rules run down the whole table, except between the columns a summary cell spans.
+    double summaryTop = -1;
+    QVector<bool> joined(xs.size(), false);
     if (s.summary) {
-        // Summary cells are not shortened: the count may run on into the next cell.
-        for (int c = 0; c < l.columns.size(); ++c) {
-            const ReportColumn& col = l.columns[c];
-            const QRectF r = cellRect(c, y, l.rowHeightMm);
-            if (c == l.countColumn)
-                p.items.append({ r, countText(), Qt::AlignLeft | Qt::AlignVCenter, Style::Summary, line });
-            else if (col.total)
-                p.items.append({ r, totalText(c), col.alignment | Qt::AlignVCenter, Style::Summary, line });
-            else
-                p.items.append({ r, col.dashes, Qt::AlignCenter, Style::Summary, line });
+        summaryTop = y;
+        for (const SummaryCell& cell : summaryCells()) {
+            cellItem(Style::Summary, cellRect(cell.first, cell.last, y, m_summaryRowHeight), cell.text,
+                cell.alignment | Qt::AlignVCenter);
+            for (int b = cell.first + 1; b <= cell.last; ++b)
+                joined[b] = true;
         }
         ++line;
-        y += l.rowHeightMm;
+        y += m_summaryRowHeight;
         ys.append(y);
         if (l.countColumn < 0)
             textLine({ countText(), {}, {} }, Style::Text);
@@ -404,8 +568,11 @@ ReportDocument::Page ReportDocument::page(int index) const
     const double tableBottom = ys.last();
     for (double ry : ys)
         p.rulesMm.append(QLineF(xs.first(), ry, xs.last(), ry));
-    for (double rx : xs)
-        p.rulesMm.append(QLineF(rx, tableTop, rx, tableBottom));
+    for (int b = 0; b < xs.size(); ++b)
+        p.rulesMm.append(QLineF(xs[b], tableTop, xs[b], joined[b] ? summaryTop : tableBottom));
+
+    y = footerTop();
+    textLine({ {}, pageFooter(index), {} }, Style::Text);
     return p;
 }
 
@@ -423,11 +590,12 @@ QStringList ReportDocument::pageLines(int index) const
     QStringList out;
     int current = -1;
     for (const auto& it : page(index).items) {
+        const QString text = it.lines.isEmpty() ? it.text : it.lines.join(QStringLiteral("⏎"));
         if (it.line != current) {
-            out.append(it.text);
+            out.append(text);
             current = it.line;
         } else {
-            out.last() += QStringLiteral(" | ") + it.text;
+            out.last() += QStringLiteral(" | ") + text;
         }
     }
     return out;
@@ -466,12 +634,20 @@ void ReportDocument::paintPage(QPainter& painter, int index, double pxPerMm) con
             m = &measure(it.style);
         }
         const QRectF& r = it.rectMm;
-        double x = r.left();
-        if (it.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double free = r.width() - m->widthMm(it.text);
-            x += it.alignment & Qt::AlignRight ? free : free / 2;
+        const QStringList single { it.text };
+        const QStringList& lines = it.lines.isEmpty() ? single : it.lines;
+        // The lines of a wrapped text stand one under the other, centred in the box as a block.
+        const double lineHeight = lines.size() > 1 ? m->lineHeightMm() : r.height();
+        double top = r.top() + (r.height() - lineHeight * lines.size()) / 2;
+        for (const QString& text : lines) {
+            double x = r.left();
+            if (it.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+                const double free = r.width() - m->widthMm(text);
+                x += it.alignment & Qt::AlignRight ? free : free / 2;
+            }
+            painter.drawText(QPointF(x * pxPerMm, m->baselineMm(top, top + lineHeight) * pxPerMm), text);
+            top += lineHeight;
         }
-        painter.drawText(QPointF(x * pxPerMm, m->baselineMm(r.top(), r.bottom()) * pxPerMm), it.text);
     }
 }
 
@@ -513,6 +689,15 @@ bool ReportDocument::print(QPagedPaintDevice& device, bool allPages) const
     return painter.end();
 }
 
+static bool endsLikeAPdf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 16)
+        return false;
+    f.seek(f.size() - 16);
+    return f.read(16).trimmed().endsWith("%%EOF");
+}
+
 bool ReportDocument::writePdf(const QString& path, QString* error) const
 {
     ReplacingFile file(path);
@@ -521,17 +706,23 @@ bool ReportDocument::writePdf(const QString& path, QString* error) const
             *error = file.errorString();
         return false;
     }
+    errno = 0;
+    bool printed = false;
     {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file.tempPath());
         printer.setPageLayout(pageLayout());
         printer.setCreator(QStringLiteral("dispatch"));
-        if (!print(printer)) {
-            if (error)
-                *error = QStringLiteral("无法写入文件：") + path;
-            return false;
-        }
+        printed = print(printer);
+    }
+    // The PDF writer does not report failed writes (a full disk): a complete file ends in "%%EOF".
+    const int why = errno;
+    if (!printed || !endsLikeAPdf(file.tempPath())) {
+        if (error)
+            *error = QStringLiteral("无法写入文件：") + QDir::toNativeSeparators(path)
+                + (why != 0 ? QStringLiteral("\n") + qt_error_string(why) : QString());
+        return false;
     }
     if (!file.commit()) {
         if (error)

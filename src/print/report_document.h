@@ -18,10 +18,11 @@ public:
     static constexpr int StyleCount = 5;
     struct Item {
         QRectF rectMm;
-        QString text;
+        QString text; // the whole text of the cell
         Qt::Alignment alignment;
         Style style;
         int line; // band line on the page, from 0
+        QStringList lines = {}; // the text broken to the width of its box, when it takes more than one line
     };
     struct Page {
         QVector<Item> items; // in the order they are drawn
@@ -37,11 +38,16 @@ public:
     int pageCount() const { return int(m_spans.size()); }
     double total(int column) const { return m_totals.value(column); }
     QString countText() const;
+    // "第 2 页 / 共 3 页", at the foot of the page.
+    QString pageFooter(int index) const;
+    // The width of a text in the font of a style, as the pages are laid out with it.
+    double textWidthMm(Style style, const QString& text) const;
 
     Page page(int index) const;
     // The strings drawn on a page, in order (empty cells left out).
     QStringList pageTexts(int index) const;
-    // The page as lines of text, one per band line, cells joined with " | ".
+    // The page as lines of text, one per band line, cells joined with " | " (the lines of a wrapped
+    // cell joined with "⏎").
     QStringList pageLines(int index) const;
     // Every page's lines under a "-- page n --" heading.
     QString textDump() const;
@@ -64,10 +70,29 @@ private:
         bool title;
         bool summary;
     };
+    // A summary cell: its text and the columns its box covers.
+    struct SummaryCell {
+        int first;
+        int last;
+        QString text;
+        Qt::Alignment alignment;
+    };
     void paginate();
     double titleBandHeight() const;
     double summaryBandHeight() const;
+    double footerTop() const;
     QString totalText(int column) const;
+    QString cellText(int row, int column) const;
+    double cellRoom(int first, int last) const;
+    // The text broken into lines that fit the room, at most maxLines of them.
+    QStringList wrapped(Style style, const QString& text, double roomMm) const;
+    double bandHeight(Style style, double oneLineMm, int lines) const;
+    double rowHeight(int row) const;
+    QVector<SummaryCell> summaryCells() const;
+    int m_maxLines = 1; // the most lines a band may take: a band never outgrows a page
+    double m_headerHeight = 0;
+    double m_summaryRowHeight = 0;
+    QVector<double> m_rowHeights;
 
     ReportLayout m_layout;
     ReportTable m_table;

@@ -105,7 +105,9 @@ struct ReportTable {
 
 // Run-time texts shared by the layouts.
 namespace reporttext {
-// "统计日期：2024-01-01 至 2024-01-31"; an invalid date gives an empty part.
+// "统计日期：2024-01-01 至 2024-01-31" for the period a list was narrowed to. With one bound only
+// "统计日期：2024-01-01 起" or "统计日期：至 2024-01-31"; without either, nothing (an empty text).
+// An invalid or empty date is no bound.
 QString period(const QString& label, const QDate& from, const QDate& to);
 QString period(const QString& label, const QString& from, const QString& to);
 // "打印时间：2024-01-31 09:05", or with ":00" appended when withZeroSeconds.

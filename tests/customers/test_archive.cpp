@@ -380,6 +380,42 @@ private slots:
         QVERIFY(empty.pageTexts(0).contains("客户基本情况"));
     }
 
+    void largeReportKeepsEveryTextInsideItsBox()
+    {
+        // 3001 customers paying 38439990.00 in all, with addresses wider than their column.
+        ReportTable t;
+        t.fields = { "合同号", "状态", "姓名", "联系电话", "日护理费", "日管理费", "缴费天数", "缴费总额",
+            "护理地点", "上工日期" };
+        const QString place = "郑州市管城回族区花园路省人民医院东院";
+        for (int i = 0; i < 3001; ++i)
+            t.rows.append({ QString("%1").arg(i + 1, 6, 10, QChar('0')), "上工", "张三", "13800000000", 380.0,
+                60.0, 30, i < 3000 ? 12809.0 : 12990.0, place, "2024-03-01 09:00:00" });
+        const ReportDocument doc(TkhxxreportForm::layout(), t);
+        for (int p = 0; p < doc.pageCount(); ++p)
+            QCOMPARE(doc.pageLines(p).last(), QString("第 %1 页 / 共 %2 页").arg(p + 1).arg(doc.pageCount()));
+        const auto last = doc.page(doc.pageCount() - 1);
+        QVector<ReportDocument::Item> summary;
+        int places = 0;
+        for (const auto& it : last.items) {
+            if (it.style == ReportDocument::Style::Cell && it.text == place) {
+                QCOMPARE(it.lines.join(QString()), place); // wrapped, not cut
+                ++places;
+            }
+            if (it.style == ReportDocument::Style::Summary)
+                summary.append(it);
+        }
+        QVERIFY(places > 0);
+        QStringList texts;
+        for (const auto& it : summary) {
+            texts << it.text;
+            QVERIFY2(doc.textWidthMm(it.style, it.text) <= it.rectMm.width(), qPrintable(it.text));
+            for (const auto& other : summary)
+                QVERIFY(&it == &other || !it.rectMm.intersects(other.rectMm));
+        }
+        QVERIFY(texts.contains("记录数：3001"));
+        QVERIFY(texts.contains("缴费汇总：38439990.00"));
+    }
+
     void exportWritesTheListedRowsAndColumns()
     {
         Program p;

@@ -294,6 +294,24 @@ private slots:
         QCOMPARE(preview->document().rowCount(), 3);
         QVERIFY(preview->document().pageTexts(0).contains("上工日期：2024-03-01 至 2024-03-31"));
         preview->close();
+        // The report names the conditions in force, not fields changed since; with no start period
+        // it has no period line.
+        auto period = [&] {
+            TQorinPreview* p = w->print();
+            const QStringList texts = p->document().pageTexts(0);
+            p->close();
+            const auto it = std::find_if(
+                texts.begin(), texts.end(), [](const QString& s) { return s.startsWith("上工日期："); });
+            return it == texts.end() ? QString() : *it;
+        };
+        w->startFromField()->setEmpty();
+        w->startToField()->setEmpty();
+        QCOMPARE(period(), "上工日期：2024-03-01 至 2024-03-31");
+        w->applyConditions();
+        QCOMPARE(period(), "");
+        w->startFromField()->setDateValue(QDate(2024, 3, 1));
+        w->applyConditions();
+        QCOMPARE(period(), "上工日期：2024-03-01 起");
         w->toolButton("quit")->click();
         QVERIFY(!t.dm().ADODS_sxgcx.isOpen());
         QVERIFY(t.dm().ADODS_sxgcx.filter().isEmpty());

@@ -159,6 +159,11 @@ private slots:
         ReportDocument empty(layout, t.dm().ADOQ_khjftj);
         QCOMPARE(empty.pageCount(), 1);
         QVERIFY(empty.pageTexts(0).contains("记录：0"));
+        // The printed period is the one listed, whatever the fields hold now.
+        w->fromField()->setEmpty();
+        TQorinPreview* preview = w->print();
+        QVERIFY(preview->document().pageTexts(0).contains("统计日期：2023-01-01 至 2023-01-31"));
+        preview->close();
     }
 
     void reminderListsRunningCustomersDueTodayOrEarlier()

@@ -1,11 +1,17 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "print/exporter.h"
+#include "print/save_dialog.h"
 #include "ui/grid.h"
+#include <QFileDialog>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtEndian>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <zlib.h>
 
 // The list exporter: a workbook read back cell by cell, the CSV text, and failed exports.
@@ -14,6 +20,7 @@ class TestExporter : public QObject {
     QTemporaryDir dir;
     Connection conn;
     std::unique_ptr<Query> list;
+    const QVector<savedialog::FileType> types { { "Excel 工作簿", "xlsx" }, { "CSV 文件", "csv" } };
     const QVector<ExportColumn> columns { { "合同号", "" }, { "姓名", "客户姓名" }, { "说明", "" },
         { "金额", "" }, { "天数", "" }, { "日期", "" }, { "时间", "" } };
 
@@ -247,6 +254,66 @@ private slots:
         QCOMPARE(exporter::formatFor("a/b"), exporter::Format::Xlsx);
     }
 
+    void fileNamesGetTheirExtensionOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("type");
+        QTest::newRow("no extension, workbook") << "/d/客户资料" << 0 << "/d/客户资料.xlsx" << 0;
+        QTest::newRow("no extension, csv") << "/d/客户资料" << 1 << "/d/客户资料.csv" << 1;
+        QTest::newRow("extension of the filter") << "/d/客户资料.xlsx" << 0 << "/d/客户资料.xlsx" << 0;
+        QTest::newRow("extension in capitals") << "/d/客户资料.XLSX" << 0 << "/d/客户资料.XLSX" << 0;
+        QTest::newRow("csv typed, workbook filter") << "/d/a.csv" << 0 << "/d/a.csv" << 1;
+        QTest::newRow("workbook typed, csv filter") << "/d/a.xlsx" << 1 << "/d/a.xlsx" << 0;
+        QTest::newRow("other dots stay") << "/d/2024.03 客户" << 0 << "/d/2024.03 客户.xlsx" << 0;
+        QTest::newRow("trailing dot") << "/d/a." << 1 << "/d/a.csv" << 1;
+        QTest::newRow("only the extension") << "/d/.xlsx" << 0 << "/d/.xlsx.xlsx" << 0;
+    }
+    void fileNamesGetTheirExtensionOnce()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, chosen);
+        QFETCH(QString, path);
+        QFETCH(int, type);
+        int got = -1;
+        QCOMPARE(savedialog::withExtension(typed, types, chosen, &got), path);
+        QCOMPARE(got, type);
+    }
+
+    void saveDialogIsChineseAndStartsInTheLastFolder()
+    {
+        QTranslator qt;
+        QVERIFY(qt.load("qtbase_zh_CN", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QCoreApplication::installTranslator(&qt);
+        QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QFileInfo(documents).isDir())
+            documents = QDir::homePath(); // a machine without a documents folder
+        // The name a window suggests keeps one extension, whether it carries it or not.
+        QCOMPARE(
+            savedialog::suggestedPath("客户资料.xlsx", types), QDir(documents).filePath("客户资料.xlsx"));
+        QCOMPARE(savedialog::suggestedPath("客户资料", types), QDir(documents).filePath("客户资料.xlsx"));
+        QCOMPARE(savedialog::suggestedPath("客户资料.csv", types), QDir(documents).filePath("客户资料.xlsx"));
+        {
+            QFileDialog d;
+            savedialog::prepare(d, "导出", "客户资料.xlsx", types);
+            QVERIFY(d.testOption(QFileDialog::DontUseNativeDialog));
+            QCOMPARE(d.acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(d.nameFilters(), QStringList({ "Excel 工作簿 (*.xlsx)", "CSV 文件 (*.csv)" }));
+            QCOMPARE(QDir(d.directory()).absolutePath(), QDir(documents).absolutePath());
+            QCOMPARE(d.selectedFiles().value(0), QDir(documents).filePath("客户资料.xlsx"));
+            QCOMPARE(d.labelText(QFileDialog::Accept), "保存(&S)");
+            QCOMPARE(d.labelText(QFileDialog::FileType), "文件类型：");
+        }
+        // The next dialog of the run starts where the last file was saved.
+        savedialog::rememberFolder(dir.filePath("e.db"));
+        QCOMPARE(savedialog::suggestedPath("导出", types), dir.filePath("导出.xlsx"));
+        QFileDialog d;
+        savedialog::prepare(d, "导出", "导出", types);
+        QCOMPARE(QDir(d.directory()).absolutePath(), QDir(dir.path()).absolutePath());
+        QCoreApplication::removeTranslator(&qt);
+    }
+
     void failedExportLeavesNoFile_data()
     {
         QTest::addColumn<QString>("name");
@@ -272,6 +339,40 @@ private slots:
             QStringList({ name, "plain" }));
         QVERIFY(QDir(target.filePath(name)).isEmpty());
         QCOMPARE(QFileInfo(target.filePath("plain")).size(), 0);
+    }
+
+    void failedWriteNamesItsReason_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("workbook") << "big.xlsx";
+        QTest::newRow("csv") << "big.csv";
+    }
+    void failedWriteNamesItsReason()
+    {
+        // A limit on the size of files makes writing fail the way a full disk does, with the
+        // system's reason for it; the export says so and leaves nothing behind.
+        QFETCH(QString, name);
+        conn.execScript(
+            "create table if not exists [大表] as with recursive n(i) as (select 1 union all"
+            " select i + 1 from n where i < 3000) select i as [编号], printf('%0100d', i) as [说明] from n");
+        Query big(conn, "select * from [大表]");
+        big.open();
+        QTemporaryDir target;
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit saved {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 2048;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString error;
+        const bool written
+            = exporter::exportList(big, { { "编号", "" }, { "说明", "" } }, target.filePath(name), &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        QVERIFY2(
+            error.startsWith("无法写入文件：") && error.contains(qt_error_string(EFBIG)), qPrintable(error));
+        QVERIFY(QDir(target.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 };
 

@@ -157,8 +157,11 @@ private slots:
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
         QVERIFY(view->verticalScrollBar()->value() > 0);
         QCOMPARE(w->state().page(), 1); // scrolling does not turn the page
+        auto* pageLabel = w->findChild<QLabel*>("pageLabel");
+        QCOMPARE(pageLabel->text(), "第 1 页 / 共 3 页");
         button(w.get(), "nextPageButton")->click();
         QCOMPARE(w->state().page(), 2);
+        QCOMPARE(pageLabel->text(), "第 2 页 / 共 3 页");
         QCOMPARE(w->previewWidget()->currentPage(), 2);
         QCOMPARE(visiblePages(*w), 1);
         QCOMPARE(view->verticalScrollBar()->value(), view->verticalScrollBar()->minimum());

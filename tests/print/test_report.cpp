@@ -3,6 +3,8 @@
 #include "print_fixture.h"
 #include <QPrinter>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 // Report layouts laid out to pages: the reference pages of a sample report, paging, the empty
 // report, totals, cell formats and PDF output.
@@ -82,13 +84,13 @@ private slots:
     {
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("pages");
-        // First page: 42 rows under the title; later pages: 45.
+        // First page: 41 rows under the title; later pages: 44 (the foot line takes the rest).
         QTest::newRow("empty") << 0 << 1;
         QTest::newRow("one") << 1 << 1;
-        QTest::newRow("first page full, summary fits") << 41 << 1;
-        QTest::newRow("summary pushed to a page of its own") << 42 << 2;
-        QTest::newRow("second page") << 43 << 2;
-        QTest::newRow("three pages") << 42 + 45 + 1 << 3;
+        QTest::newRow("first page full, summary fits") << 40 << 1;
+        QTest::newRow("summary pushed to a page of its own") << 41 << 2;
+        QTest::newRow("second page") << 42 << 2;
+        QTest::newRow("three pages") << 41 + 44 + 1 << 3;
         QTest::newRow("many") << 1000 << 23;
     }
     void pagesRepeatTheHeaderAndEndWithTheSummary()
@@ -100,6 +102,7 @@ private slots:
         int next = 1;
         for (int i = 0; i < doc.pageCount(); ++i) {
             const auto page = doc.page(i);
+            QCOMPARE(doc.pageLines(i).last(), QString("第 %1 页 / 共 %2 页").arg(i + 1).arg(pages));
             QCOMPARE(count(page, Style::Title), i == 0 ? 1 : 0);
             QCOMPARE(count(page, Style::Heading), 3);
             QCOMPARE(count(page, Style::Summary), i == pages - 1 ? 3 : 0);
@@ -128,7 +131,8 @@ private slots:
                     "缴费单号 | 收款日期 | 客户姓名 | 日费用 | 缴费天数 | 应收金额 | 实收金额 | 收款方式 | "
                     "收款人 | 说明",
                     "记录：0 | -------- | -------- | -------- | 0 | 0.00 | 0.00 | -------- | -------- | "
-                    "--------" }));
+                    "--------",
+                    "第 1 页 / 共 1 页" }));
         // A query that was never opened prints the same.
         Query closed(db.conn, "select * from [缴费]");
         QCOMPARE(ReportDocument(paymentsLayout(), closed).textDump(), doc.textDump());
@@ -145,7 +149,7 @@ private slots:
         QCOMPARE(doc.total(1), 127.5);
         QCOMPARE(doc.total(0), 0.0); // no total asked for
         const QStringList last = doc.pageLines(doc.pageCount() - 1);
-        QCOMPARE(last.mid(last.size() - 3),
+        QCOMPARE(last.mid(last.size() - 4, 3),
             QStringList({ "-------- | 合计：127.50 | ----", "记录数：50", "金额合计：见上 | 制表：王明" }));
         // Amounts that add up to a fraction of a fen still show two decimals.
         ReportTable t { { "n", "amount" }, { { 1, 0.1 }, { 2, 0.2 } } };
@@ -187,16 +191,85 @@ private slots:
         QCOMPARE(reporttext::printTime(now, true), "打印时间：2024-01-31 09:05:00");
         QCOMPARE(reporttext::period("统计日期：", QDate(2024, 1, 1), QDate(2024, 1, 31)),
             "统计日期：2024-01-01 至 2024-01-31");
-        QCOMPARE(reporttext::period("上工日期：", QDate(), QDate()), "上工日期： 至 ");
+        // A period without bounds is left out; one bound alone says which.
+        QCOMPARE(reporttext::period("上工日期：", QDate(), QDate()), "");
+        QCOMPARE(reporttext::period("上工日期：", QDate(2024, 1, 1), QDate()), "上工日期：2024-01-01 起");
+        QCOMPARE(reporttext::period("上工日期：", "", "2024-01-31"), "上工日期：至 2024-01-31");
     }
 
-    void longTextsAreShortenedToTheirCell()
+    // Each line of a cell within its box, and the lines together the whole text.
+    static void verifyWithinBox(
+        const ReportDocument& doc, const ReportDocument::Item& it, const QString& whole)
+    {
+        const QStringList lines = it.lines.isEmpty() ? QStringList { it.text } : it.lines;
+        for (const QString& line : lines)
+            QVERIFY2(doc.textWidthMm(it.style, line) <= it.rectMm.width() + 1e-9, qPrintable(line));
+        QCOMPARE(lines.join(QString()), QString(whole).remove('\n'));
+    }
+
+    void longTextsWrapInTheirCellAndTheRowGrows()
     {
         ReportLayout l = numbersLayout();
-        ReportTable t { { "n", "amount", "none" }, { { 1, 1.0, QString(40, QChar(0x6587)) } } };
-        const auto page = ReportDocument(l, t).page(0);
-        const auto& cell = page.items[page.items.size() - 4]; // last detail cell, before the summary
-        QVERIFY2(cell.text.endsWith(QChar(0x2026)) && cell.text.size() < 20, qPrintable(cell.text));
+        const QString address = "郑州市管城回族区花园路与东风路交叉口东北角省人民医院 12 号楼";
+        const QString note = "first line\nsecond, a much longer line in plain letters";
+        ReportTable t { { "n", "amount", "none" }, {} };
+        for (int i = 0; i < 60; ++i)
+            t.rows.append({ i + 1, 1.0, i % 2 ? address : note });
+        const ReportDocument doc(l, t);
+        int rows = 0;
+        for (int i = 0; i < doc.pageCount(); ++i) {
+            const auto page = doc.page(i);
+            double footTop = 297;
+            for (const auto& it : page.items)
+                if (it.text.startsWith("第 "))
+                    footTop = it.rectMm.top();
+            for (const auto& it : page.items) {
+                if (it.style != Style::Cell || it.rectMm.left() < 60)
+                    continue;
+                const QString whole = rows % 2 ? address : note;
+                verifyWithinBox(doc, it, whole);
+                QVERIFY(it.lines.size() > 1);
+                QVERIFY(it.rectMm.height() > l.rowHeightMm); // the band grows with its tallest cell
+                QVERIFY2(it.rectMm.bottom() <= footTop + 1e-9, qPrintable(doc.pageFooter(i)));
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, 60); // none lost to the taller rows: they took more pages
+        QVERIFY(doc.pageCount() > ReportDocument(l, numbers(60)).pageCount());
+    }
+
+    void wideSummaryCellsTakeTheDashesBesideThem()
+    {
+        ReportLayout l;
+        l.title = "汇总";
+        l.columns = { { "编号", "n", 14, Qt::AlignLeft, ReportFormat::Integer }, { "状态", "s", 10 },
+            { "天数", "d", 10 },
+            ReportColumn("金额", "amount", 28, Qt::AlignRight, ReportFormat::Money).summed("缴费汇总："),
+            { "备注", "none", 30 } };
+        ReportTable t { { "n", "amount" }, {} };
+        for (int i = 0; i < 3001; ++i)
+            t.rows.append({ i + 1, i < 3000 ? 12809.0 : 12990.0 });
+        const ReportDocument doc(l, t);
+        const auto page = doc.page(doc.pageCount() - 1);
+        QVector<ReportDocument::Item> summary;
+        for (const auto& it : page.items)
+            if (it.style == Style::Summary)
+                summary.append(it);
+        QCOMPARE(doc.pageLines(doc.pageCount() - 1).at(doc.pageLines(doc.pageCount() - 1).size() - 2),
+            "记录数：3001 | 缴费汇总：38439990.00 | --------");
+        for (const auto& it : summary) {
+            verifyWithinBox(doc, it, it.text);
+            QVERIFY(it.lines.isEmpty());
+            for (const auto& other : summary)
+                QVERIFY(&it == &other || !it.rectMm.intersects(other.rectMm));
+        }
+        // The total stays under its own column, and no rule crosses the joined cells.
+        QCOMPARE(summary[1].rectMm.right(), 10 + 14 + 10 + 10 + 28 - 1.0);
+        const double summaryTop = summary[0].rectMm.top();
+        for (const QLineF& rule : page.rulesMm)
+            if (rule.x1() == rule.x2() && rule.y2() > summaryTop)
+                QVERIFY(!summary[0].rectMm.adjusted(0.5, 0, -0.5, 0).contains(rule.x1(), summaryTop + 1)
+                    && !summary[1].rectMm.adjusted(0.5, 0, -0.5, 0).contains(rule.x1(), summaryTop + 1));
     }
 
     void pdfHasThePagesAndEmbedsTheChineseFont()
@@ -232,6 +305,24 @@ private slots:
 
     void pdfThatCannotBeWrittenLeavesNothing()
     {
+        {
+            // Writes failing as on a full disk (a file size limit stands in for it) name the reason.
+            QTemporaryDir full;
+            const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+            rlimit saved {};
+            QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+            rlimit small = saved;
+            small.rlim_cur = 4096;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+            QString error;
+            const bool written
+                = ReportDocument(numbersLayout(), numbers(100)).writePdf(full.filePath("r.pdf"), &error);
+            setrlimit(RLIMIT_FSIZE, &saved);
+            std::signal(SIGXFSZ, oldHandler);
+            QVERIFY(!written);
+            QVERIFY2(error.contains(qt_error_string(EFBIG)), qPrintable(error));
+            QVERIFY(QDir(full.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        }
         QTemporaryDir dir;
         QFile blocker(dir.filePath("notadir"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
