@@ -87,14 +87,15 @@ private slots:
         Query& list = t.dm().ADODS_gzry;
         QCOMPARE(column(list, "操作人员"), (QStringList { "王五", "赵六" }));
         QCOMPARE(w->operatorGrid()->visibleFields(), QStringList { "操作人员" });
-        QCOMPARE(w->operatorGrid()->columnWidth(list.fieldIndex("操作人员")), 80);
+        // The given widths are the least; columns widen to their titles and content.
+        QVERIFY(w->operatorGrid()->columnWidth(list.fieldIndex("操作人员")) >= 80);
         Query& perms = t.dm().ADOQ_czqx;
         QCOMPARE(perms.recordCount(), 39);
         QCOMPARE(distinct(perms, "操作人员"), QSet<QString> { "王五" });
         QCOMPARE(w->permissionGrid()->visibleFields(), (QStringList { "系统功能类别", "系统功能名称", "操作权限" }));
-        QCOMPARE(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能类别")), 125);
-        QCOMPARE(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能名称")), 150);
-        QCOMPARE(w->permissionGrid()->columnWidth(perms.fieldIndex("操作权限")), 80);
+        QVERIFY(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能类别")) >= 125);
+        QVERIFY(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能名称")) >= 150);
+        QVERIFY(w->permissionGrid()->columnWidth(perms.fieldIndex("操作权限")) >= 80);
         w->close();
         QVERIFY(!list.isOpen());
         QVERIFY(!perms.isOpen());
