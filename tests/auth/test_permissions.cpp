@@ -255,6 +255,35 @@ private slots:
         QCOMPARE(allowed(t, "王五", "续交费用"), 1);
     }
 
+    void spaceTicksThePermissionOfTheRowAndItIsStored()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.signIn();
+        t.addOperator("王五", "1", { "客户档案" });
+        TczszForm* w = openWindow(t);
+        QVERIFY(w);
+        DataGrid* grid = w->permissionGrid();
+        Query& q = t.dm().ADOQ_czqx;
+        const int on = rowOf(q, "系统功能名称", "客户档案");
+        const int off = rowOf(q, "系统功能名称", "护工上工");
+        const int tick = q.fieldIndex("操作权限");
+        QCOMPARE(grid->model()->index(off, tick).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        grid->setFocus();
+        // Space works from any cell of the row.
+        grid->setCurrentIndex(grid->model()->index(off, q.fieldIndex("系统功能名称")));
+        QTest::keyClick(grid, Qt::Key_Space);
+        grid->setCurrentIndex(grid->model()->index(on, tick));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(grid->model()->index(off, tick).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(grid->model()->index(on, tick).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        w->close();
+        QCOMPARE(allowed(t, "王五", "护工上工"), 1);
+        QCOMPARE(allowed(t, "王五", "客户档案"), 0);
+    }
+
     void choosingAnotherOperatorWritesPendingChangesFirst()
     {
         TestProgram t;

@@ -587,6 +587,66 @@ private slots:
         QVERIFY(t.messages.entries.isEmpty());
     }
 
+    void keysOnARowPickIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keysOnARowPickIt()
+    {
+        QFETCH(int, key);
+        TestProgram t;
+        QVERIFY(t.start());
+        addCustomers(t);
+        addEmployees(t);
+        TxzkhForm* kh = t.app().xzkhForm();
+        CustomerTarget customers;
+        kh->openFor(CustomerPickMode::FeeRenewal, customers);
+        kh->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(kh));
+        // The arrow keys reach the row, Enter or Space picks it.
+        kh->grid()->setFocus();
+        QTest::keyClick(kh->grid(), Qt::Key_Down);
+        QTest::keyClick(kh->grid(), Qt::Key(key));
+        QCOMPARE(customers.picks.size(), 1);
+        QCOMPARE(customers.picks[0].contractNumber, QStringLiteral("010003"));
+        QVERIFY(!kh->isVisible());
+
+        TxzygForm* yg = t.app().xzygForm();
+        EmployeeTarget employees;
+        yg->openFor(EmployeePickMode::StartWork, employees);
+        yg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(yg));
+        yg->grid()->setFocus();
+        QTest::keyClick(yg->grid(), Qt::Key(key));
+        QCOMPARE(employees.picks, (QList<QPair<QString, QString>> { { "李阿姨", "A01" } }));
+        QVERIFY(!yg->isVisible());
+    }
+
+    void enterInAConditionRunsTheQuery()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        addCustomers(t);
+        TxzkhForm* w = t.app().xzkhForm();
+        CustomerTarget target;
+        w->openFor(CustomerPickMode::FeeRenewal, target);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->nameField()->setFocus();
+        w->nameField()->setText(QStringLiteral("小"));
+        QTest::keyClick(w->nameField(), Qt::Key_Return);
+        QCOMPARE(column(t.dm().ADODS_listkhxx, "合同号"), (QStringList { "010001", "010004" }));
+        w->nameField()->clear();
+        choose(w->statusList(), "下工");
+        w->statusList()->setFocus();
+        QTest::keyClick(w->statusList(), Qt::Key_Enter);
+        QCOMPARE(column(t.dm().ADODS_listkhxx, "合同号"), (QStringList { "010002", "010005" }));
+        QVERIFY(w->isVisible());
+        QVERIFY(target.picks.isEmpty());
+    }
+
     void filterFieldsTakeTheConfiguredInputMethod()
     {
         TestProgram t;
