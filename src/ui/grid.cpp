@@ -228,18 +228,38 @@ void DataGrid::applyLayout()
 
 int DataGrid::fittedWidth(int logical, int least) const
 {
-    int wanted = horizontalHeader()->sectionSizeHint(logical);
-    if (!m_delegate->isCheckBoxColumn(logical)) {
-        const Query* q = query();
-        const QFontMetrics fm(font());
-        const int rows = qMin(q->recordCount(), kMeasuredRows);
-        for (int r = 0; r < rows; ++r) {
-            const QString text = m_delegate->cellText(logical, q->value(r, logical));
-            if (!text.isEmpty())
-                wanted = qMax(wanted, fm.horizontalAdvance(text) + GridDelegate::kTextPadding);
-        }
+    int wanted = qMax(least, horizontalHeader()->sectionSizeHint(logical));
+    if (m_delegate->isCheckBoxColumn(logical))
+        return wanted;
+    const Query* q = query();
+    const QFontMetrics fm(font());
+    // No character is drawn wider than this: a text too short to need more than the width reached
+    // is not measured.
+    const int widest = qMax(fm.maxWidth(), fm.height());
+    const int rows = qMin(q->recordCount(), kMeasuredRows);
+    for (int r = 0; r < rows && wanted < kMaxFittedWidth; ++r) {
+        const QString text = m_delegate->cellText(logical, q->value(r, logical));
+        if (int(text.size()) * widest + GridDelegate::kTextPadding > wanted)
+            wanted = qMax(wanted, textWidth(fm, text) + GridDelegate::kTextPadding);
     }
     return qMax(least, qMin(wanted, kMaxFittedWidth));
+}
+
+int DataGrid::textWidth(const QFontMetrics& fm, const QString& text) const
+{
+    // Filtering a list shows mostly the same texts again; measuring them once keeps it quick.
+    if (const auto it = m_textWidths.constFind(text); it != m_textWidths.constEnd())
+        return *it;
+    if (m_textWidths.size() >= kRememberedWidths)
+        m_textWidths.clear();
+    return *m_textWidths.insert(text, fm.horizontalAdvance(text));
+}
+
+void DataGrid::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange)
+        m_textWidths.clear();
+    QTableView::changeEvent(e);
 }
 
 QStringList DataGrid::visibleFields() const

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -95,13 +96,17 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    static constexpr int kRememberedWidths = 20000;
     void syncCurrent();
     int fittedWidth(int logical, int least) const;
+    int textWidth(const QFontMetrics& fm, const QString& text) const;
     QueryModel* m_model;
     GridDelegate* m_delegate;
     QList<GridColumn> m_columns;
     bool m_hasLayout = false;
     bool m_spaceActivates = false;
+    mutable QHash<QString, int> m_textWidths;
 };
