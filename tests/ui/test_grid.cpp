@@ -150,9 +150,9 @@ private slots:
         QCOMPARE(g.width("值") + g.width("尾"), g.grid.viewport()->width());
         QVERIFY(g.grid.isColumnHidden(2));
         // Too wide to fit: the last column keeps the width its content needs.
-        g.grid.setColumns({ { "值", 600 }, { "尾", 40 } });
+        g.grid.setColumns({ { "值", 600 }, { "尾", 140 } });
         QCOMPARE(g.width("值"), 600);
-        QVERIFY(g.width("尾") >= 40);
+        QCOMPARE(g.width("尾"), 140);
         g.grid.setColumns({ { "值", 60 }, { "尾", 40 } });
         QCOMPARE(g.width("值") + g.width("尾"), g.grid.viewport()->width());
     }
