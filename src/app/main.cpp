@@ -1,6 +1,7 @@
 #include "app.h"
-#include "dispatch_application.h"
 #include "db/deployment.h"
+#include "dispatch_application.h"
+#include "ui/look.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     DispatchApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     App::installChineseTranslations();
+    look::install(qapp);
 
     BoxMessages messages;
     qapp.setMessages(&messages);

@@ -63,6 +63,7 @@ TczszForm::TczszForm(App& app)
                 chooseOperator(cur.row());
         });
     connect(m_permissions, &DataGrid::cellClicked, this, &TczszForm::permissionClicked);
+    connect(m_permissions, &DataGrid::checkCellToggled, this, &TczszForm::permissionClicked);
     connect(m_add, &QPushButton::clicked, this, &TczszForm::addOperator);
     connect(m_delete, &QPushButton::clicked, this, &TczszForm::deleteOperator);
 }

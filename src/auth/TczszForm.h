@@ -24,7 +24,7 @@ public:
 
     // Writes the pending permission changes, then shows the permissions of the operator at `row`.
     void chooseOperator(int row);
-    // Flips a permission when the click was on the 操作权限 column; kept until written.
+    // Flips a permission when the click (or Space) was on the 操作权限 column; kept until written.
     void permissionClicked(int row, const QString& field);
     void addOperator();
     void deleteOperator();

@@ -180,6 +180,7 @@ TkhzlForm::TkhzlForm(App& app)
     connect(m_grid, &DataGrid::rowActivated, this, [this](int) { modifyCustomer(); });
 
     installEnterMovesFocus(this);
+    installEnterRunsSearch(group, m_query);
     m_app.inputMethods().registerFields(
         { m_name, m_contractNumber, m_caregiver, m_place, m_ward, m_room, m_illness });
 }

@@ -1,5 +1,6 @@
 #include "picker_frame.h"
 #include "db/query.h"
+#include "ui/fields.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -35,11 +36,16 @@ Frame build(QDialog& window, Query& list, const QList<GridColumn>& columns,
     g->addWidget(f.query, 1, 6);
     for (int c : { 1, 3, 5 })
         g->setColumnStretch(c, 1);
+    QList<QWidget*> fields;
+    for (const Condition& c : conditions)
+        fields.append(c.field);
+    installEnterRunsSearch(fields, f.query);
 
     f.grid = new DataGrid(&window);
     f.grid->setObjectName(QStringLiteral("grid"));
     f.grid->setQuery(&list);
     f.grid->setColumns(columns);
+    f.grid->setSpaceActivatesRow(true);
     QObject::connect(f.grid, &DataGrid::rowActivated, &window, [&list, pick](int row) {
         if (row >= 0 && row < list.recordCount())
             list.setCurrentRow(row);

@@ -28,8 +28,8 @@ struct Frame {
     DataGrid* grid;
 };
 
-// Lays the window out at a fixed size. A double-click on a row makes it the list's current row and
-// then calls pick. Enter in a condition runs "条件查询".
+// Lays the window out at a fixed size. A double-click, Enter or Space on a row makes it the list's
+// current row and then calls pick. Enter in a condition runs "条件查询".
 Frame build(QDialog& window, Query& list, const QList<GridColumn>& columns,
     const QList<Condition>& conditions, const QSize& size, const std::function<void()>& pick);
 

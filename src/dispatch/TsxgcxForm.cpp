@@ -150,6 +150,7 @@ TsxgcxForm::TsxgcxForm(App& app)
         [this](const QPoint& p) { m_menu->popup(m_grid->viewport()->mapToGlobal(p)); });
     connect(clear, &QPushButton::clicked, this, &TsxgcxForm::clearConditions);
     connect(query, &QPushButton::clicked, this, &TsxgcxForm::applyConditions);
+    installEnterRunsSearch(box, query);
     app.inputMethods().registerFields({ m_name, m_contract, m_caregiver, m_place, m_ward });
 }
 

@@ -84,6 +84,7 @@ TkhjftjForm::TkhjftjForm(App& app)
         { QStringLiteral("说明"), 150 } });
     connect(m_query, &QPushButton::clicked, this, &TkhjftjForm::query);
     installEnterMovesFocus(this);
+    installEnterRunsSearch({ m_from, m_to, m_name, m_method, m_operator }, m_query);
     app.inputMethods().registerFields({ m_name });
 }
 

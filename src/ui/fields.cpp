@@ -3,11 +3,19 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTextEdit>
+
+namespace {
+// Marks a field whose Enter runs a search rather than moving on.
+constexpr const char* kRunsSearch = "dispatchEnterRunsSearch";
+} // namespace
 
 DateField::DateField(QWidget* parent)
     : QDateEdit(QDate::currentDate(), parent)
@@ -17,15 +25,23 @@ DateField::DateField(QWidget* parent)
     setMinimumDate(QDate(1900, 1, 1));
     setSpecialValueText(QStringLiteral(" "));
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (d != minimumDate())
+        // Browsing the calendar moves the date along; only a pick there counts (see watchCalendar).
+        if (!m_showing && !calendarShown() && d != minimumDate())
             m_empty = false;
     });
+}
+
+void DateField::showDate(const QDate& d)
+{
+    m_showing = true;
+    setDate(d);
+    m_showing = false;
 }
 
 void DateField::setEmpty()
 {
     m_empty = true;
-    setDate(minimumDate()); // shows the special (blank) text
+    showDate(minimumDate()); // shows the special (blank) text
 }
 
 void DateField::setDateValue(const QDate& d)
@@ -43,14 +59,53 @@ QString DateField::dateText() const
     return m_empty ? QString() : date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+void DateField::watchCalendar()
+{
+    // The calendar is made on first use, not with the field: windows hold many date fields.
+    if (m_calendar || !calendarPopup())
+        return;
+    m_calendar = calendarWidget();
+    if (!m_calendar)
+        return;
+    for (auto signal : { &QCalendarWidget::clicked, &QCalendarWidget::activated })
+        connect(m_calendar, signal, this, [this](const QDate& d) {
+            if (d.isValid())
+                m_empty = false;
+        });
+}
+
+bool DateField::calendarShown() const
+{
+    return m_calendar && m_calendar->isVisible();
+}
+
 void DateField::focusInEvent(QFocusEvent* e)
 {
-    // An empty field starts from today once the operator enters it.
-    if (m_empty) {
-        m_empty = false;
-        setDate(QDate::currentDate());
-    }
+    watchCalendar();
+    // An empty field shows today to type from; it stays empty until the operator changes it. The
+    // focus coming back from the calendar finds the date the calendar left (and a pick is only
+    // seen after the calendar has closed).
+    if (m_empty && e->reason() != Qt::PopupFocusReason)
+        showDate(QDate::currentDate());
     QDateEdit::focusInEvent(e);
+}
+
+void DateField::focusOutEvent(QFocusEvent* e)
+{
+    QDateEdit::focusOutEvent(e);
+    if (m_empty && e->reason() != Qt::PopupFocusReason)
+        showDate(minimumDate());
+}
+
+void DateField::keyPressEvent(QKeyEvent* e)
+{
+    const int k = e->key();
+    // A digit typed or a step makes the shown date the operator's, even when it equals today.
+    const bool edits = (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Up || k == Qt::Key_Down
+        || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+    QDateEdit::keyPressEvent(e);
+    if (edits && !isReadOnly() && date() != minimumDate())
+        m_empty = false;
 }
 
 TimeField::TimeField(QWidget* parent)
@@ -122,26 +177,52 @@ void LookupCombo::setItems(const QStringList& items)
 
 namespace {
 
+bool enterKey(const QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(e)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+bool popupOpen(const QWidget* w)
+{
+    auto* c = qobject_cast<const QComboBox*>(w);
+    return c && c->view() && c->view()->isVisible();
+}
+
+// Buttons of the same exclusive group as `radio`: those of its button group, or its auto-exclusive
+// siblings.
+bool sameGroup(const QAbstractButton* radio, const QWidget* other)
+{
+    auto* b = qobject_cast<const QRadioButton*>(other);
+    if (!b)
+        return false;
+    if (radio->group())
+        return b->group() == radio->group();
+    return radio->autoExclusive() && b->autoExclusive() && b->parentWidget() == radio->parentWidget();
+}
+
 class EnterMovesFocus : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        if (!enterKey(e))
             return false;
         auto* w = qobject_cast<QWidget*>(o);
-        if (!w || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractButton*>(w))
+        if (!w || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)
+            || w->property(kRunsSearch).toBool())
             return false;
-        if (auto* c = qobject_cast<QComboBox*>(w); c && c->view() && c->view()->isVisible())
+        auto* button = qobject_cast<QAbstractButton*>(w);
+        if ((button && !qobject_cast<QRadioButton*>(w) && !qobject_cast<QCheckBox*>(w)) || popupOpen(w))
             return false;
+        auto* radio = qobject_cast<QRadioButton*>(w);
         // The next widget of the window's focus chain that takes the focus by Tab.
         QWidget* win = w->window();
         for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
             if (n->window() == win && n->isVisible() && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus)
-                && !n->isAncestorOf(w) && n->focusProxy() == nullptr) {
+                && !n->isAncestorOf(w) && n->focusProxy() == nullptr && !(radio && sameGroup(radio, n))) {
                 n->setFocus(Qt::TabFocusReason);
                 return true;
             }
@@ -150,6 +231,33 @@ public:
     }
 };
 
+class EnterRunsSearch : public QObject {
+public:
+    EnterRunsSearch(QAbstractButton* search, QObject* parent)
+        : QObject(parent)
+        , m_search(search)
+    {
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (!enterKey(e) || popupOpen(qobject_cast<QWidget*>(o)))
+            return false;
+        if (m_search && m_search->isEnabled())
+            m_search->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> m_search;
+};
+
+bool isField(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+        || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QRadioButton*>(w)
+        || qobject_cast<const QCheckBox*>(w);
+}
+
 } // namespace
 
 void installEnterMovesFocus(QWidget* window)
@@ -157,6 +265,27 @@ void installEnterMovesFocus(QWidget* window)
     auto* f = new EnterMovesFocus(window);
     const auto children = window->findChildren<QWidget*>();
     for (QWidget* c : children)
-        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c))
+        if (isField(c))
             c->installEventFilter(f);
+}
+
+void installEnterRunsSearch(const QList<QWidget*>& fields, QAbstractButton* search)
+{
+    if (!search)
+        return;
+    auto* f = new EnterRunsSearch(search, search);
+    for (QWidget* field : fields) {
+        QList<QWidget*> parts = field->findChildren<QWidget*>();
+        parts.prepend(field);
+        for (QWidget* w : parts)
+            if (isField(w)) {
+                w->setProperty(kRunsSearch, true);
+                w->installEventFilter(f);
+            }
+    }
+}
+
+void installEnterRunsSearch(QWidget* box, QAbstractButton* search)
+{
+    installEnterRunsSearch(box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), search);
 }

@@ -3,8 +3,11 @@
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTime>
 
+class QAbstractButton;
+class QCalendarWidget;
 class TvelmoraDMForm;
 
 // A day, shown and edited as yyyy-MM-dd with a calendar; may be emptied where a field allows no date.
@@ -12,7 +15,9 @@ class DateField : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateField(QWidget* parent = nullptr);
-    // Emptied fields show nothing and give an invalid date (stored as null).
+    // Emptied fields show nothing and give an invalid date (stored as null). While the operator is
+    // in an empty field it shows today to type from, but stays empty until a date is typed, stepped
+    // to or picked in the calendar; leaving it untouched (or the calendar by Esc) shows nothing again.
     void setEmpty();
     bool isEmptyDate() const { return m_empty; }
     QDate dateValue() const { return m_empty ? QDate() : date(); }
@@ -21,9 +26,17 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void showDate(const QDate& d); // without taking it as the operator's
+    void watchCalendar();
+    bool calendarShown() const;
+
     bool m_empty = false;
+    bool m_showing = false;
+    QPointer<QCalendarWidget> m_calendar;
 };
 
 // A time of day typed into an hh:mm:ss mask; isValid() tells whether it is a real time.
@@ -65,4 +78,11 @@ public:
 };
 
 // Enter in a field of the window moves the focus to the next field; multi-line fields keep Enter.
+// Enter on a radio button moves past the other buttons of its group.
 void installEnterMovesFocus(QWidget* window);
+
+// Enter in a field of a condition box runs its search: clicks `search` (when enabled). Fields given
+// this way are left out of installEnterMovesFocus.
+void installEnterRunsSearch(const QList<QWidget*>& fields, QAbstractButton* search);
+// The same for every field inside `box`.
+void installEnterRunsSearch(QWidget* box, QAbstractButton* search);

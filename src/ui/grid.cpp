@@ -1,6 +1,9 @@
 #include "grid.h"
 #include "db/query.h"
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPainter>
 
 QueryModel::QueryModel(QObject* parent)
@@ -40,8 +43,17 @@ QString QueryModel::displayText(const QVariant& v)
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'f', 2);
+        return moneyText(v);
     return v.toString();
+}
+
+QString QueryModel::moneyText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    const double d = v.toDouble();
+    // A value that rounds to nothing is shown without a sign.
+    return QString::number(qRound64(d * 100) == 0 ? 0.0 : d, 'f', 2);
 }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const
@@ -52,7 +64,17 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
         return displayText(m_query->value(index.row(), index.column()));
     if (role == Qt::EditRole || role == Qt::UserRole)
         return m_query->value(index.row(), index.column());
+    if (role == Qt::CheckStateRole && m_checkCols.contains(index.column()))
+        return m_query->value(index.row(), index.column()).toLongLong() != 0 ? Qt::Checked : Qt::Unchecked;
     return {};
+}
+
+Qt::ItemFlags QueryModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && m_checkCols.contains(index.column()))
+        f |= Qt::ItemIsUserCheckable;
+    return f;
 }
 
 QVariant QueryModel::headerData(int section, Qt::Orientation o, int role) const
@@ -92,15 +114,12 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QMo
             style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, w);
         }
     } else {
-        QString text = index.data(Qt::DisplayRole).toString();
-        if (m_moneyCols.contains(index.column())) {
-            const QVariant v = index.data(Qt::UserRole);
-            if (!v.isNull())
-                text = QString::number(v.toDouble(), 'f', 2);
-        }
+        const QVariant v = index.data(Qt::UserRole);
+        const QString text = cellText(index.column(), v);
+        const bool amount = m_moneyCols.contains(index.column()) || v.typeId() == QMetaType::Double;
         p->setFont(opt.font);
-        const QRect tr = r.adjusted(2, 2, -1, -1);
-        p->drawText(tr, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+        const QRect tr = r.adjusted(2, 0, 2 - kTextPadding, 0);
+        p->drawText(tr, (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
             opt.fontMetrics.elidedText(text, Qt::ElideRight, tr.width()));
     }
     if (!selected) {
@@ -109,6 +128,11 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QMo
         p->drawLine(r.topRight(), r.bottomRight());
     }
     p->restore();
+}
+
+QString GridDelegate::cellText(int col, const QVariant& v) const
+{
+    return m_moneyCols.contains(col) ? QueryModel::moneyText(v) : QueryModel::displayText(v);
 }
 
 DataGrid::DataGrid(QWidget* parent)
@@ -133,6 +157,7 @@ DataGrid::DataGrid(QWidget* parent)
     verticalHeader()->setVisible(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(true);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         if (m_hasLayout)
             applyLayout();
@@ -143,7 +168,8 @@ DataGrid::DataGrid(QWidget* parent)
         if (Query* qq = query(); qq && cur.isValid())
             qq->setCurrentRow(cur.row());
     });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { emit rowActivated(i.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex& i) { emit rowActivated(i.row()); });
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (Query* q = query())
             emit cellClicked(i.row(), q->fieldNames().value(i.column()));
@@ -179,14 +205,15 @@ void DataGrid::applyLayout()
         setColumnHidden(logical, true);
     }
     QList<int> checks, money;
+    QList<std::pair<int, int>> shown; // logical column, least width
     int visualPos = 0;
     for (const auto& c : m_columns) {
         const int logical = q->fieldIndex(c.field);
         if (logical < 0)
             continue;
         setColumnHidden(logical, false);
-        setColumnWidth(logical, c.width);
         h->moveSection(h->visualIndex(logical), visualPos++);
+        shown.append({ logical, c.width });
         if (c.format == GridColumn::CheckBox)
             checks.append(logical);
         if (c.format == GridColumn::Money)
@@ -194,6 +221,45 @@ void DataGrid::applyLayout()
     }
     m_delegate->setCheckBoxColumns(checks);
     m_delegate->setMoneyColumns(money);
+    m_model->setCheckBoxColumns(checks);
+    for (const auto& [logical, least] : shown)
+        setColumnWidth(logical, fittedWidth(logical, least));
+}
+
+int DataGrid::fittedWidth(int logical, int least) const
+{
+    int wanted = qMax(least, horizontalHeader()->sectionSizeHint(logical));
+    if (m_delegate->isCheckBoxColumn(logical))
+        return wanted;
+    const Query* q = query();
+    const QFontMetrics fm(font());
+    // No character is drawn wider than this: a text too short to need more than the width reached
+    // is not measured.
+    const int widest = qMax(fm.maxWidth(), fm.height());
+    const int rows = qMin(q->recordCount(), kMeasuredRows);
+    for (int r = 0; r < rows && wanted < kMaxFittedWidth; ++r) {
+        const QString text = m_delegate->cellText(logical, q->value(r, logical));
+        if (int(text.size()) * widest + GridDelegate::kTextPadding > wanted)
+            wanted = qMax(wanted, textWidth(fm, text) + GridDelegate::kTextPadding);
+    }
+    return qMax(least, qMin(wanted, kMaxFittedWidth));
+}
+
+int DataGrid::textWidth(const QFontMetrics& fm, const QString& text) const
+{
+    // Filtering a list shows mostly the same texts again; measuring them once keeps it quick.
+    if (const auto it = m_textWidths.constFind(text); it != m_textWidths.constEnd())
+        return *it;
+    if (m_textWidths.size() >= kRememberedWidths)
+        m_textWidths.clear();
+    return *m_textWidths.insert(text, fm.horizontalAdvance(text));
+}
+
+void DataGrid::changeEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FontChange)
+        m_textWidths.clear();
+    QTableView::changeEvent(e);
 }
 
 QStringList DataGrid::visibleFields() const
@@ -208,6 +274,35 @@ QStringList DataGrid::visibleFields() const
             out.append(q->fieldNames().value(logical));
     }
     return out;
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* e)
+{
+    const QModelIndex cur = currentIndex();
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    const bool space = e->key() == Qt::Key_Space && e->modifiers() == Qt::NoModifier;
+    if (cur.isValid() && (enter || (space && m_spaceActivates))
+        && isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowActivated))) {
+        emit rowActivated(cur.row());
+        e->accept();
+        return;
+    }
+    if (cur.isValid() && space && !m_spaceActivates) {
+        Query* q = query();
+        QList<int> checks;
+        for (int v = 0; q && v < m_model->columnCount(); ++v) {
+            const int logical = horizontalHeader()->logicalIndex(v);
+            if (!isColumnHidden(logical) && m_delegate->isCheckBoxColumn(logical))
+                checks.append(logical);
+        }
+        if (!checks.isEmpty()) {
+            const int col = checks.contains(cur.column()) ? cur.column() : checks.first();
+            emit checkCellToggled(cur.row(), q->fieldNames().value(col));
+            e->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void DataGrid::syncCurrent()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -7,7 +8,7 @@
 
 #include "db/query.h"
 
-// One visible column of a grid: the field shown, its width in pixels, and how it is drawn.
+// One visible column of a grid: the field shown, its least width in pixels, and how it is drawn.
 struct GridColumn {
     QString field;
     int width = 80;
@@ -25,23 +26,37 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Columns drawn as check boxes: their cells give a check state (for screen readers too).
+    void setCheckBoxColumns(const QList<int>& cols) { m_checkCols = cols; }
     // How a stored value is shown: doubles with two decimals, others as stored.
     static QString displayText(const QVariant& v);
+    // An amount with two decimals; nothing for null, and never "-0.00".
+    static QString moneyText(const QVariant& v);
 
 private:
     QPointer<Query> m_query;
+    QList<int> m_checkCols;
     QMetaObject::Connection m_reset, m_changed;
 };
 
 // The cell painting of every data grid: the selected row in red on green, two pixels in from the
-// cell's corner; other cells ruled in orange along their bottom and right edges.
+// cell's sides and centred between top and bottom; amounts to the right; other cells ruled in
+// orange along their bottom and right edges.
 class GridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    // Room a cell's text needs beside it: 2 pixels on the left, the rule and a little air on the right.
+    static constexpr int kTextPadding = 6;
+
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override;
     void setCheckBoxColumns(const QList<int>& cols) { m_checkCols = cols; }
     void setMoneyColumns(const QList<int>& cols) { m_moneyCols = cols; }
+    bool isCheckBoxColumn(int col) const { return m_checkCols.contains(col); }
+    bool isMoneyColumn(int col) const { return m_moneyCols.contains(col); }
+    // The text a cell shows for a stored value.
+    QString cellText(int col, const QVariant& v) const;
 
 private:
     QList<int> m_checkCols;
@@ -53,24 +68,45 @@ private:
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
+    // A column is widened to its title and to the texts of this many rows from the top, up to
+    // kMaxFittedWidth; measuring every row would make filtering a long list slow.
+    static constexpr int kMeasuredRows = 100;
+    static constexpr int kMaxFittedWidth = 360;
+
     explicit DataGrid(QWidget* parent = nullptr);
     void setQuery(Query* q);
     Query* query() const { return m_model->query(); }
-    // Listed columns are shown in this order with these widths; every other column is hidden.
+    // Listed columns are shown in this order, at least as wide as given and widened to fit their
+    // title and content; every other column is hidden. The last column takes the room left.
     void setColumns(const QList<GridColumn>& cols);
     const QList<GridColumn>& columns() const { return m_columns; }
     void applyLayout();
     QStringList visibleFields() const;
     QueryModel* queryModel() const { return m_model; }
+    GridDelegate* gridDelegate() const { return m_delegate; }
+    // Space on a row activates it as Enter does (pickers).
+    void setSpaceActivatesRow(bool on) { m_spaceActivates = on; }
 
 signals:
     void rowActivated(int row); // double-click or Enter on a row
     void cellClicked(int row, const QString& field);
+    // Space on a row of a grid with check-box cells: the current cell when it is one, else the
+    // row's first check-box cell.
+    void checkCellToggled(int row, const QString& field);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    static constexpr int kRememberedWidths = 20000;
     void syncCurrent();
+    int fittedWidth(int logical, int least) const;
+    int textWidth(const QFontMetrics& fm, const QString& text) const;
     QueryModel* m_model;
     GridDelegate* m_delegate;
     QList<GridColumn> m_columns;
     bool m_hasLayout = false;
+    bool m_spaceActivates = false;
+    mutable QHash<QString, int> m_textWidths;
 };

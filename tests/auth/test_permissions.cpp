@@ -87,14 +87,15 @@ private slots:
         Query& list = t.dm().ADODS_gzry;
         QCOMPARE(column(list, "操作人员"), (QStringList { "王五", "赵六" }));
         QCOMPARE(w->operatorGrid()->visibleFields(), QStringList { "操作人员" });
-        QCOMPARE(w->operatorGrid()->columnWidth(list.fieldIndex("操作人员")), 80);
+        // The given widths are the least; columns widen to their titles and content.
+        QVERIFY(w->operatorGrid()->columnWidth(list.fieldIndex("操作人员")) >= 80);
         Query& perms = t.dm().ADOQ_czqx;
         QCOMPARE(perms.recordCount(), 39);
         QCOMPARE(distinct(perms, "操作人员"), QSet<QString> { "王五" });
         QCOMPARE(w->permissionGrid()->visibleFields(), (QStringList { "系统功能类别", "系统功能名称", "操作权限" }));
-        QCOMPARE(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能类别")), 125);
-        QCOMPARE(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能名称")), 150);
-        QCOMPARE(w->permissionGrid()->columnWidth(perms.fieldIndex("操作权限")), 80);
+        QVERIFY(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能类别")) >= 125);
+        QVERIFY(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能名称")) >= 150);
+        QVERIFY(w->permissionGrid()->columnWidth(perms.fieldIndex("操作权限")) >= 80);
         w->close();
         QVERIFY(!list.isOpen());
         QVERIFY(!perms.isOpen());
@@ -252,6 +253,35 @@ private slots:
         QTest::keyClick(w, Qt::Key_Escape);
         QVERIFY(!w->isVisible());
         QCOMPARE(allowed(t, "王五", "续交费用"), 1);
+    }
+
+    void spaceTicksThePermissionOfTheRowAndItIsStored()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.signIn();
+        t.addOperator("王五", "1", { "客户档案" });
+        TczszForm* w = openWindow(t);
+        QVERIFY(w);
+        DataGrid* grid = w->permissionGrid();
+        Query& q = t.dm().ADOQ_czqx;
+        const int on = rowOf(q, "系统功能名称", "客户档案");
+        const int off = rowOf(q, "系统功能名称", "护工上工");
+        const int tick = q.fieldIndex("操作权限");
+        QCOMPARE(grid->model()->index(off, tick).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        grid->setFocus();
+        // Space works from any cell of the row.
+        grid->setCurrentIndex(grid->model()->index(off, q.fieldIndex("系统功能名称")));
+        QTest::keyClick(grid, Qt::Key_Space);
+        grid->setCurrentIndex(grid->model()->index(on, tick));
+        QTest::keyClick(grid, Qt::Key_Space);
+        QCOMPARE(grid->model()->index(off, tick).data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(grid->model()->index(on, tick).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        w->close();
+        QCOMPARE(allowed(t, "王五", "护工上工"), 1);
+        QCOMPARE(allowed(t, "王五", "客户档案"), 0);
     }
 
     void choosingAnotherOperatorWritesPendingChangesFirst()

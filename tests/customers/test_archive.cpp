@@ -242,6 +242,19 @@ private slots:
         QCOMPARE(listed(p.t).size(), 4);
     }
 
+    void enterInAConditionRunsTheQuery()
+    {
+        Program p;
+        QVERIFY(p.archive->openArchive());
+        p.archive->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.archive));
+        p.archive->nameField()->setText("三");
+        p.archive->nameField()->setFocus();
+        QTest::keyClick(p.archive->nameField(), Qt::Key_Return);
+        QCOMPARE(listed(p.t), QStringList { "010001" });
+        QCOMPARE(QApplication::focusWidget(), p.archive->nameField());
+    }
+
     void addAndModifyKeepTheConditions()
     {
         Program p;

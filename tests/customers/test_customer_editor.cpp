@@ -226,6 +226,35 @@ private slots:
         QVERIFY(!e->isVisible());
     }
 
+    void enterMovesThroughTheFieldsAndTheSexButtons()
+    {
+        Program p;
+        TkhxxsForm* e = p.editor;
+        QVERIFY(e->openForAdd(CustomerEditorOpener::Desk));
+        e->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(e));
+        // Enter on a button of the sex group moves past the group; the chain goes on to the start.
+        const QList<QWidget*> chain { e->nameField(), e->maleButton(), e->ageField(), e->startDateField(),
+            e->startTimeField(), e->phoneField() };
+        e->nameField()->setFocus();
+        for (QWidget* expected : chain) {
+            QCOMPARE(QApplication::focusWidget(), expected);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QVERIFY(QApplication::focusWidget() != e->phoneField());
+        e->femaleButton()->setFocus();
+        QTest::keyClick(e->femaleButton(), Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), e->ageField());
+        // The contract number, not to be typed in, looks it.
+        QVERIFY(e->contractNumberField()->isReadOnly());
+        QCOMPARE(e->contractNumberField()->palette().color(QPalette::Base),
+            QApplication::palette().color(QPalette::Window));
+        // Enter neither changed the sex nor saved.
+        QVERIFY(e->maleButton()->isChecked());
+        QVERIFY(e->isVisible());
+        QCOMPARE(stored(p.t), 0);
+    }
+
     void noPaymentRowWhenNothingIsReceived()
     {
         Program p;

@@ -102,12 +102,17 @@ QStringList items(const QComboBox* list)
     return out;
 }
 
-// Widths of the visible columns, in the order shown; hidden columns are left out.
-QList<QPair<QString, int>> layout(const DataGrid* grid)
+// Widths of the visible columns, in the order shown; hidden columns are left out. A column given
+// as wide as its title and content needs keeps the width given; wider content widens it.
+QList<QPair<QString, int>> layout(const DataGrid* grid, const QList<QPair<QString, int>>& given)
 {
     QList<QPair<QString, int>> out;
-    for (const auto& f : grid->visibleFields())
-        out.append({ f, grid->columnWidth(grid->query()->fieldIndex(f)) });
+    const QStringList fields = grid->visibleFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        const int w = grid->columnWidth(grid->query()->fieldIndex(fields[i]));
+        const bool least = i < given.size() && given[i].first == fields[i] && w >= given[i].second;
+        out.append({ fields[i], least ? given[i].second : w });
+    }
     return out;
 }
 
@@ -158,11 +163,11 @@ private slots:
             { "日管理费", 60 }, { "缴费天数", 60 }, { "缴费总额", 60 }, { "自理情况", 60 },
             { "特殊要求", 70 }, { "病情", 100 }, { "异常表现", 100 }, { "下工日期", 68 }, { "说明", 150 },
             { "办理人", 60 } };
-        QCOMPARE(layout(w->grid()), expected);
+        QCOMPARE(layout(w->grid(), expected), expected);
         // The layout holds after the list is closed and reopened.
         w->reject();
         w->openFor(CustomerPickMode::CareRecord, target);
-        QCOMPARE(layout(w->grid()), expected);
+        QCOMPARE(layout(w->grid(), expected), expected);
         QCOMPARE(w->grid()->horizontalHeader()->defaultAlignment(), Qt::AlignCenter);
     }
 
@@ -454,7 +459,7 @@ private slots:
         const int defaultWidth = GridColumn {}.width;
         for (const char* f : { "备注", "照片1", "照片2", "照片3", "照片4", "照片5", "照片6" })
             expected.append({ QString::fromUtf8(f), defaultWidth });
-        QCOMPARE(layout(w->grid()), expected);
+        QCOMPARE(layout(w->grid(), expected), expected);
 
         // Lists are refilled at each opening and every condition goes back to "所有".
         choose(w->statusList(), "离职");
@@ -580,6 +585,66 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(target.picks.size(), 1);
         QVERIFY(t.messages.entries.isEmpty());
+    }
+
+    void keysOnARowPickIt_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void keysOnARowPickIt()
+    {
+        QFETCH(int, key);
+        TestProgram t;
+        QVERIFY(t.start());
+        addCustomers(t);
+        addEmployees(t);
+        TxzkhForm* kh = t.app().xzkhForm();
+        CustomerTarget customers;
+        kh->openFor(CustomerPickMode::FeeRenewal, customers);
+        kh->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(kh));
+        // The arrow keys reach the row, Enter or Space picks it.
+        kh->grid()->setFocus();
+        QTest::keyClick(kh->grid(), Qt::Key_Down);
+        QTest::keyClick(kh->grid(), Qt::Key(key));
+        QCOMPARE(customers.picks.size(), 1);
+        QCOMPARE(customers.picks[0].contractNumber, QStringLiteral("010003"));
+        QVERIFY(!kh->isVisible());
+
+        TxzygForm* yg = t.app().xzygForm();
+        EmployeeTarget employees;
+        yg->openFor(EmployeePickMode::StartWork, employees);
+        yg->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(yg));
+        yg->grid()->setFocus();
+        QTest::keyClick(yg->grid(), Qt::Key(key));
+        QCOMPARE(employees.picks, (QList<QPair<QString, QString>> { { "李阿姨", "A01" } }));
+        QVERIFY(!yg->isVisible());
+    }
+
+    void enterInAConditionRunsTheQuery()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        addCustomers(t);
+        TxzkhForm* w = t.app().xzkhForm();
+        CustomerTarget target;
+        w->openFor(CustomerPickMode::FeeRenewal, target);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->nameField()->setFocus();
+        w->nameField()->setText(QStringLiteral("小"));
+        QTest::keyClick(w->nameField(), Qt::Key_Return);
+        QCOMPARE(column(t.dm().ADODS_listkhxx, "合同号"), (QStringList { "010001", "010004" }));
+        w->nameField()->clear();
+        choose(w->statusList(), "下工");
+        w->statusList()->setFocus();
+        QTest::keyClick(w->statusList(), Qt::Key_Enter);
+        QCOMPARE(column(t.dm().ADODS_listkhxx, "合同号"), (QStringList { "010002", "010005" }));
+        QVERIFY(w->isVisible());
+        QVERIFY(target.picks.isEmpty());
     }
 
     void filterFieldsTakeTheConfiguredInputMethod()

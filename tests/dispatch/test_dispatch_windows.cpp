@@ -270,6 +270,28 @@ private slots:
         QCOMPARE(caregiversListed(w), caregivers);
     }
 
+    void enterInAConditionRunsTheQuery()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        TestDispatchWindows::ward(t);
+        ui::signIn(t);
+        TsxgcxForm* w = query(t);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->statusList()->setCurrentText("所有");
+        w->wardField()->setText(" 内 ");
+        w->wardField()->setFocus();
+        QTest::keyClick(w->wardField(), Qt::Key_Return);
+        QCOMPARE(caregiversListed(w), QStringList { "赵兰" });
+        w->wardField()->clear();
+        w->startFromField()->setDateValue(QDate(2024, 3, 4));
+        w->startFromField()->setFocus();
+        QTest::keyClick(w->startFromField(), Qt::Key_Enter);
+        QCOMPARE(caregiversListed(w), QStringList({ "王芳", "赵兰" }));
+        QCOMPARE(QApplication::focusWidget(), w->startFromField());
+    }
+
     void queryColumnsAndTheReportOfTheFilteredRows()
     {
         TestProgram t;

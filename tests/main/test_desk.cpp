@@ -318,7 +318,7 @@ private slots:
                 DataGrid* g = d->detailGrid(CustomerDesk::Tab(tab));
                 QCOMPARE(g->visibleFields(), columns[tab]);
                 for (int k = 0; k < columns[tab].size(); ++k)
-                    QCOMPARE(g->columnWidth(g->query()->fieldIndex(columns[tab][k])), widths[tab][k]);
+                    QVERIFY(g->columnWidth(g->query()->fieldIndex(columns[tab][k])) >= widths[tab][k]);
                 QCOMPARE(g->model()->rowCount(), rows);
             }
         };

@@ -4,6 +4,8 @@
 #include "auth/passwords.h"
 #include "auth/permissions.h"
 #include "db/deployment.h"
+#include "ui/look.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -36,6 +38,9 @@ const QString& templateDir()
 TestProgram::TestProgram()
 {
     qunsetenv("DISPATCH_DB_PASSWORD");
+    // Windows under test look as in the program: its font and its read-only fields.
+    if (auto* a = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        look::install(*a);
     m_dirPath = m_dir.path() + QLatin1Char('/');
     QDir().mkpath(m_dirPath + QStringLiteral("data"));
     const QString t = templateDir();

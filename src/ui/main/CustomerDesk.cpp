@@ -259,6 +259,7 @@ void CustomerDesk::buildListPanel()
     m_list->setObjectName(QStringLiteral("customerListGrid"));
     m_list->setQuery(&customers());
     m_list->setColumns(listColumns());
+    m_list->setSpaceActivatesRow(true);
     v->addWidget(m_list, 1);
     auto* h = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("输入客户信息进行查询："), m_panel);

@@ -1,0 +1,16 @@
+#pragma once
+
+class QApplication;
+class QWidget;
+
+// The program's look, installed once on the application: one CJK font for every window, so digits
+// and characters share a baseline, and read-only fields drawn on the window's grey instead of white.
+namespace look {
+
+inline constexpr const char* kFontFamily = "Noto Sans CJK SC";
+
+void install(QApplication& app);
+// Whether a field is drawn as read-only (a read-only line edit or spin box).
+bool looksReadOnly(const QWidget* w);
+
+} // namespace look
