@@ -1,6 +1,7 @@
 #include "grid.h"
 #include "db/query.h"
 #include <QFontMetrics>
+#include <QtMath>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -232,10 +233,10 @@ int DataGrid::fittedWidth(int logical, int least) const
     if (m_delegate->isCheckBoxColumn(logical))
         return wanted;
     const Query* q = query();
-    const QFontMetrics fm(font());
+    const QFontMetricsF fm(font());
     // No character is drawn wider than this: a text too short to need more than the width reached
     // is not measured.
-    const int widest = qMax(fm.maxWidth(), fm.height());
+    const int widest = qCeil(qMax(fm.maxWidth(), fm.height()));
     const int rows = qMin(q->recordCount(), kMeasuredRows);
     for (int r = 0; r < rows && wanted < kMaxFittedWidth; ++r) {
         const QString text = m_delegate->cellText(logical, q->value(r, logical));
@@ -245,14 +246,16 @@ int DataGrid::fittedWidth(int logical, int least) const
     return qMax(least, qMin(wanted, kMaxFittedWidth));
 }
 
-int DataGrid::textWidth(const QFontMetrics& fm, const QString& text) const
+int DataGrid::textWidth(const QFontMetricsF& fm, const QString& text) const
 {
     // Filtering a list shows mostly the same texts again; measuring them once keeps it quick.
     if (const auto it = m_textWidths.constFind(text); it != m_textWidths.constEnd())
         return *it;
     if (m_textWidths.size() >= kRememberedWidths)
         m_textWidths.clear();
-    return *m_textWidths.insert(text, fm.horizontalAdvance(text));
+    // The painter lays text out in fractions of a pixel and elides a text that is a fraction
+    // wider than its box, so the rounded integer advance is not enough.
+    return *m_textWidths.insert(text, qCeil(fm.horizontalAdvance(text)) + 1);
 }
 
 void DataGrid::changeEvent(QEvent* e)

@@ -102,7 +102,7 @@ private:
     static constexpr int kRememberedWidths = 20000;
     void syncCurrent();
     int fittedWidth(int logical, int least) const;
-    int textWidth(const QFontMetrics& fm, const QString& text) const;
+    int textWidth(const QFontMetricsF& fm, const QString& text) const;
     QueryModel* m_model;
     GridDelegate* m_delegate;
     QList<GridColumn> m_columns;

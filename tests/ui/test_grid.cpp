@@ -114,7 +114,9 @@ private slots:
         const int needed = g.grid.fontMetrics().horizontalAdvance(shown) + GridDelegate::kTextPadding;
         const int w = g.width("值");
         QVERIFY2(w >= needed && w >= given, qPrintable(QString("%1 < %2").arg(w).arg(needed)));
-        QVERIFY(w <= qMax(given, qMax(needed, g.grid.horizontalHeader()->sectionSizeHint(0))));
+        // Drawn in the cell's text box the text is not shortened (the painter works in fractions).
+        QCOMPARE(g.grid.fontMetrics().elidedText(shown, Qt::ElideRight, w - GridDelegate::kTextPadding), shown);
+        QVERIFY(w <= qMax(given, qMax(needed + 2, g.grid.horizontalHeader()->sectionSizeHint(0))));
     }
 
     void widthIsCappedAndMeasuredOnTheFirstRows()
