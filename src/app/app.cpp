@@ -42,6 +42,7 @@ App::App(Messages& messages, ModalRunner& modal, QObject* parent)
     , m_modal(modal)
     , m_access(m_dm, m_session, messages)
 {
+    m_changes.attach(m_dm.mainADOC);
 }
 
 App::~App()

@@ -1,6 +1,7 @@
 #pragma once
 #include "auth/access.h"
 #include "auth/session.h"
+#include "db/change_hub.h"
 #include "db/data_module.h"
 #include "ui/input_methods.h"
 #include <QObject>
@@ -56,6 +57,8 @@ public:
     ModalRunner& modal() { return m_modal; }
     AccessControl& access() { return m_access; }
     InputMethods& inputMethods() { return m_inputMethods; }
+    // Every commit's changes; lists and the desk subscribe to reload themselves.
+    ChangeHub& changes() { return m_changes; }
 
     TLoginForm* loginForm() const { return m_login; }
     TmainForm* mainForm() const { return m_main; }
@@ -93,6 +96,7 @@ private:
     Messages& m_messages;
     ModalRunner& m_modal;
     TvelmoraDMForm m_dm;
+    ChangeHub m_changes;
     Session m_session;
     AccessControl m_access;
     InputMethods m_inputMethods;

@@ -6,12 +6,11 @@
 #include "db/db_error.h"
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
+#include "ui/change_watch.h"
 #include "ui/fields.h"
-#include "ui/tool_bar.h"
-#include "ui/main/CustomerDesk.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/tool_bar.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -182,6 +181,16 @@ TkhzlForm::TkhzlForm(App& app)
     installEnterMovesFocus(this);
     m_app.inputMethods().registerFields(
         { m_name, m_contractNumber, m_caregiver, m_place, m_ward, m_room, m_illness });
+    new ChangeWatch(
+        m_app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
+            if (!touches(changes, Subject::Customer))
+                return;
+            try {
+                reloadList();
+            } catch (const DbError& e) {
+                m_app.messages().error(e.engineText(), this);
+            }
+        });
 }
 
 QToolButton* TkhzlForm::button(const QString& caption) const
@@ -279,14 +288,6 @@ void TkhzlForm::deleteCustomer()
     const int row = list.currentRow();
     try {
         customerremoval::deleteCustomer(m_app.dm(), list.text(QStringLiteral("合同号")));
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return;
-    }
-    try {
-        reloadList();
-        // The desk forgets the customer when it was the chosen one.
-        m_app.mainForm()->desk()->reloadChosen();
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
         return;

@@ -135,6 +135,11 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
     }
 
     relatives::writeBack(dm, hth, false);
+    dm.mainADOC.note(Subject::Customer, hth);
+    dm.mainADOC.note(Subject::Placement, hth);
+    if (takesMoney)
+        dm.mainADOC.note(Subject::Ledger, hth);
+    dm.mainADOC.note(Subject::Relative, hth);
     if (alsoStore)
         alsoStore(hth);
     t.commit();
@@ -158,6 +163,8 @@ void updateCustomer(TvelmoraDMForm& dm, const CustomerEntry& e)
     if (customer.exec() == 0)
         throw OperationRefused(QStringLiteral("合同号为%1的客户已不存在，不能保存！").arg(hth));
     relatives::writeBack(dm, hth, true);
+    dm.mainADOC.note(Subject::Customer, hth);
+    dm.mainADOC.note(Subject::Relative, hth);
     t.commit();
 }
 

@@ -1,7 +1,6 @@
 #include "ThlyxgForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
-#include "fees/desk_refresh.h"
 #include "placements.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -90,6 +89,5 @@ void ThlyxgForm::save()
         msg.warning(e.engineText(), this);
         return;
     }
-    deskrefresh::customerChanged(m_app, m_contract, deskrefresh::Placements);
     accept();
 }

@@ -8,6 +8,7 @@
 #include "fees/TkhjsForm.h"
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
+#include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -150,6 +151,14 @@ TsxgcxForm::TsxgcxForm(App& app)
     connect(clear, &QPushButton::clicked, this, &TsxgcxForm::clearConditions);
     connect(query, &QPushButton::clicked, this, &TsxgcxForm::applyConditions);
     app.inputMethods().registerFields({ m_name, m_contract, m_caregiver, m_place, m_ward });
+    // The list shows placements with their customer's fees and their caregiver's contact.
+    new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
+        for (Subject s : { Subject::Placement, Subject::Customer, Subject::Ledger, Subject::Employee })
+            if (touches(changes, s)) {
+                reload();
+                return;
+            }
+    });
 }
 
 QToolButton* TsxgcxForm::toolButton(const QString& objectName) const

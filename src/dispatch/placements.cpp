@@ -29,17 +29,29 @@ void startWork(
     status.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
     status.setParam(QStringLiteral("bh"), employeeNumber);
     status.exec();
+    c.note(Subject::Placement, contractNumber);
+    c.note(Subject::Employee, employeeNumber);
     tx.commit();
 }
 
 bool endWork(TvelmoraDMForm& dm, qint64 placementNumber, const QDateTime& end)
 {
-    Query q(dm.mainADOC,
-        QStringLiteral("update [护工上工明细] set [状态]=:zt,[下工日期]=:xgrq where [编号]=:bh"));
+    Connection& c = dm.mainADOC;
+    // The contract number is what the change is noted under.
+    Query owner(c, QStringLiteral("select [合同号] from [护工上工明细] where [编号]=:bh"));
+    owner.setParam(QStringLiteral("bh"), placementNumber);
+    owner.open();
+    if (owner.isEmpty())
+        return false;
+    const QString contract = owner.text(QStringLiteral("合同号"));
+    Query q(c, QStringLiteral("update [护工上工明细] set [状态]=:zt,[下工日期]=:xgrq where [编号]=:bh"));
     q.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
     q.setParam(QStringLiteral("xgrq"), values::dateTimeParam(end));
     q.setParam(QStringLiteral("bh"), placementNumber);
-    return q.exec() > 0;
+    if (q.exec() == 0)
+        return false;
+    c.note(Subject::Placement, contract);
+    return true;
 }
 
 } // namespace placements

@@ -85,6 +85,8 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
     update.setParam(QStringLiteral("txrq"), values::dateParam(result.paidUpDate));
     update.setParam(QStringLiteral("hth"), contract);
     update.exec();
+    c.note(Subject::Ledger, contract);
+    c.note(Subject::Customer, contract);
 
     tx.commit();
     return result;

@@ -152,6 +152,9 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
     placements.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
     placements.setParam(QStringLiteral("hth"), rq.contractNumber);
     placements.exec();
+    c.note(Subject::Ledger, rq.contractNumber);
+    c.note(Subject::Customer, rq.contractNumber);
+    c.note(Subject::Placement, rq.contractNumber);
 
     tx.commit();
     return result;

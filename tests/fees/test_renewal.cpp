@@ -1,6 +1,7 @@
 #include "customer_rows.h"
 #include "db/db_error.h"
 #include "fees/renewal.h"
+#include "support/change_recorder.h"
 #include <QtTest>
 
 using namespace renewal;
@@ -127,15 +128,29 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidUp = "2024-03-25" });
+        ChangeRecorder notes(t.db());
         t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("update [客户信息]"); });
         QVERIFY_THROWS_EXCEPTION(DbError, renew(t.dm(), request(10, 2000)));
         t.db().setFailureInjector({});
+        QVERIFY(notes.commits.isEmpty());
         QCOMPARE(t.count("客户现金记账"), 0);
         QCOMPARE(t.scalar("select [提醒日期] from [客户信息]").toString(), QStringLiteral("2024-03-25"));
         // A customer removed meanwhile gets no payment row.
         t.exec("delete from [客户信息]");
         QVERIFY_THROWS_EXCEPTION(OperationRefused, renew(t.dm(), request(10, 2000)));
         QCOMPARE(t.count("客户现金记账"), 0);
+        QVERIFY(notes.commits.isEmpty());
+    }
+
+    void aRenewalNotesTheLedgerAndTheCustomerInOneCommit()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        rows::addCustomer(t, { .paidUp = "2024-03-25" });
+        ChangeRecorder notes(t.db());
+        renew(t.dm(), request(10, 2000));
+        const ChangeList renewed { { Subject::Ledger, "010001" }, { Subject::Customer, "010001" } };
+        QCOMPARE(notes.commits, QList<ChangeList> { renewed });
     }
 };
 

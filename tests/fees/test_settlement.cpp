@@ -2,6 +2,7 @@
 #include "db/db_error.h"
 #include "db/values.h"
 #include "fees/settlement.h"
+#include "support/change_recorder.h"
 #include <QtTest>
 
 using namespace settlement;
@@ -275,6 +276,7 @@ private slots:
             };
         };
         const QStringList before = snapshot();
+        ChangeRecorder notes(t.db());
         int failAt = 1;
         QStringList seen;
         for (;; ++failAt) {
@@ -295,12 +297,16 @@ private slots:
                 break; // every statement has been made to fail once; this run went through
             seen.append(failed.left(30));
             QVERIFY2(snapshot() == before, qPrintable("after a failure at: " + failed));
+            QVERIFY2(notes.commits.isEmpty(), qPrintable("notes published after a failure at: " + failed));
             QVERIFY(!t.db().inTransaction());
         }
         QVERIFY2(failAt >= 6,
             qPrintable(seen.join('\n'))); // savepoint, status, receipt, ledger, customer, placements, release
         QVERIFY(snapshot() != before);
         QCOMPARE(t.scalar("select [状态] from [客户信息]").toString(), QStringLiteral("下工"));
+        const ChangeList settled { { Subject::Ledger, "010001" }, { Subject::Customer, "010001" },
+            { Subject::Placement, "010001" } };
+        QCOMPARE(notes.commits, QList<ChangeList> { settled });
     }
 };
 

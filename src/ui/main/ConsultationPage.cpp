@@ -1,7 +1,10 @@
 #include "ConsultationPage.h"
 #include "app/app.h"
+#include "db/db_error.h"
+#include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/messages.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,6 +105,22 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     m_app.inputMethods().registerFields({ m_customer, m_illness, m_place });
     prepareConditions();
     openList();
+    new ChangeWatch(
+        m_app.changes(), *this, ChangeWatch::WhileHidden::Gather, [this](const ChangeList& changes) {
+            if (touches(changes, Subject::Consultation))
+                reloadList();
+        });
+}
+
+void ConsultationPage::reloadList()
+{
+    try {
+        m_app.dm().ADODS_zxjd.open();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+        return;
+    }
+    m_grid->applyLayout();
 }
 
 void ConsultationPage::prepareConditions()

@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "desk_match.h"
 #include "main_commands.h"
+#include "ui/change_watch.h"
 #include "ui/field_labels.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -101,6 +102,33 @@ CustomerDesk::CustomerDesk(App& app, QWidget* parent)
     clearCustomer();
     hidePanel();
     m_tabs->setCurrentIndex(0);
+    new ChangeWatch(m_app.changes(), *this, ChangeWatch::WhileHidden::Gather,
+        [this](const ChangeList& changes) { guarded([&] { applyChanges(changes); }); });
+}
+
+void CustomerDesk::applyChanges(const ChangeList& changes)
+{
+    if (!m_chosen.isChosen())
+        return;
+    const QString contract = m_chosen.contract;
+    if (touches(changes, Subject::Customer, contract)) {
+        reloadChosen();
+        if (!m_chosen.isChosen())
+            return; // removed: the desk has forgotten it and emptied its tabs
+    }
+    // The placements grid shows the customer's paid days and place beside each placement.
+    static const struct {
+        Subject subject;
+        Tab tab;
+    } tabs[] = { { Subject::Customer, Placements }, { Subject::Placement, Placements },
+        { Subject::Ledger, Payments }, { Subject::Reward, Rewards }, { Subject::SpecialService, Services },
+        { Subject::CareRecord, Care }, { Subject::Relative, Relatives } };
+    QList<Tab> reopened;
+    for (const auto& [subject, tab] : tabs)
+        if (!reopened.contains(tab) && touches(changes, subject, contract)) {
+            reopenDetail(tab);
+            reopened.append(tab);
+        }
 }
 
 QWidget* CustomerDesk::buildSearchLine()
@@ -544,6 +572,7 @@ void CustomerDesk::saveNotes()
             m_app.messages().warning(QStringLiteral("该客户已不存在，备注内容未保存！"), this);
             return;
         }
+        m_app.dm().mainADOC.note(Subject::Customer, m_chosen.contract);
         m_app.messages().exclamation(QStringLiteral("备注内容保存成功！"), this);
     });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/change.h"
 #include "desk_summary.h"
 #include <QHash>
 #include <QWidget>
@@ -78,6 +79,8 @@ private:
     void buildListPanel();
     QPushButton* commandButton(const QString& id, const QString& caption, QWidget* parent);
     void showSummary(const DeskSummary& s);
+    // Re-reads the summary and the tabs of the chosen customer that a commit changed.
+    void applyChanges(const ChangeList& changes);
     void searchChanged(const QString& text);
     void listSearchChanged(const QString& text);
     void showPanel();
