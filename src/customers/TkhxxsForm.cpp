@@ -5,7 +5,7 @@
 #include "customer_commands.h"
 #include "db/db_error.h"
 #include "db/values.h"
-#include "numbering.h"
+#include "records/numbering.h"
 #include "relatives.h"
 #include "ui/fields.h"
 #include "ui/grid.h"

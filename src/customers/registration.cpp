@@ -1,9 +1,9 @@
 #include "registration.h"
-#include "cash_ledger.h"
+#include "records/cash_ledger.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
-#include "numbering.h"
+#include "records/numbering.h"
 #include "relatives.h"
 
 namespace registration {

@@ -1,6 +1,6 @@
 #include "settlement.h"
-#include "customers/cash_ledger.h"
-#include "customers/numbering.h"
+#include "records/cash_ledger.h"
+#include "records/numbering.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"

@@ -1,4 +1,4 @@
-#include "customers/numbering.h"
+#include "records/numbering.h"
 #include "db/db_error.h"
 #include "support/fixture.h"
 #include <QtTest>

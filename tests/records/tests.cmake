@@ -1,0 +1,1 @@
+dispatch_add_test(test_numbering SOURCES test_numbering.cpp LIBS dispatch_testsupport)
