@@ -88,6 +88,10 @@ public:
     // Closes the connection and ends the event loop.
     void quit();
 
+signals:
+    // After a sign-in: the reminder window (wired at start-up) decides whether to open.
+    void dailyReminderDue();
+
 private:
     void createWindows();
     template <class W>

@@ -1,9 +1,10 @@
 #include "registration.h"
-#include "records/cash_ledger.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "records/cash_ledger.h"
 #include "records/numbering.h"
+#include "records/placement_rows.h"
 #include "relatives.h"
 
 namespace registration {
@@ -101,21 +102,7 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
         customer.setParam(QString::fromUtf8(total), 0.0);
     customer.exec();
 
-    Query placement(dm.mainADOC,
-        QStringLiteral(
-            "insert into [护工上工明细] "
-            "([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],[最近支付工资日期],"
-            "[已支工资],[工资是否结清]) values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,:yzgz,:sfjq)"));
-    placement.setParam(QStringLiteral("hth"), hth);
-    placement.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
-    placement.setParam(QStringLiteral("hgbh"), e.caregiverNumber);
-    placement.setParam(QStringLiteral("sgrq"), start);
-    placement.setParam(QStringLiteral("xgrq"), QVariant());
-    placement.setParam(QStringLiteral("gzze"), 0.0);
-    placement.setParam(QStringLiteral("zjzf"), QVariant());
-    placement.setParam(QStringLiteral("yzgz"), 0.0);
-    placement.setParam(QStringLiteral("sfjq"), QStringLiteral("未结"));
-    placement.exec();
+    placementrows::insertRunning(dm.mainADOC, hth, e.caregiverNumber, QDateTime(e.startDate, e.startTime));
 
     if (takesMoney) {
         cashledger::Receipt r;

@@ -53,7 +53,7 @@ private slots:
     {
         QFETCH(QString, operation);
         QFETCH(ChangeList, noted);
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         relatives::emptyWorkTable(t.dm());
         if (!operation.startsWith("register"))
@@ -76,7 +76,7 @@ private slots:
 
     void aRegistrationRolledBackNotesNothing()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         relatives::emptyWorkTable(t.dm());
         ChangeRecorder notes(t.db());

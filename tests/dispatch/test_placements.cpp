@@ -11,7 +11,7 @@ class TestPlacements : public QObject {
 private slots:
     void startWorkAddsARunningPlacementAndPutsTheCaregiverToWork()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H001", "李秀英", "上工");
@@ -40,7 +40,7 @@ private slots:
 
     void startWorkIsStoredWholeOrNotAtAll()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H007", "赵兰", "待岗");
@@ -56,7 +56,7 @@ private slots:
 
     void endWorkEndsOnePlacementAsTyped()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H001", "李秀英", "上工");
@@ -79,7 +79,7 @@ private slots:
 
     void eachPlacementWriteNotesItsChanges()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H007", "赵兰", "待岗");

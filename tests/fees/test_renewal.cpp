@@ -43,7 +43,7 @@ private slots:
         QFETCH(int, days);
         QFETCH(double, amount);
         QFETCH(QString, text);
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidUp = "2024-03-25" });
         RenewalRequest rq = request(days, amount);
@@ -67,7 +67,7 @@ private slots:
 
     void renewalBooksTheTypedAmountAndMovesThePaidUpDay()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidDays = 24, .paidTotal = 4800, .paidUp = "2024-03-25" });
         const RenewalResult r = renew(t.dm(), request(10, 1950));
@@ -107,7 +107,7 @@ private slots:
     // not from the day they were taken; each gets the next receipt of its day.
     void thePaidUpDayMovesFromTheStoredDayNotFromToday()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidUp = "2024-03-25" });
         rows::addPayment(t, "010009", 100, "2024-06-01 08:00:00", "2406010001");
@@ -125,7 +125,7 @@ private slots:
 
     void aFailedCustomerUpdateTakesThePaymentBack()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidUp = "2024-03-25" });
         ChangeRecorder notes(t.db());
@@ -144,7 +144,7 @@ private slots:
 
     void aRenewalNotesTheLedgerAndTheCustomerInOneCommit()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidUp = "2024-03-25" });
         ChangeRecorder notes(t.db());

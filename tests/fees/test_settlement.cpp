@@ -13,7 +13,7 @@ class TestSettlement : public QObject {
 
     // A running customer from 2024-03-01 08:00 at 200 / 20 a day, who paid 2000, with two caregivers:
     // one still at work, one who left on 2024-03-05.
-    static void customerWithHistory(TestProgram& t)
+    static void customerWithHistory(TestDatabase& t)
     {
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H001", "李秀英", "上工");
@@ -102,7 +102,7 @@ private slots:
 
     void figuresChargeDaysAndEveryServiceWhateverItsStatus()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         rows::addPayment(
@@ -133,7 +133,7 @@ private slots:
 
     void chargeLinesListTheCareChargeThenTheServicesInOrder()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         rows::addService(t, "010001", "陪检", 25, "新增", "3月5日陪同检查");
@@ -189,7 +189,7 @@ private slots:
         QFETCH(int, storedDays);
         QFETCH(double, managementShare);
         QFETCH(double, caregiverShare);
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         SettlementRequest rq = request(total, paid, days);
@@ -221,7 +221,7 @@ private slots:
 
     void settlementEndsOpenPlacementsAndKeepsEarlierEnds()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         rows::addCustomer(t, { .contract = "010002", .name = "别人" });
@@ -242,7 +242,7 @@ private slots:
 
     void aSettledCustomerIsNotSettledAgain()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         settle(t.dm(), request(1800, 2000));
@@ -263,7 +263,7 @@ private slots:
     // Whatever statement of the save fails, nothing of the settlement remains.
     void aFailureAtAnyStatementLeavesNothingBehind()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         auto snapshot = [&t] {
