@@ -6,6 +6,7 @@
 #include "db/db_error.h"
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
+#include "status.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -99,7 +100,7 @@ TkhzlForm::TkhzlForm(App& app)
     group->setObjectName(QStringLiteral("conditions"));
     m_status = new QComboBox(group);
     m_status->setObjectName(QStringLiteral("status"));
-    m_status->addItems({ kAll, QStringLiteral("上工"), QStringLiteral("下工") });
+    m_status->addItems({ kAll, customerstatus::kAtWork, customerstatus::kSettled });
     m_careCategory = new LookupCombo(group);
     m_careCategory->setObjectName(QStringLiteral("careCategory"));
     m_place = textField("place", group);

@@ -6,6 +6,7 @@
 #include "records/numbering.h"
 #include "records/placement_rows.h"
 #include "relatives.h"
+#include "status.h"
 
 namespace registration {
 namespace {
@@ -88,7 +89,7 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
                        ":tz,:tsyq,:bq,:ycbx,:xgrq,:sm,:blr,:bz,:mjqd,:txrq,:hlfy,:glfy,:hggz,:yzze,:sfgf)"));
     bindEditable(customer, e);
     customer.setParam(QStringLiteral("hth"), hth);
-    customer.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
+    customer.setParam(QStringLiteral("zt"), customerstatus::kAtWork);
     customer.setParam(QStringLiteral("sgrq"), start);
     customer.setParam(QStringLiteral("hgbh"), e.caregiverNumber);
     customer.setParam(QStringLiteral("hly"), e.caregiverName.trimmed());

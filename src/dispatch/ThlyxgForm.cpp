@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "placements.h"
+#include "status.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -54,7 +55,7 @@ void ThlyxgForm::openFromDesk(const Query& placements, const QString& contractNu
 {
     if (!placements.isOpen() || placements.isEmpty() || placements.eof())
         return;
-    if (placements.text(QStringLiteral("状态")) == QStringLiteral("下工")) {
+    if (placements.text(QStringLiteral("状态")) == placementstatus::kEnded) {
         m_app.messages().warning(QStringLiteral("该护理员已经下工！"));
         return;
     }

@@ -8,6 +8,7 @@
 #include "fees/TkhjsForm.h"
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
+#include "status.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
@@ -78,7 +79,7 @@ TsxgcxForm::TsxgcxForm(App& app)
     m_endTo->setObjectName(QStringLiteral("endTo"));
     m_due->setObjectName(QStringLiteral("due"));
     m_grid->setObjectName(QStringLiteral("grid"));
-    m_status->addItems({ QStringLiteral("所有"), QStringLiteral("上工"), QStringLiteral("下工") });
+    m_status->addItems({ QStringLiteral("所有"), placementstatus::kAtWork, placementstatus::kEnded });
 
     QToolBar* bar = newWindowToolBar(this);
     QAction* renew = addToolButton(bar, QStringLiteral("renewFees"), QStringLiteral("续交费用"),
@@ -179,7 +180,7 @@ void TsxgcxForm::openFromMain()
         return;
     }
     clearConditions();
-    q.setFilter(Filter().equals(QStringLiteral("状态"), QStringLiteral("上工")));
+    q.setFilter(Filter().equals(QStringLiteral("状态"), placementstatus::kAtWork));
     m_grid->applyLayout();
     setWindowState(windowState() | Qt::WindowMaximized);
     m_app.modal().run(*this);
@@ -251,7 +252,7 @@ bool TsxgcxForm::currentRowAtWork(const QString& function)
     const Query& q = m_app.dm().ADODS_sxgcx;
     if (!q.isOpen() || q.isEmpty() || q.eof())
         return false;
-    if (q.text(QStringLiteral("状态")) == QStringLiteral("下工")) {
+    if (q.text(QStringLiteral("状态")) == placementstatus::kEnded) {
         m_app.messages().warning(QStringLiteral("护理员已下工，不能再进行此项操作！"), this);
         return false;
     }

@@ -2,6 +2,7 @@
 #include "db/data_module.h"
 #include "db/values.h"
 #include "records/placement_rows.h"
+#include "status.h"
 
 namespace placements {
 
@@ -13,7 +14,7 @@ void startWork(
     placementrows::insertRunning(c, contractNumber, employeeNumber, start);
 
     Query status(c, QStringLiteral("update [员工信息] set [状态]=:zt where [编号]=:bh"));
-    status.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
+    status.setParam(QStringLiteral("zt"), employeestatus::kAtWork);
     status.setParam(QStringLiteral("bh"), employeeNumber);
     status.exec();
     c.note(Subject::Placement, contractNumber);
@@ -32,7 +33,7 @@ bool endWork(TvelmoraDMForm& dm, qint64 placementNumber, const QDateTime& end)
         return false;
     const QString contract = owner.text(QStringLiteral("合同号"));
     Query q(c, QStringLiteral("update [护工上工明细] set [状态]=:zt,[下工日期]=:xgrq where [编号]=:bh"));
-    q.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
+    q.setParam(QStringLiteral("zt"), placementstatus::kEnded);
     q.setParam(QStringLiteral("xgrq"), values::dateTimeParam(end));
     q.setParam(QStringLiteral("bh"), placementNumber);
     if (q.exec() == 0)

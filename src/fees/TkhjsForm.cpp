@@ -1,6 +1,7 @@
 #include "TkhjsForm.h"
 #include "app/app.h"
 #include "customers/TxzkhForm.h"
+#include "customers/status.h"
 #include "db/db_error.h"
 #include "payment_methods.h"
 #include "ui/fields.h"
@@ -307,7 +308,7 @@ void TkhjsForm::save()
         msg.warning(QStringLiteral("请选择结算客户！"), this);
         return;
     }
-    if (m_customer.status == QStringLiteral("下工")) {
+    if (m_customer.status == customerstatus::kSettled) {
         msg.warning(QStringLiteral("客户已下工，不能再进行此项操作！"), this);
         return;
     }
@@ -339,7 +340,7 @@ void TkhjsForm::save()
         return;
     }
     // Only what has been stored is shown again.
-    m_customer.status = QStringLiteral("下工");
+    m_customer.status = customerstatus::kSettled;
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "placement_rows.h"
 #include "db/query.h"
 #include "db/values.h"
+#include "dispatch/status.h"
 
 namespace placementrows {
 
@@ -13,14 +14,14 @@ void insertRunning(
             "[最近支付工资日期],[已支工资],[工资是否结清]) "
             "values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,:yzgz,:sfjq)"));
     ins.setParam(QStringLiteral("hth"), contractNumber);
-    ins.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
+    ins.setParam(QStringLiteral("zt"), placementstatus::kAtWork);
     ins.setParam(QStringLiteral("hgbh"), employeeNumber);
     ins.setParam(QStringLiteral("sgrq"), values::dateTimeParam(start));
     ins.setParam(QStringLiteral("xgrq"), QVariant());
     ins.setParam(QStringLiteral("gzze"), 0.0);
     ins.setParam(QStringLiteral("zjzf"), QVariant());
     ins.setParam(QStringLiteral("yzgz"), 0.0);
-    ins.setParam(QStringLiteral("sfjq"), QStringLiteral("未结"));
+    ins.setParam(QStringLiteral("sfjq"), placementstatus::kWageOpen);
     ins.exec();
 }
 

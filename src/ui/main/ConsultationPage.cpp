@@ -1,5 +1,6 @@
 #include "ConsultationPage.h"
 #include "app/app.h"
+#include "consult/status.h"
 #include "db/db_error.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
@@ -126,7 +127,8 @@ void ConsultationPage::reloadList()
 void ConsultationPage::prepareConditions()
 {
     m_status->clear();
-    m_status->addItems({ QStringLiteral("所有"), QStringLiteral("咨询"), QStringLiteral("上工") });
+    m_status->addItems(
+        { QStringLiteral("所有"), consultationstatus::kConsulting, consultationstatus::kPlaced });
     m_careKind->fillFrom(m_app.dm(), QStringLiteral("select [护理类别] from [护理类别信息]"), QStringLiteral("所有"));
     m_sexWanted->fill(m_app.dm(), QStringLiteral("性别要求"), QStringLiteral("所有"));
     m_selfCare->fill(m_app.dm(), QStringLiteral("自理情况"), QStringLiteral("所有"));

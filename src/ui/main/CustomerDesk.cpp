@@ -1,5 +1,6 @@
 #include "CustomerDesk.h"
 #include "app/app.h"
+#include "customers/status.h"
 #include "db/db_error.h"
 #include "desk_match.h"
 #include "main_commands.h"
@@ -364,7 +365,7 @@ bool CustomerDesk::requireCustomer(bool mustBeActive)
         m_app.messages().warning(QStringLiteral("请首先选择客户！"), this);
         return false;
     }
-    if (mustBeActive && m_chosen.status == QStringLiteral("下工")) {
+    if (mustBeActive && m_chosen.status == customerstatus::kSettled) {
         m_app.messages().warning(QStringLiteral("客户已下工，不能再进行此项操作！"), this);
         return false;
     }
