@@ -18,6 +18,7 @@ App::App(Messages& messages, ModalRunner& modal, QObject* parent)
 
 App::~App()
 {
+    m_dm.mainADOC.setChangeObserver({});
     m_dm.closeAll();
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
         delete *it;

@@ -34,7 +34,8 @@ class TuserinfoForm;
 class TxzkhForm;
 class TxzygForm;
 
-// Owns the data module, the session, the settings and every window of the program, created once.
+// Owns the data module, the session, the settings, the change hub and every window of the program,
+// created once by start() (app_start.cpp, the only part that links the window libraries).
 class App : public QObject {
     Q_OBJECT
 public:
