@@ -1,6 +1,7 @@
 #pragma once
 #include "auth/access.h"
 #include "auth/session.h"
+#include "db/change_hub.h"
 #include "db/data_module.h"
 #include "ui/input_methods.h"
 #include <QObject>
@@ -33,7 +34,8 @@ class TuserinfoForm;
 class TxzkhForm;
 class TxzygForm;
 
-// Owns the data module, the session, the settings and every window of the program, created once.
+// Owns the data module, the session, the settings, the change hub and every window of the program,
+// created once by start() (app_start.cpp, the only part that links the window libraries).
 class App : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +58,8 @@ public:
     ModalRunner& modal() { return m_modal; }
     AccessControl& access() { return m_access; }
     InputMethods& inputMethods() { return m_inputMethods; }
+    // Every commit's changes; lists and the desk subscribe to reload themselves.
+    ChangeHub& changes() { return m_changes; }
 
     TLoginForm* loginForm() const { return m_login; }
     TmainForm* mainForm() const { return m_main; }
@@ -85,6 +89,10 @@ public:
     // Closes the connection and ends the event loop.
     void quit();
 
+signals:
+    // After a sign-in: the reminder window (wired at start-up) decides whether to open.
+    void dailyReminderDue();
+
 private:
     void createWindows();
     template <class W>
@@ -93,6 +101,7 @@ private:
     Messages& m_messages;
     ModalRunner& m_modal;
     TvelmoraDMForm m_dm;
+    ChangeHub m_changes;
     Session m_session;
     AccessControl m_access;
     InputMethods m_inputMethods;

@@ -1,8 +1,9 @@
 #include "TczszForm.h"
 #include "TgzrysingleForm.h"
-#include "operators.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "operators.h"
+#include "ui/change_watch.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -66,6 +67,23 @@ TczszForm::TczszForm(App& app)
     connect(m_permissions, &DataGrid::checkCellToggled, this, &TczszForm::permissionClicked);
     connect(m_add, &QPushButton::clicked, this, &TczszForm::addOperator);
     connect(m_delete, &QPushButton::clicked, this, &TczszForm::deleteOperator);
+    // An operator added elsewhere (the add window) is not in the list yet; a removal here reloads itself.
+    new ChangeWatch(
+        m_app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
+            const Query& list = m_app.dm().ADODS_gzry;
+            const int column = list.isOpen() ? list.fieldIndex(QStringLiteral("操作人员")) : -1;
+            for (const Change& c : changes) {
+                if (c.subject != Subject::Operator)
+                    continue;
+                bool listed = false;
+                for (int r = 0; column >= 0 && r < list.recordCount() && !listed; ++r)
+                    listed = list.value(r, column).toString() == c.key;
+                if (!listed) {
+                    operatorAdded();
+                    return;
+                }
+            }
+        });
 }
 
 void TczszForm::openPermissions()

@@ -28,7 +28,7 @@ public:
     void permissionClicked(int row, const QString& field);
     void addOperator();
     void deleteOperator();
-    // Called by the operator window after it stored a new operator.
+    // Re-reads the operator list after a new operator was stored (by the operator window).
     void operatorAdded();
 
     // Closing by any means writes the pending permission changes first.

@@ -1,5 +1,4 @@
 #include "TgzrysingleForm.h"
-#include "TczszForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
 #include "field_window.h"
@@ -73,6 +72,5 @@ void TgzrysingleForm::accept()
         msg.error(e.engineText(), this);
         return;
     }
-    m_app.czszForm()->operatorAdded();
     QDialog::accept();
 }

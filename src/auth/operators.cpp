@@ -74,6 +74,7 @@ void add(TvelmoraDMForm& dm, const QString& name, const QString& password)
                            "values(:czry,:gnlb,:gnmc,:czqx)"),
             { { QStringLiteral("czry"), n }, { QStringLiteral("gnlb"), f.first }, { QStringLiteral("gnmc"), f.second },
                 { QStringLiteral("czqx"), 0 } });
+    c.note(Subject::Operator, n);
     t.commit();
 }
 
@@ -85,6 +86,7 @@ bool remove(TvelmoraDMForm& dm, const QString& name)
     Transaction t(c);
     run(c, QStringLiteral("delete from [工作人员操作权限] where [操作人员]=:czry"), { { QStringLiteral("czry"), name } });
     run(c, QStringLiteral("delete from [操作人员] where [操作人员]=:czry"), { { QStringLiteral("czry"), name } });
+    c.note(Subject::Operator, name);
     t.commit();
     return true;
 }

@@ -1,17 +1,14 @@
 #include "TkhxxsForm.h"
-#include "TkhzlForm.h"
 #include "TqsxxForm.h"
 #include "TxzygForm.h"
 #include "app/app.h"
 #include "customer_commands.h"
 #include "db/db_error.h"
 #include "db/values.h"
-#include "numbering.h"
+#include "records/numbering.h"
 #include "relatives.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
-#include "ui/main/CustomerDesk.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QButtonGroup>
@@ -642,20 +639,16 @@ void TkhxxsForm::save()
         msg.error(e.engineText(), this);
         return;
     }
-    refreshOpener(saved);
+    followOpener(saved);
     accept();
 }
 
-void TkhxxsForm::refreshOpener(const QString& contractNumber)
+void TkhxxsForm::followOpener(const QString& contractNumber)
 {
+    // Lists showing the customer reload themselves from the change; the desk also goes to it.
     try {
-        if (m_opener == CustomerEditorOpener::Desk) {
+        if (m_opener == CustomerEditorOpener::Desk)
             chooseOnDesk(m_app, contractNumber);
-        } else if (m_opener == CustomerEditorOpener::Archive) {
-            m_app.khzlForm()->reloadList();
-            // The desk's summary is re-read in case it shows the customer just changed.
-            m_app.mainForm()->desk()->reloadChosen();
-        }
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
     }

@@ -41,8 +41,8 @@ public:
     // customer is not found.
     bool showForModify(const QString& contractNumber, CustomerEditorOpener opener);
 
-    // "保存返回": validates, stores, refreshes the opener and closes. The editor stays open with
-    // the operator's input when anything is refused or fails.
+    // "保存返回": validates, stores, shows the customer on the desk when opened from there and closes. The
+    // editor stays open with the operator's input when anything is refused or fails.
     void save();
     // "选择护理员": the employee picker on all employees.
     void pickCaregiver();
@@ -109,7 +109,7 @@ private:
     void careCategoryChosen();
     void suggestTotal();
     bool validate();
-    void refreshOpener(const QString& contractNumber);
+    void followOpener(const QString& contractNumber);
 
     App& m_app;
     Mode m_mode = Mode::Modify;

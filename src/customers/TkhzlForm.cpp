@@ -6,12 +6,12 @@
 #include "db/db_error.h"
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
+#include "status.h"
+#include "ui/change_watch.h"
 #include "ui/fields.h"
-#include "ui/tool_bar.h"
-#include "ui/main/CustomerDesk.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/tool_bar.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -100,7 +100,7 @@ TkhzlForm::TkhzlForm(App& app)
     group->setObjectName(QStringLiteral("conditions"));
     m_status = new QComboBox(group);
     m_status->setObjectName(QStringLiteral("status"));
-    m_status->addItems({ kAll, QStringLiteral("上工"), QStringLiteral("下工") });
+    m_status->addItems({ kAll, customerstatus::kAtWork, customerstatus::kSettled });
     m_careCategory = new LookupCombo(group);
     m_careCategory->setObjectName(QStringLiteral("careCategory"));
     m_place = textField("place", group);
@@ -183,6 +183,16 @@ TkhzlForm::TkhzlForm(App& app)
     installEnterRunsSearch(group, m_query);
     m_app.inputMethods().registerFields(
         { m_name, m_contractNumber, m_caregiver, m_place, m_ward, m_room, m_illness });
+    new ChangeWatch(
+        m_app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
+            if (!touches(changes, Subject::Customer))
+                return;
+            try {
+                reloadList();
+            } catch (const DbError& e) {
+                m_app.messages().error(e.engineText(), this);
+            }
+        });
 }
 
 QToolButton* TkhzlForm::button(const QString& caption) const
@@ -280,14 +290,6 @@ void TkhzlForm::deleteCustomer()
     const int row = list.currentRow();
     try {
         customerremoval::deleteCustomer(m_app.dm(), list.text(QStringLiteral("合同号")));
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return;
-    }
-    try {
-        reloadList();
-        // The desk forgets the customer when it was the chosen one.
-        m_app.mainForm()->desk()->reloadChosen();
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
         return;

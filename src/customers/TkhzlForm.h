@@ -25,7 +25,7 @@ public:
     void applyConditions();
     // "清除条件": empties the conditions; the list stays as it is until "条件查询".
     void clearConditions();
-    // Re-reads the list keeping its conditions (after the customer editor saved).
+    // Re-reads the list keeping its conditions (after a customer changed).
     void reloadList();
 
     void addCustomer();

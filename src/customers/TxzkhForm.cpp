@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "picker_frame.h"
+#include "status.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -12,8 +13,8 @@
 namespace {
 
 const QString kAll = QStringLiteral("所有");
-const QString kAtWork = QStringLiteral("上工");
-const QString kSettled = QStringLiteral("下工");
+const QString& kAtWork = customerstatus::kAtWork;
+const QString& kSettled = customerstatus::kSettled;
 
 } // namespace
 

@@ -1,10 +1,12 @@
 #include "registration.h"
-#include "cash_ledger.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
-#include "numbering.h"
+#include "records/cash_ledger.h"
+#include "records/numbering.h"
+#include "records/placement_rows.h"
 #include "relatives.h"
+#include "status.h"
 
 namespace registration {
 namespace {
@@ -87,7 +89,7 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
                        ":tz,:tsyq,:bq,:ycbx,:xgrq,:sm,:blr,:bz,:mjqd,:txrq,:hlfy,:glfy,:hggz,:yzze,:sfgf)"));
     bindEditable(customer, e);
     customer.setParam(QStringLiteral("hth"), hth);
-    customer.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
+    customer.setParam(QStringLiteral("zt"), customerstatus::kAtWork);
     customer.setParam(QStringLiteral("sgrq"), start);
     customer.setParam(QStringLiteral("hgbh"), e.caregiverNumber);
     customer.setParam(QStringLiteral("hly"), e.caregiverName.trimmed());
@@ -101,21 +103,7 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
         customer.setParam(QString::fromUtf8(total), 0.0);
     customer.exec();
 
-    Query placement(dm.mainADOC,
-        QStringLiteral(
-            "insert into [护工上工明细] "
-            "([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],[最近支付工资日期],"
-            "[已支工资],[工资是否结清]) values(:hth,:zt,:hgbh,:sgrq,:xgrq,:gzze,:zjzf,:yzgz,:sfjq)"));
-    placement.setParam(QStringLiteral("hth"), hth);
-    placement.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
-    placement.setParam(QStringLiteral("hgbh"), e.caregiverNumber);
-    placement.setParam(QStringLiteral("sgrq"), start);
-    placement.setParam(QStringLiteral("xgrq"), QVariant());
-    placement.setParam(QStringLiteral("gzze"), 0.0);
-    placement.setParam(QStringLiteral("zjzf"), QVariant());
-    placement.setParam(QStringLiteral("yzgz"), 0.0);
-    placement.setParam(QStringLiteral("sfjq"), QStringLiteral("未结"));
-    placement.exec();
+    placementrows::insertRunning(dm.mainADOC, hth, e.caregiverNumber, QDateTime(e.startDate, e.startTime));
 
     if (takesMoney) {
         cashledger::Receipt r;
@@ -135,6 +123,11 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
     }
 
     relatives::writeBack(dm, hth, false);
+    dm.mainADOC.note(Subject::Customer, hth);
+    dm.mainADOC.note(Subject::Placement, hth);
+    if (takesMoney)
+        dm.mainADOC.note(Subject::Ledger, hth);
+    dm.mainADOC.note(Subject::Relative, hth);
     if (alsoStore)
         alsoStore(hth);
     t.commit();
@@ -158,6 +151,8 @@ void updateCustomer(TvelmoraDMForm& dm, const CustomerEntry& e)
     if (customer.exec() == 0)
         throw OperationRefused(QStringLiteral("合同号为%1的客户已不存在，不能保存！").arg(hth));
     relatives::writeBack(dm, hth, true);
+    dm.mainADOC.note(Subject::Customer, hth);
+    dm.mainADOC.note(Subject::Relative, hth);
     t.commit();
 }
 

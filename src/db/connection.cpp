@@ -2,6 +2,7 @@
 #include "db_error.h"
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
+#include <utility>
 
 Connection::~Connection()
 {
@@ -38,6 +39,8 @@ void Connection::openImpl(const QString& path, const QByteArray& key, int flags)
     m_db = db;
     m_path = path;
     m_depth = 0;
+    m_notes.clear();
+    m_committed.clear();
     ++m_generation;
 }
 
@@ -62,6 +65,8 @@ void Connection::close()
         ++m_generation;
     }
     m_depth = 0;
+    m_notes.clear();
+    m_committed.clear();
 }
 
 QString Connection::lastError() const
@@ -120,6 +125,7 @@ int Connection::beginSavepoint()
     int id = ++m_nextSavepoint;
     execScript(QStringLiteral("savepoint sp%1").arg(id));
     ++m_depth;
+    m_notes.append(ChangeList());
     return id;
 }
 
@@ -127,6 +133,11 @@ void Connection::releaseSavepoint(int id)
 {
     execScript(QStringLiteral("release sp%1").arg(id));
     --m_depth;
+    const ChangeList mine = m_notes.isEmpty() ? ChangeList() : m_notes.takeLast();
+    ChangeList& into = m_notes.isEmpty() ? m_committed : m_notes.last();
+    for (const Change& c : mine)
+        if (!into.contains(c))
+            into.append(c);
 }
 
 void Connection::rollbackSavepoint(int id)
@@ -137,6 +148,29 @@ void Connection::rollbackSavepoint(int id)
     auto sp = QStringLiteral("rollback to sp%1; release sp%1").arg(id).toUtf8();
     sqlite3_exec(m_db, sp.constData(), nullptr, nullptr, nullptr);
     --m_depth;
+    if (!m_notes.isEmpty())
+        m_notes.removeLast();
+}
+
+void Connection::note(Subject subject, const QString& key)
+{
+    const Change c { subject, key };
+    if (!m_notes.isEmpty()) {
+        if (!m_notes.last().contains(c))
+            m_notes.last().append(c);
+        return;
+    }
+    if (m_observer)
+        m_observer({ c });
+}
+
+void Connection::publishCommitted()
+{
+    if (m_depth > 0 || m_committed.isEmpty())
+        return;
+    const ChangeList changes = std::exchange(m_committed, {});
+    if (m_observer)
+        m_observer(changes);
 }
 
 Transaction::Transaction(Connection& c)
@@ -157,6 +191,8 @@ void Transaction::commit()
         return;
     m_conn.releaseSavepoint(m_id);
     m_done = true;
+    // Only now, with the data stored, do the subscribers hear of it.
+    m_conn.publishCommitted();
 }
 
 void Transaction::rollback()

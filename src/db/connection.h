@@ -1,4 +1,5 @@
 #pragma once
+#include "change.h"
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -52,6 +53,16 @@ public:
     void rollbackSavepoint(int id);
     bool inTransaction() const { return m_depth > 0; }
 
+    // Notes what a write changed. Inside a transaction the note waits for the outermost commit
+    // (a savepoint hands its notes to the enclosing one, a rollback drops them); outside one it is
+    // published at once.
+    void note(Subject subject, const QString& key);
+    // Receives the notes of every outermost commit, without repeats, after the commit succeeded.
+    using ChangeObserver = std::function<void(const ChangeList&)>;
+    void setChangeObserver(ChangeObserver o) { m_observer = std::move(o); }
+    // Publishes what the last outermost commit noted; Transaction calls it once it is done.
+    void publishCommitted();
+
 private:
     void openImpl(const QString& path, const QByteArray& key, int flags);
     sqlite3* m_db = nullptr;
@@ -60,6 +71,9 @@ private:
     int m_depth = 0;
     int m_nextSavepoint = 0;
     quint64 m_generation = 0;
+    QList<ChangeList> m_notes; // one list per open savepoint, innermost last
+    ChangeList m_committed;
+    ChangeObserver m_observer;
 };
 
 // Scope guard: everything between construction and commit() is stored together or not at all.

@@ -2,7 +2,6 @@
 #include "app/app.h"
 #include "customers/TxzygForm.h"
 #include "db/db_error.h"
-#include "fees/desk_refresh.h"
 #include "placements.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -108,6 +107,5 @@ void ThlysgForm::save()
         msg.warning(e.engineText(), this);
         return;
     }
-    deskrefresh::caregiverStarted(m_app, m_contract, m_employee, m_caregiver->text().trimmed());
     accept();
 }

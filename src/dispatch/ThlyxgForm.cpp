@@ -1,8 +1,8 @@
 #include "ThlyxgForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
-#include "fees/desk_refresh.h"
 #include "placements.h"
+#include "status.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -55,7 +55,7 @@ void ThlyxgForm::openFromDesk(const Query& placements, const QString& contractNu
 {
     if (!placements.isOpen() || placements.isEmpty() || placements.eof())
         return;
-    if (placements.text(QStringLiteral("状态")) == QStringLiteral("下工")) {
+    if (placements.text(QStringLiteral("状态")) == placementstatus::kEnded) {
         m_app.messages().warning(QStringLiteral("该护理员已经下工！"));
         return;
     }
@@ -90,6 +90,5 @@ void ThlyxgForm::save()
         msg.warning(e.engineText(), this);
         return;
     }
-    deskrefresh::customerChanged(m_app, m_contract, deskrefresh::Placements);
     accept();
 }

@@ -9,6 +9,8 @@
 #include "fees/settlement.h"
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
+#include "status.h"
+#include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -78,7 +80,7 @@ TsxgcxForm::TsxgcxForm(App& app)
     m_endTo->setObjectName(QStringLiteral("endTo"));
     m_due->setObjectName(QStringLiteral("due"));
     m_grid->setObjectName(QStringLiteral("grid"));
-    m_status->addItems({ QStringLiteral("所有"), QStringLiteral("上工"), QStringLiteral("下工") });
+    m_status->addItems({ QStringLiteral("所有"), placementstatus::kAtWork, placementstatus::kEnded });
 
     QToolBar* bar = newWindowToolBar(this);
     QAction* renew = addToolButton(bar, QStringLiteral("renewFees"), QStringLiteral("续交费用"),
@@ -152,6 +154,14 @@ TsxgcxForm::TsxgcxForm(App& app)
     connect(query, &QPushButton::clicked, this, &TsxgcxForm::applyConditions);
     installEnterRunsSearch(box, query);
     app.inputMethods().registerFields({ m_name, m_contract, m_caregiver, m_place, m_ward });
+    // The list shows placements with their customer's fees and their caregiver's contact.
+    new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
+        for (Subject s : { Subject::Placement, Subject::Customer, Subject::Ledger, Subject::Employee })
+            if (touches(changes, s)) {
+                reload();
+                return;
+            }
+    });
 }
 
 QToolButton* TsxgcxForm::toolButton(const QString& objectName) const
@@ -172,7 +182,7 @@ void TsxgcxForm::openFromMain()
         return;
     }
     clearConditions();
-    q.setFilter(Filter().equals(QStringLiteral("状态"), QStringLiteral("上工")));
+    q.setFilter(Filter().equals(QStringLiteral("状态"), placementstatus::kAtWork));
     m_filteredStartFrom = QDate();
     m_filteredStartTo = QDate();
     m_grid->applyLayout();
@@ -248,7 +258,7 @@ bool TsxgcxForm::currentRowAtWork(const QString& function)
     const Query& q = m_app.dm().ADODS_sxgcx;
     if (!q.isOpen() || q.isEmpty() || q.eof())
         return false;
-    if (q.text(QStringLiteral("状态")) == QStringLiteral("下工")) {
+    if (q.text(QStringLiteral("状态")) == placementstatus::kEnded) {
         m_app.messages().warning(QStringLiteral("护理员已下工，不能再进行此项操作！"), this);
         return false;
     }

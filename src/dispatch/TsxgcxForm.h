@@ -23,7 +23,7 @@ public:
 
     // Fetches every placement, shows those at work and resets the conditions.
     void openFromMain();
-    // Fetches the placements again after a renewal or settlement; the conditions stay in force.
+    // Fetches the placements again after they or their customers changed; the conditions stay in force.
     void reload();
 
     void applyConditions(); // "条件查询"

@@ -3,8 +3,6 @@
 #include "app/app.h"
 #include "customers/TxzkhForm.h"
 #include "db/db_error.h"
-#include "desk_refresh.h"
-#include "dispatch/TsxgcxForm.h"
 #include "payment_methods.h"
 #include "renewal.h"
 #include "ui/fields.h"
@@ -119,9 +117,8 @@ TfyjsForm::TfyjsForm(App& app)
     app.inputMethods().registerFields({ m_note });
 }
 
-void TfyjsForm::reset(Opener opener, bool withPicker)
+void TfyjsForm::reset(bool withPicker)
 {
-    m_opener = opener;
     m_pick->setVisible(withPicker);
     m_name->clear();
     m_contract->clear();
@@ -136,13 +133,13 @@ void TfyjsForm::reset(Opener opener, bool withPicker)
 
 void TfyjsForm::openFromMain()
 {
-    reset(Opener::MainWindow, true);
+    reset(true);
     m_app.modal().run(*this);
 }
 
 void TfyjsForm::openForCustomer(const QString& contractNumber)
 {
-    reset(Opener::MainWindow, false);
+    reset(false);
     Query& q = m_app.dm().ADOQ_khxxhth;
     q.close();
     q.setParam(QStringLiteral("hth"), contractNumber);
@@ -157,7 +154,7 @@ void TfyjsForm::openForCustomer(const QString& contractNumber)
 void TfyjsForm::openFromOnOffWork(const QString& customerName, const QString& contractNumber,
     const QString& place, double dailyCareFee, const QDate& paidUpDate)
 {
-    reset(Opener::OnOffWorkQuery, false);
+    reset(false);
     m_name->setText(customerName);
     m_contract->setText(contractNumber);
     m_place->setText(place);
@@ -220,10 +217,6 @@ void TfyjsForm::save()
         msg.warning(e.engineText(), this);
         return;
     }
-    deskrefresh::customerChanged(
-        m_app, rq.contractNumber, deskrefresh::Summary | deskrefresh::Payments | deskrefresh::Placements);
-    if (m_opener == Opener::OnOffWorkQuery && m_app.sxgcxForm())
-        m_app.sxgcxForm()->reload();
     accept();
 }
 

@@ -15,9 +15,6 @@ class QToolButton;
 class TfyjsForm : public QDialog, public CustomerPickTarget {
     Q_OBJECT
 public:
-    // Who opened the window decides what is refreshed after saving.
-    enum class Opener { None, MainWindow, OnOffWorkQuery };
-
     explicit TfyjsForm(App& app);
 
     // The main window's button: no customer yet; the picker button is shown.
@@ -27,7 +24,6 @@ public:
     // The on/off-work query's button: the customer of the selected placement.
     void openFromOnOffWork(const QString& customerName, const QString& contractNumber, const QString& place,
         double dailyCareFee, const QDate& paidUpDate);
-    Opener opener() const { return m_opener; }
 
     void customerPicked(const PickedCustomer& customer) override;
     void pickCustomer(); // "选择客户"
@@ -48,11 +44,10 @@ public:
     QPushButton* historyButton() const { return m_history; }
 
 private:
-    void reset(Opener opener, bool withPicker);
+    void reset(bool withPicker);
     void suggestAmount();
 
     App& m_app;
-    Opener m_opener = Opener::None;
     QLineEdit* m_name;
     QToolButton* m_pick;
     QLineEdit* m_contract;

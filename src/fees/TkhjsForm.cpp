@@ -1,9 +1,8 @@
 #include "TkhjsForm.h"
 #include "app/app.h"
 #include "customers/TxzkhForm.h"
+#include "customers/status.h"
 #include "db/db_error.h"
-#include "desk_refresh.h"
-#include "dispatch/TsxgcxForm.h"
 #include "payment_methods.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
@@ -157,9 +156,8 @@ QRadioButton* TkhjsForm::methodButton(const QString& method) const
     return findChild<QRadioButton*>(QStringLiteral("method_") + method);
 }
 
-void TkhjsForm::reset(Opener opener, bool withPicker)
+void TkhjsForm::reset(bool withPicker)
 {
-    m_opener = opener;
     m_pick->setVisible(withPicker);
     m_note->setText(QStringLiteral("客户结算"));
     m_methods->button(0)->setChecked(true);
@@ -172,7 +170,7 @@ void TkhjsForm::reset(Opener opener, bool withPicker)
 
 void TkhjsForm::openFromMain()
 {
-    reset(Opener::MainWindow, true);
+    reset(true);
     m_name->clear();
     m_contract->clear();
     m_place->clear();
@@ -198,7 +196,7 @@ void TkhjsForm::openFromMain()
 
 void TkhjsForm::openForCustomer(const QString& contractNumber)
 {
-    reset(Opener::MainWindow, false);
+    reset(false);
     Query& q = m_app.dm().ADOQ_khxxhth;
     q.close();
     q.setParam(QStringLiteral("hth"), contractNumber);
@@ -212,7 +210,7 @@ void TkhjsForm::openForCustomer(const QString& contractNumber)
 
 void TkhjsForm::openFromOnOffWork(const PickedCustomer& customer)
 {
-    reset(Opener::OnOffWorkQuery, false);
+    reset(false);
     takeCustomer(customer);
     figure(QDateTime::currentDateTime());
     m_app.modal().run(*this);
@@ -310,7 +308,7 @@ void TkhjsForm::save()
         msg.warning(QStringLiteral("请选择结算客户！"), this);
         return;
     }
-    if (m_customer.status == QStringLiteral("下工")) {
+    if (m_customer.status == customerstatus::kSettled) {
         msg.warning(QStringLiteral("客户已下工，不能再进行此项操作！"), this);
         return;
     }
@@ -342,11 +340,7 @@ void TkhjsForm::save()
         return;
     }
     // Only what has been stored is shown again.
-    m_customer.status = QStringLiteral("下工");
-    deskrefresh::customerChanged(
-        m_app, rq.contractNumber, deskrefresh::Summary | deskrefresh::Payments | deskrefresh::Placements);
-    if (m_opener == Opener::OnOffWorkQuery && m_app.sxgcxForm())
-        m_app.sxgcxForm()->reload();
+    m_customer.status = customerstatus::kSettled;
     accept();
 }
 

@@ -19,8 +19,6 @@ class TimeField;
 class TkhjsForm : public QDialog, public CustomerPickTarget {
     Q_OBJECT
 public:
-    enum class Opener { None, MainWindow, OnOffWorkQuery };
-
     explicit TkhjsForm(App& app);
 
     // The main window's button: no customer yet; the picker button is shown.
@@ -29,7 +27,6 @@ public:
     void openForCustomer(const QString& contractNumber);
     // The on/off-work query's button: the customer of the selected placement, from the customer's start.
     void openFromOnOffWork(const PickedCustomer& customer);
-    Opener opener() const { return m_opener; }
 
     void customerPicked(const PickedCustomer& customer) override;
     void pickCustomer(); // "选择客户"
@@ -63,7 +60,7 @@ public:
     void done(int result) override;
 
 private:
-    void reset(Opener opener, bool withPicker);
+    void reset(bool withPicker);
     void takeCustomer(const PickedCustomer& c);
     bool figure(const QDateTime& end);
     void showTotals();
@@ -71,7 +68,6 @@ private:
     bool settlementTime(QDateTime* at);
 
     App& m_app;
-    Opener m_opener = Opener::None;
     PickedCustomer m_customer;
     double m_specialServices = 0;
     qint64 m_days = 0;

@@ -1,6 +1,7 @@
 #include "TmrtxForm.h"
 #include "TkhqftxreportForm.h"
 #include "app/app.h"
+#include "customers/status.h"
 #include "db/db_error.h"
 #include "db/values.h"
 #include "print/TQorinPreview.h"
@@ -122,7 +123,7 @@ void TmrtxForm::openList()
 {
     Query& q = m_app.dm().ADOQ_khqftx;
     q.close();
-    q.setParam(QStringLiteral("zt"), QStringLiteral("上工"));
+    q.setParam(QStringLiteral("zt"), customerstatus::kAtWork);
     q.setParam(QStringLiteral("txrq"), values::dateText(QDate::currentDate()));
     q.open();
 }

@@ -1,6 +1,6 @@
 #include "renewal.h"
-#include "customers/cash_ledger.h"
-#include "customers/numbering.h"
+#include "records/cash_ledger.h"
+#include "records/numbering.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
@@ -85,6 +85,8 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
     update.setParam(QStringLiteral("txrq"), values::dateParam(result.paidUpDate));
     update.setParam(QStringLiteral("hth"), contract);
     update.exec();
+    c.note(Subject::Ledger, contract);
+    c.note(Subject::Customer, contract);
 
     tx.commit();
     return result;

@@ -1,9 +1,11 @@
 #include "settlement.h"
-#include "customers/cash_ledger.h"
-#include "customers/numbering.h"
+#include "customers/status.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "dispatch/status.h"
+#include "records/cash_ledger.h"
+#include "records/numbering.h"
 
 namespace settlement {
 namespace {
@@ -118,7 +120,7 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
     status.open();
     if (status.isEmpty())
         throw OperationRefused(QStringLiteral("找不到合同号为“%1”的客户！").arg(rq.contractNumber));
-    if (status.text(QStringLiteral("状态")) == QStringLiteral("下工"))
+    if (status.text(QStringLiteral("状态")) == customerstatus::kSettled)
         throw OperationRefused(QStringLiteral("客户已下工，不能再进行此项操作！"));
 
     SettlementResult result;
@@ -153,7 +155,7 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
     customer.setParam(QStringLiteral("glfy"), values::moneyParam(managementShare));
     customer.setParam(QStringLiteral("hggz"), values::moneyParam(rq.totalCharges - managementShare));
     customer.setParam(QStringLiteral("xgrq"), values::dateTimeParam(rq.settledAt));
-    customer.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
+    customer.setParam(QStringLiteral("zt"), customerstatus::kSettled);
     customer.setParam(QStringLiteral("hth"), rq.contractNumber);
     customer.exec();
 
@@ -161,9 +163,12 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
         QStringLiteral("update [护工上工明细] set [下工日期]=:xgrq,[状态]=:zt where [合同号]=:hth and "
                        "[下工日期] is null"));
     placements.setParam(QStringLiteral("xgrq"), values::dateTimeParam(rq.settledAt));
-    placements.setParam(QStringLiteral("zt"), QStringLiteral("下工"));
+    placements.setParam(QStringLiteral("zt"), placementstatus::kEnded);
     placements.setParam(QStringLiteral("hth"), rq.contractNumber);
     placements.exec();
+    c.note(Subject::Ledger, rq.contractNumber);
+    c.note(Subject::Customer, rq.contractNumber);
+    c.note(Subject::Placement, rq.contractNumber);
 
     tx.commit();
     return result;

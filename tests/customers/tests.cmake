@@ -1,4 +1,5 @@
-dispatch_add_test(test_numbering SOURCES test_numbering.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_pickers SOURCES test_pickers.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_customer_editor SOURCES test_customer_editor.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_archive SOURCES test_archive.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_customer_changes CORE SOURCES test_customer_changes.cpp LIBS dispatch_customers_ops
+  dispatch_testdb)

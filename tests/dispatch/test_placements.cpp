@@ -1,6 +1,7 @@
 #include "db/db_error.h"
 #include "dispatch/placements.h"
 #include "fees/customer_rows.h"
+#include "support/change_recorder.h"
 #include <QtTest>
 
 // Starting and ending a placement, apart from the windows.
@@ -10,7 +11,7 @@ class TestPlacements : public QObject {
 private slots:
     void startWorkAddsARunningPlacementAndPutsTheCaregiverToWork()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H001", "李秀英", "上工");
@@ -39,21 +40,23 @@ private slots:
 
     void startWorkIsStoredWholeOrNotAtAll()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H007", "赵兰", "待岗");
+        ChangeRecorder notes(t.db());
         t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("update [员工信息]"); });
         QVERIFY_THROWS_EXCEPTION(
             DbError, placements::startWork(t.dm(), "010001", "H007", rows::at("2024-03-04 07:30:00")));
         t.db().setFailureInjector({});
+        QVERIFY(notes.commits.isEmpty());
         QCOMPARE(t.count("护工上工明细"), 0);
         QCOMPARE(t.scalar("select [状态] from [员工信息]").toString(), QStringLiteral("待岗"));
     }
 
     void endWorkEndsOnePlacementAsTyped()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H001", "李秀英", "上工");
@@ -72,6 +75,26 @@ private slots:
         QCOMPARE(t.scalar("select [状态] from [客户信息]").toString(), QStringLiteral("上工"));
         QCOMPARE(t.scalar("select [状态] from [员工信息]").toString(), QStringLiteral("上工"));
         QVERIFY(!placements::endWork(t.dm(), 999, rows::at("2024-03-10 18:00:00")));
+    }
+
+    void eachPlacementWriteNotesItsChanges()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        rows::addCustomer(t, {});
+        rows::addEmployee(t, "H007", "赵兰", "待岗");
+        ChangeRecorder notes(t.db());
+        placements::startWork(t.dm(), "010001", "H007", rows::at("2024-03-04 07:30:00"));
+        const ChangeList started { { Subject::Placement, "010001" }, { Subject::Employee, "H007" } };
+        QCOMPARE(notes.commits, QList<ChangeList> { started });
+        notes.commits.clear();
+        const int placement = t.scalar("select max([编号]) from [护工上工明细]").toInt();
+        QVERIFY(placements::endWork(t.dm(), placement, rows::at("2024-03-10 18:00:00")));
+        const ChangeList ended { { Subject::Placement, "010001" } };
+        QCOMPARE(notes.commits, QList<ChangeList> { ended });
+        notes.commits.clear();
+        QVERIFY(!placements::endWork(t.dm(), 999, rows::at("2024-03-10 18:00:00")));
+        QVERIFY(notes.commits.isEmpty());
     }
 };
 

@@ -1,2 +1,2 @@
-dispatch_add_test(test_placements SOURCES test_placements.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_placements CORE SOURCES test_placements.cpp LIBS dispatch_dispatch_ops dispatch_testdb)
 dispatch_add_test(test_dispatch_windows SOURCES test_dispatch_windows.cpp LIBS dispatch_testsupport)

@@ -1,5 +1,5 @@
 #pragma once
-#include "support/fixture.h"
+#include "support/test_database.h"
 #include <QDateTime>
 
 // Customers, caregivers, placements, special services and payments written straight into the
@@ -23,7 +23,7 @@ struct Customer {
     QString caregiverName = QStringLiteral("李秀英");
 };
 
-inline void addCustomer(TestProgram& t, const Customer& c)
+inline void addCustomer(TestData& t, const Customer& c)
 {
     t.exec(
         QStringLiteral(
@@ -38,8 +38,8 @@ inline void addCustomer(TestProgram& t, const Customer& c)
             { "ze", c.paidTotal }, { "tx", c.paidUp } });
 }
 
-inline void addEmployee(TestProgram& t, const QString& number, const QString& name,
-    const QString& status = QStringLiteral("待岗"))
+inline void addEmployee(
+    TestData& t, const QString& number, const QString& name, const QString& status = QStringLiteral("待岗"))
 {
     t.exec(
         QStringLiteral(
@@ -48,8 +48,8 @@ inline void addEmployee(TestProgram& t, const QString& number, const QString& na
 }
 
 // Returns the placement number.
-inline int addPlacement(TestProgram& t, const QString& contract, const QString& caregiver,
-    const QString& start, const QVariant& end = QVariant())
+inline int addPlacement(TestData& t, const QString& contract, const QString& caregiver, const QString& start,
+    const QVariant& end = QVariant())
 {
     t.exec(QStringLiteral(
                "insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[下工日期],[工资总额],"
@@ -59,7 +59,7 @@ inline int addPlacement(TestProgram& t, const QString& contract, const QString& 
     return t.scalar(QStringLiteral("select max([编号]) from [护工上工明细]")).toInt();
 }
 
-inline void addService(TestProgram& t, const QString& contract, const QString& item, double amount,
+inline void addService(TestData& t, const QString& contract, const QString& item, double amount,
     const QString& status = QStringLiteral("新增"), const QString& note = {})
 {
     t.exec(QStringLiteral("insert into [客户特殊服务] "
@@ -70,7 +70,7 @@ inline void addService(TestProgram& t, const QString& contract, const QString& i
         { { "hth", contract }, { "zt", status }, { "xm", item }, { "je", amount }, { "sm", note } });
 }
 
-inline void addPayment(TestProgram& t, const QString& contract, double received, const QString& when,
+inline void addPayment(TestData& t, const QString& contract, double received, const QString& when,
     const QString& receipt, const QString& method = QStringLiteral("现金"),
     const QString& customer = QStringLiteral("张桂兰"), int days = 10)
 {

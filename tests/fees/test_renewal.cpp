@@ -1,6 +1,7 @@
 #include "customer_rows.h"
 #include "db/db_error.h"
 #include "fees/renewal.h"
+#include "support/change_recorder.h"
 #include <QtTest>
 
 using namespace renewal;
@@ -42,7 +43,7 @@ private slots:
         QFETCH(int, days);
         QFETCH(double, amount);
         QFETCH(QString, text);
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidUp = "2024-03-25" });
         RenewalRequest rq = request(days, amount);
@@ -66,7 +67,7 @@ private slots:
 
     void renewalBooksTheTypedAmountAndMovesThePaidUpDay()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidDays = 24, .paidTotal = 4800, .paidUp = "2024-03-25" });
         const RenewalResult r = renew(t.dm(), request(10, 1950));
@@ -105,7 +106,7 @@ private slots:
     // Products and sums are stored to the fen: the file holds 699.3, not 699.3000000000001.
     void amountsAreStoredToTheFen()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .dailyCareFee = 99.9, .paidTotal = 0.1 });
         RenewalRequest r = request(7, 0.2);
@@ -123,7 +124,7 @@ private slots:
     // not from the day they were taken; each gets the next receipt of its day.
     void thePaidUpDayMovesFromTheStoredDayNotFromToday()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidUp = "2024-03-25" });
         rows::addPayment(t, "010009", 100, "2024-06-01 08:00:00", "2406010001");
@@ -141,18 +142,32 @@ private slots:
 
     void aFailedCustomerUpdateTakesThePaymentBack()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidUp = "2024-03-25" });
+        ChangeRecorder notes(t.db());
         t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("update [客户信息]"); });
         QVERIFY_THROWS_EXCEPTION(DbError, renew(t.dm(), request(10, 2000)));
         t.db().setFailureInjector({});
+        QVERIFY(notes.commits.isEmpty());
         QCOMPARE(t.count("客户现金记账"), 0);
         QCOMPARE(t.scalar("select [提醒日期] from [客户信息]").toString(), QStringLiteral("2024-03-25"));
         // A customer removed meanwhile gets no payment row.
         t.exec("delete from [客户信息]");
         QVERIFY_THROWS_EXCEPTION(OperationRefused, renew(t.dm(), request(10, 2000)));
         QCOMPARE(t.count("客户现金记账"), 0);
+        QVERIFY(notes.commits.isEmpty());
+    }
+
+    void aRenewalNotesTheLedgerAndTheCustomerInOneCommit()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        rows::addCustomer(t, { .paidUp = "2024-03-25" });
+        ChangeRecorder notes(t.db());
+        renew(t.dm(), request(10, 2000));
+        const ChangeList renewed { { Subject::Ledger, "010001" }, { Subject::Customer, "010001" } };
+        QCOMPARE(notes.commits, QList<ChangeList> { renewed });
     }
 };
 

@@ -2,6 +2,7 @@
 #include "db/db_error.h"
 #include "db/values.h"
 #include "fees/settlement.h"
+#include "support/change_recorder.h"
 #include <QtTest>
 
 using namespace settlement;
@@ -12,7 +13,7 @@ class TestSettlement : public QObject {
 
     // A running customer from 2024-03-01 08:00 at 200 / 20 a day, who paid 2000, with two caregivers:
     // one still at work, one who left on 2024-03-05.
-    static void customerWithHistory(TestProgram& t)
+    static void customerWithHistory(TestDatabase& t)
     {
         rows::addCustomer(t, {});
         rows::addEmployee(t, "H001", "李秀英", "上工");
@@ -45,7 +46,7 @@ private slots:
     // Every amount the settlement writes is rounded to the fen first.
     void amountsAreStoredToTheFen()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         SettlementFigures f;
@@ -128,7 +129,7 @@ private slots:
 
     void figuresChargeDaysAndEveryServiceWhateverItsStatus()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         rows::addPayment(
@@ -159,7 +160,7 @@ private slots:
 
     void chargeLinesListTheCareChargeThenTheServicesInOrder()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         rows::addService(t, "010001", "陪检", 25, "新增", "3月5日陪同检查");
@@ -215,7 +216,7 @@ private slots:
         QFETCH(int, storedDays);
         QFETCH(double, managementShare);
         QFETCH(double, caregiverShare);
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         SettlementRequest rq = request(total, paid, days);
@@ -247,7 +248,7 @@ private slots:
 
     void settlementEndsOpenPlacementsAndKeepsEarlierEnds()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         rows::addCustomer(t, { .contract = "010002", .name = "别人" });
@@ -268,7 +269,7 @@ private slots:
 
     void aSettledCustomerIsNotSettledAgain()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         settle(t.dm(), request(1800, 2000));
@@ -289,7 +290,7 @@ private slots:
     // Whatever statement of the save fails, nothing of the settlement remains.
     void aFailureAtAnyStatementLeavesNothingBehind()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         customerWithHistory(t);
         auto snapshot = [&t] {
@@ -302,6 +303,7 @@ private slots:
             };
         };
         const QStringList before = snapshot();
+        ChangeRecorder notes(t.db());
         int failAt = 1;
         QStringList seen;
         for (;; ++failAt) {
@@ -322,12 +324,16 @@ private slots:
                 break; // every statement has been made to fail once; this run went through
             seen.append(failed.left(30));
             QVERIFY2(snapshot() == before, qPrintable("after a failure at: " + failed));
+            QVERIFY2(notes.commits.isEmpty(), qPrintable("notes published after a failure at: " + failed));
             QVERIFY(!t.db().inTransaction());
         }
         QVERIFY2(failAt >= 6,
             qPrintable(seen.join('\n'))); // savepoint, status, receipt, ledger, customer, placements, release
         QVERIFY(snapshot() != before);
         QCOMPARE(t.scalar("select [状态] from [客户信息]").toString(), QStringLiteral("下工"));
+        const ChangeList settled { { Subject::Ledger, "010001" }, { Subject::Customer, "010001" },
+            { Subject::Placement, "010001" } };
+        QCOMPARE(notes.commits, QList<ChangeList> { settled });
     }
 };
 

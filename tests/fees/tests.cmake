@@ -1,4 +1,4 @@
-dispatch_add_test(test_settlement SOURCES test_settlement.cpp LIBS dispatch_testsupport)
-dispatch_add_test(test_renewal SOURCES test_renewal.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_settlement CORE SOURCES test_settlement.cpp LIBS dispatch_fees_ops dispatch_testdb)
+dispatch_add_test(test_renewal CORE SOURCES test_renewal.cpp LIBS dispatch_fees_ops dispatch_testdb)
 dispatch_add_test(test_fee_windows SOURCES test_fee_windows.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_payment_views SOURCES test_payment_views.cpp LIBS dispatch_testsupport)

@@ -1,4 +1,6 @@
 #include "auth/TLoginForm.h"
+#include "db/db_error.h"
+#include "fees/renewal.h"
 #include "support/fixture.h"
 #include "ui/grid.h"
 #include "ui/main/CustomerDesk.h"
@@ -487,6 +489,49 @@ private slots:
         d->reloadChosen();
         QVERIFY(!d->chosen().isChosen());
         QCOMPARE(value(d, "客户姓名："), QString());
+    }
+
+    // The desk reloads from what a commit published: nothing after a rollback, the summary and the
+    // tabs concerned after a commit, and what happened while it was hidden when it is shown again.
+    void theDeskFollowsCommittedChangesOnly()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        customer(t,
+            { { "合同号", "010011" }, { "状态", "上工" }, { "姓名", "王五" }, { "缴费天数", 10 },
+                { "提醒日期", "2025-03-11" } });
+        CustomerDesk* d = signedInDesk(t);
+        choose(d, "010011");
+        Query& payments = d->detailQuery(CustomerDesk::Payments);
+        renewal::RenewalRequest rq;
+        rq.contractNumber = "010011";
+        rq.customerName = "王五";
+        rq.days = 5;
+        rq.amount = 500;
+        rq.now = QDateTime::currentDateTime();
+        // Written behind the desk's back: only a published change makes the desk read it.
+        t.exec("update [客户信息] set [缴费天数]=20");
+        t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("update [客户信息]"); });
+        QVERIFY_THROWS_EXCEPTION(DbError, renewal::renew(t.dm(), rq));
+        t.db().setFailureInjector({});
+        QCOMPARE(value(d, "缴费天数："), QStringLiteral("10"));
+        QCOMPARE(payments.recordCount(), 0);
+
+        renewal::renew(t.dm(), rq);
+        QCOMPARE(value(d, "缴费天数："), QStringLiteral("25"));
+        QCOMPARE(payments.recordCount(), 1);
+
+        // Another customer's change leaves the desk alone.
+        t.exec("update [客户信息] set [缴费天数]=40");
+        t.db().note(Subject::Customer, "010099");
+        QCOMPARE(value(d, "缴费天数："), QStringLiteral("25"));
+
+        t.app().mainForm()->hide();
+        renewal::renew(t.dm(), rq);
+        QCOMPARE(payments.recordCount(), 1);
+        t.app().mainForm()->show();
+        QCOMPARE(value(d, "缴费天数："), QStringLiteral("45"));
+        QCOMPARE(payments.recordCount(), 2);
     }
 };
 

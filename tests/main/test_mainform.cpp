@@ -441,6 +441,37 @@ private slots:
         QCOMPARE(p->grid()->model()->index(0, t.dm().ADODS_zxjd.fieldIndex("日护理费")).data().toString(), QStringLiteral("120.00"));
     }
 
+    // The consultation list reloads itself from a published consultation change, keeping its
+    // conditions; while its page is hidden it waits for the page to be shown.
+    void consultationListFollowsPublishedChanges()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.signIn();
+        TmainForm* w = t.app().mainForm();
+        ConsultationPage* p = w->consultationPage();
+        w->showPage(TmainForm::ConsultationPageIndex);
+        QVERIFY(p->isVisible());
+        t.dm().ADODS_zxjd.setFilter(Filter().equals("状态", "咨询"));
+        const auto add = [&t](const char* status, const char* name) {
+            t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values(:zt,'2025-03-01',:xm)",
+                { { "zt", QString::fromUtf8(status) }, { "xm", QString::fromUtf8(name) } });
+        };
+        add("咨询", "张阿姨");
+        QCOMPARE(p->grid()->model()->rowCount(), 0); // written without a note: not read yet
+        t.db().note(Subject::Customer, "010001");
+        QCOMPARE(p->grid()->model()->rowCount(), 0); // another subject
+        t.db().note(Subject::Consultation, "1");
+        QCOMPARE(p->grid()->model()->rowCount(), 1);
+        add("上工", "李大爷");
+        add("咨询", "王奶奶");
+        w->showPage(TmainForm::DeskPage);
+        t.db().note(Subject::Consultation, "3");
+        QCOMPARE(p->grid()->model()->rowCount(), 1);
+        w->showPage(TmainForm::ConsultationPageIndex);
+        QCOMPARE(p->grid()->model()->rowCount(), 2);
+    }
+
     void mainWindowFieldsTakeTheInputMethod()
     {
         TestProgram t;

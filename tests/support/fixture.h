@@ -1,5 +1,6 @@
 #pragma once
 #include "app/app.h"
+#include "test_database.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QTemporaryDir>
@@ -8,7 +9,7 @@
 
 // A fresh delivered database in a temporary program directory, an App over it with recorded
 // messages and non-blocking modal windows, and helpers to sign in and read what was stored.
-class TestProgram {
+class TestProgram : public TestData {
 public:
     static const QString kAdminPassword;
     static const QByteArray kKey;
@@ -21,7 +22,7 @@ public:
     bool start();
     App& app() { return *m_app; }
     TvelmoraDMForm& dm() { return m_app->dm(); }
-    Connection& db() { return m_app->dm().mainADOC; }
+    Connection& db() override { return m_app->dm().mainADOC; }
     RecordingMessages messages;
     NonBlockingRunner modal;
 
@@ -29,11 +30,6 @@ public:
     void signIn(const QString& name = QStringLiteral("超级用户"), const QString& password = kAdminPassword);
     // Adds an operator with the given password and the functions allowed (all others "no").
     void addOperator(const QString& name, const QString& password, const QStringList& allowed = {});
-
-    // One value of a select; a null QVariant when there is no row.
-    QVariant scalar(const QString& sql, const QVariantMap& params = {});
-    int count(const QString& table, const QString& where = {}, const QVariantMap& params = {});
-    int exec(const QString& sql, const QVariantMap& params = {});
 
 private:
     QTemporaryDir m_dir;

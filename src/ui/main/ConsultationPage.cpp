@@ -1,7 +1,11 @@
 #include "ConsultationPage.h"
 #include "app/app.h"
+#include "consult/status.h"
+#include "db/db_error.h"
+#include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/messages.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -102,12 +106,29 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     m_app.inputMethods().registerFields({ m_customer, m_illness, m_place });
     prepareConditions();
     openList();
+    new ChangeWatch(
+        m_app.changes(), *this, ChangeWatch::WhileHidden::Gather, [this](const ChangeList& changes) {
+            if (touches(changes, Subject::Consultation))
+                reloadList();
+        });
+}
+
+void ConsultationPage::reloadList()
+{
+    try {
+        m_app.dm().ADODS_zxjd.open();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+        return;
+    }
+    m_grid->applyLayout();
 }
 
 void ConsultationPage::prepareConditions()
 {
     m_status->clear();
-    m_status->addItems({ QStringLiteral("所有"), QStringLiteral("咨询"), QStringLiteral("上工") });
+    m_status->addItems(
+        { QStringLiteral("所有"), consultationstatus::kConsulting, consultationstatus::kPlaced });
     m_careKind->fillFrom(m_app.dm(), QStringLiteral("select [护理类别] from [护理类别信息]"), QStringLiteral("所有"));
     m_sexWanted->fill(m_app.dm(), QStringLiteral("性别要求"), QStringLiteral("所有"));
     m_selfCare->fill(m_app.dm(), QStringLiteral("自理情况"), QStringLiteral("所有"));

@@ -40,6 +40,8 @@ public:
     void prepareConditions();
     // Opens the consultation list and lays out its grid.
     void openList();
+    // Reads the list again after a consultation changed; the conditions stay in force.
+    void reloadList();
 
 private:
     App& m_app;

@@ -1,8 +1,10 @@
 #include "CustomerDesk.h"
 #include "app/app.h"
+#include "customers/status.h"
 #include "db/db_error.h"
 #include "desk_match.h"
 #include "main_commands.h"
+#include "ui/change_watch.h"
 #include "ui/field_labels.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -101,6 +103,35 @@ CustomerDesk::CustomerDesk(App& app, QWidget* parent)
     clearCustomer();
     hidePanel();
     m_tabs->setCurrentIndex(0);
+    new ChangeWatch(m_app.changes(), *this, ChangeWatch::WhileHidden::Gather,
+        [this](const ChangeList& changes) { guarded([&] { applyChanges(changes); }); });
+}
+
+void CustomerDesk::applyChanges(const ChangeList& changes)
+{
+    if (!m_chosen.isChosen())
+        return;
+    const QString contract = m_chosen.contract;
+    if (touches(changes, Subject::Customer, contract)) {
+        reloadChosen();
+        if (!m_chosen.isChosen())
+            return; // removed: the desk has forgotten it and emptied its tabs
+    }
+    // The placements grid shows the customer's paid days and place beside each placement.
+    static const struct {
+        Subject subject;
+        Tab tab;
+    } tabs[] = { { Subject::Customer, Placements }, { Subject::Placement, Placements },
+        { Subject::Ledger, Payments }, { Subject::Reward, Rewards }, { Subject::SpecialService, Services },
+        { Subject::CareRecord, Care }, { Subject::Relative, Relatives } };
+    if (touches(changes, Subject::Placement, contract))
+        followCaregiverAtWork();
+    QList<Tab> reopened;
+    for (const auto& [subject, tab] : tabs)
+        if (!reopened.contains(tab) && touches(changes, subject, contract)) {
+            reopenDetail(tab);
+            reopened.append(tab);
+        }
 }
 
 QWidget* CustomerDesk::buildSearchLine()
@@ -337,7 +368,7 @@ bool CustomerDesk::requireCustomer(bool mustBeActive)
         m_app.messages().warning(QStringLiteral("请首先选择客户！"), this);
         return false;
     }
-    if (mustBeActive && m_chosen.status == QStringLiteral("下工")) {
+    if (mustBeActive && m_chosen.status == customerstatus::kSettled) {
         m_app.messages().warning(QStringLiteral("客户已下工，不能再进行此项操作！"), this);
         return false;
     }
@@ -407,6 +438,21 @@ void CustomerDesk::reloadChosen()
         }
         showSummary(s);
     });
+}
+
+void CustomerDesk::followCaregiverAtWork()
+{
+    Query q(m_app.dm().mainADOC,
+        QStringLiteral("select [护工上工明细].[护工编号],[员工信息].[姓名] from [护工上工明细],[员工信息] "
+                       "where [护工上工明细].[护工编号]=[员工信息].[编号] and [护工上工明细].[合同号]=:hth "
+                       "and [护工上工明细].[状态]='上工' order by [护工上工明细].[编号] desc limit 1"));
+    q.setParam(QStringLiteral("hth"), m_chosen.contract);
+    q.open();
+    if (q.isEmpty())
+        return;
+    const QString number = q.value(0, 0).toString();
+    if (number != m_chosen.caregiverNumber)
+        caregiverStarted(number, q.value(0, 1).toString());
 }
 
 void CustomerDesk::caregiverStarted(const QString& number, const QString& name)
@@ -563,6 +609,7 @@ void CustomerDesk::saveNotes()
             m_app.messages().warning(QStringLiteral("该客户已不存在，备注内容未保存！"), this);
             return;
         }
+        m_app.dm().mainADOC.note(Subject::Customer, m_chosen.contract);
         m_app.messages().exclamation(QStringLiteral("备注内容保存成功！"), this);
     });
 }

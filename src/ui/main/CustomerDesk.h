@@ -1,4 +1,5 @@
 #pragma once
+#include "db/change.h"
 #include "desk_summary.h"
 #include <QHash>
 #include <QWidget>
@@ -34,10 +35,6 @@ public:
     // Re-reads the chosen customer's summary and remembered values after another window changed it
     // (the notes being typed are left alone); forgets the customer when it no longer exists.
     void reloadChosen();
-    // A caregiver started work with the chosen customer: the desk remembers that caregiver's number
-    // and name and shows the name as "护理员：" until another customer is chosen. The customer row
-    // keeps the caregiver it was registered with.
-    void caregiverStarted(const QString& number, const QString& name);
     // Re-reads the tab grids for the chosen customer (the empty key when none is chosen).
     void reopenDetails();
     void reopenDetail(Tab tab);
@@ -77,12 +74,20 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // A caregiver started work with the chosen customer: the desk remembers that caregiver's number
+    // and name and shows the name as "护理员：" until another customer is chosen. The customer row
+    // keeps the caregiver it was registered with.
+    void caregiverStarted(const QString& number, const QString& name);
+    // After a placement changed: the newest placement at work names the caregiver the desk remembers.
+    void followCaregiverAtWork();
     QWidget* buildSearchLine();
     QWidget* buildSummary();
     QWidget* buildTabs();
     void buildListPanel();
     QPushButton* commandButton(const QString& id, const QString& caption, QWidget* parent);
     void showSummary(const DeskSummary& s);
+    // Re-reads the summary and the tabs of the chosen customer that a commit changed.
+    void applyChanges(const ChangeList& changes);
     void searchChanged(const QString& text);
     void listSearchChanged(const QString& text);
     void showPanel();

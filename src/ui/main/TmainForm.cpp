@@ -2,13 +2,8 @@
 #include "ConsultationPage.h"
 #include "CustomerDesk.h"
 #include "NavigationPicture.h"
-#include "app/TsrfForm.h"
 #include "app/app.h"
 #include "auth/TLoginForm.h"
-#include "auth/TchangemmForm.h"
-#include "auth/TczszForm.h"
-#include "auth/TreloginForm.h"
-#include "auth/TuserinfoForm.h"
 #include "db/db_error.h"
 #include "main_commands.h"
 #include "main_pictures.h"
@@ -274,12 +269,6 @@ void TmainForm::installActions()
 {
     m_actions.insert(QStringLiteral("help"), [this] { showHelp(); });
     m_actions.insert(QStringLiteral("exit"), [this] { exitProgram(); });
-    m_actions.insert(QStringLiteral("shiftChange"), [this] { m_app.reloginForm()->openForShiftChange(); });
-    m_actions.insert(QStringLiteral("inputMethod"), [this] { m_app.modal().run(*m_app.srfForm()); });
-    m_actions.insert(QStringLiteral("changePassword"),
-        [this] { m_app.changemmForm()->openFor(m_app.session().currentOperator); });
-    m_actions.insert(QStringLiteral("profile"), [this] { m_app.userinfoForm()->openProfile(); });
-    m_actions.insert(QStringLiteral("permissions"), [this] { m_app.czszForm()->openPermissions(); });
     connect(m_desk, &CustomerDesk::addCustomerRequested, this, [this] { runCommand(QStringLiteral("registerCustomer")); });
 }
 

@@ -1,4 +1,5 @@
 #include "desk_summary.h"
+#include "customers/status.h"
 #include "db/values.h"
 
 namespace {
@@ -35,7 +36,7 @@ DeskSummary deskSummary(const CustomerField& f)
     s.name = text(f, "姓名");
     s.sexAge = text(f, "性别") + QLatin1Char('/') + whole(f, "年龄");
     s.status = text(f, "状态");
-    s.statusActive = s.status == QStringLiteral("上工");
+    s.statusActive = s.status == customerstatus::kAtWork;
     s.phone = text(f, "联系电话");
     s.specialNeeds = text(f, "特殊要求");
     s.start = minutes(f, "上工日期");

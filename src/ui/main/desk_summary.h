@@ -1,4 +1,5 @@
 #pragma once
+#include "customers/status.h"
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -14,7 +15,7 @@ struct ChosenCustomer {
     double managementFee = 0; // 日管理费
 
     bool isChosen() const { return !contract.isEmpty(); }
-    bool isActive() const { return status == QStringLiteral("上工"); }
+    bool isActive() const { return status == customerstatus::kAtWork; }
 };
 
 // The texts of the desk's summary, formatted for display.

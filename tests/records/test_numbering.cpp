@@ -1,6 +1,6 @@
-#include "customers/numbering.h"
 #include "db/db_error.h"
-#include "support/fixture.h"
+#include "records/numbering.h"
+#include "support/test_database.h"
 #include <QtTest>
 
 // Contract and receipt numbers.
@@ -21,7 +21,7 @@ private slots:
     {
         QFETCH(QStringList, existing);
         QFETCH(QString, next);
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         for (const auto& h : existing)
             t.exec("insert into [客户信息] ([合同号]) values(:h)", { { "h", h } });
@@ -30,7 +30,7 @@ private slots:
 
     void contractNumbersStopAt999999()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         t.exec("insert into [客户信息] ([合同号]) values('999999')");
         QVERIFY_THROWS_EXCEPTION(OperationRefused, numbering::nextContractNumber(t.dm()));
@@ -38,7 +38,7 @@ private slots:
 
     void receiptNumbersRestartEveryDay()
     {
-        TestProgram t;
+        TestDatabase t;
         QVERIFY(t.start());
         const QDate d(2024, 3, 15);
         QCOMPARE(numbering::nextReceiptNumber(t.dm(), d), QStringLiteral("2403150001"));

@@ -1,0 +1,31 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// What a write changed: the kind of record and its key (for most subjects the contract number).
+// Operations note their changes on the connection; lists and the desk reload themselves from them.
+enum class Subject {
+    Customer,
+    Placement,
+    Ledger,
+    SpecialService,
+    CareRecord,
+    Relative,
+    Reward,
+    Consultation,
+    Employee,
+    Wage,
+    Goods,
+    Operator,
+};
+
+struct Change {
+    Subject subject;
+    QString key;
+    bool operator==(const Change&) const = default;
+};
+
+using ChangeList = QList<Change>;
+
+// True when the list holds a change of the subject, and of that key unless the key is empty.
+bool touches(const ChangeList& changes, Subject subject, const QString& key = {});

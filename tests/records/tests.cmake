@@ -1,0 +1,1 @@
+dispatch_add_test(test_numbering CORE SOURCES test_numbering.cpp LIBS dispatch_records dispatch_testdb)
