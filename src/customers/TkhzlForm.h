@@ -1,13 +1,11 @@
 #pragma once
+#include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/list_frame.h"
 #include <QDialog>
 #include <QList>
 
 class App;
-class DateField;
-class LookupCombo;
-class QComboBox;
-class QLineEdit;
 class QPushButton;
 class QToolButton;
 
@@ -38,45 +36,32 @@ public:
     // The list's column layout, shared with the customer editor's refresh.
     static QList<GridColumn> listColumns();
 
-    QComboBox* statusList() const { return m_status; }
-    LookupCombo* careCategoryList() const { return m_careCategory; }
-    QLineEdit* placeField() const { return m_place; }
-    DateField* startFromField() const { return m_startFrom; }
-    DateField* startToField() const { return m_startTo; }
-    QLineEdit* nameField() const { return m_name; }
-    QLineEdit* contractNumberField() const { return m_contractNumber; }
-    QLineEdit* wardField() const { return m_ward; }
-    DateField* endFromField() const { return m_endFrom; }
-    DateField* endToField() const { return m_endTo; }
-    QComboBox* sexList() const { return m_sex; }
-    QLineEdit* caregiverField() const { return m_caregiver; }
-    QLineEdit* roomField() const { return m_room; }
-    QLineEdit* illnessField() const { return m_illness; }
-    QPushButton* clearButton() const { return m_clear; }
-    QPushButton* queryButton() const { return m_query; }
-    DataGrid* grid() const { return m_grid; }
+    QComboBox* statusList() const { return m_frame->field<QComboBox>(QStringLiteral("status")); }
+    LookupCombo* careCategoryList() const
+    {
+        return m_frame->field<LookupCombo>(QStringLiteral("careCategory"));
+    }
+    QLineEdit* placeField() const { return text("place"); }
+    DateField* startFromField() const { return date("startFrom"); }
+    DateField* startToField() const { return date("startTo"); }
+    QLineEdit* nameField() const { return text("name"); }
+    QLineEdit* contractNumberField() const { return text("contractNumber"); }
+    QLineEdit* wardField() const { return text("ward"); }
+    DateField* endFromField() const { return date("endFrom"); }
+    DateField* endToField() const { return date("endTo"); }
+    QComboBox* sexList() const { return m_frame->field<QComboBox>(QStringLiteral("sex")); }
+    QLineEdit* caregiverField() const { return text("caregiver"); }
+    QLineEdit* roomField() const { return text("room"); }
+    QLineEdit* illnessField() const { return text("illness"); }
+    QPushButton* clearButton() const { return m_frame->clearButton(); }
+    QPushButton* queryButton() const { return m_frame->searchButton(); }
+    DataGrid* grid() const { return m_frame->grid(); }
     QToolButton* button(const QString& caption) const;
 
-    void done(int result) override;
-
 private:
+    QLineEdit* text(const char* name) const { return m_frame->field<QLineEdit>(QLatin1String(name)); }
+    DateField* date(const char* name) const { return m_frame->field<DateField>(QLatin1String(name)); }
+
     App& m_app;
-    QList<QToolButton*> m_buttons;
-    QComboBox* m_status;
-    LookupCombo* m_careCategory;
-    QLineEdit* m_place;
-    DateField* m_startFrom;
-    DateField* m_startTo;
-    QLineEdit* m_name;
-    QLineEdit* m_contractNumber;
-    QLineEdit* m_ward;
-    DateField* m_endFrom;
-    DateField* m_endTo;
-    QComboBox* m_sex;
-    QLineEdit* m_caregiver;
-    QLineEdit* m_room;
-    QLineEdit* m_illness;
-    QPushButton* m_clear;
-    QPushButton* m_query;
-    DataGrid* m_grid;
+    ListFrame* m_frame;
 };

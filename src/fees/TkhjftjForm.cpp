@@ -3,89 +3,58 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "payment_methods.h"
-#include "print/TQorinPreview.h"
-#include "print/exporter.h"
-#include "ui/fields.h"
-#include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include "ui/tool_bar.h"
-#include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TkhjftjForm::TkhjftjForm(App& app)
-    : m_app(app)
-    , m_from(new DateField(this))
-    , m_to(new DateField(this))
-    , m_name(new QLineEdit(this))
-    , m_method(new QComboBox(this))
-    , m_operator(new LookupCombo(this))
-    , m_query(new QPushButton(QStringLiteral("查询"), this))
-    , m_grid(new DataGrid(this))
+namespace {
+
+ListDescription paymentList(TkhjftjForm* w, const QDate* openedFrom, const QDate* openedTo)
 {
-    setObjectName(QStringLiteral("TkhjftjForm"));
-    setWindowTitle(QStringLiteral("客户缴费统计"));
-    m_from->setObjectName(QStringLiteral("from"));
-    m_to->setObjectName(QStringLiteral("to"));
-    m_name->setObjectName(QStringLiteral("customerName"));
-    m_method->setObjectName(QStringLiteral("method"));
-    m_operator->setObjectName(QStringLiteral("operator"));
-    m_query->setObjectName(QStringLiteral("query"));
-    m_query->setAutoDefault(false);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    m_method->addItem(QStringLiteral("所有方式"));
-    m_method->addItems(paymentMethods());
-
-    QToolBar* bar = newWindowToolBar(this);
-    addToolButton(bar, QStringLiteral("print"), QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView,
-        [this] { print(); });
-    addToolButton(bar, QStringLiteral("export"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
-        [this] { exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("客户缴费统计")); });
-    addToolButton(bar, QStringLiteral("quit"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
-        [this] { reject(); });
-
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("日期："), this));
-    filters->addWidget(m_from);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    filters->addWidget(m_to);
-    filters->addSpacing(8);
-    filters->addWidget(new QLabel(QStringLiteral("客户姓名："), this));
-    filters->addWidget(m_name);
-    filters->addWidget(new QLabel(QStringLiteral("收款方式："), this));
-    filters->addWidget(m_method);
-    filters->addWidget(new QLabel(QStringLiteral("收款人："), this));
-    filters->addWidget(m_operator);
-    filters->addWidget(m_query);
-    filters->addStretch();
-    m_name->setFixedWidth(90);
-    m_operator->setMinimumWidth(90);
-
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->addWidget(bar);
-    lay->addLayout(filters);
-    lay->addWidget(m_grid, 1);
-    setFixedSize(1000, 560);
-
-    m_grid->setQuery(&app.dm().ADOQ_khjftj);
-    m_grid->setColumns({ { QStringLiteral("缴费单号"), 70 }, { QStringLiteral("收款日期"), 98 },
+    using C = ListCondition;
+    ListDescription d;
+    // One row of conditions without a box; the period is bound to the statement, not filtered.
+    d.conditions = {
+        C::period("from", "to", "日期：", QString(), { 0, 1 }),
+        C::contains("customerName", "客户姓名：", { "客户" }, { 0, 3 }).width(90),
+        C::choice(
+            "method", "收款方式：", "收款方式", QStringList { "所有方式" } + paymentMethods(), { 0, 5 }),
+        C::choice("operator", "收款人：", "收款人", {}, { 0, 7 }).atLeast(90),
+    };
+    d.columnStretches = { { 9, 1 } };
+    d.search = ListButton { "query", "查询", { 0, 8 }, [w] { w->query(); } };
+    d.tools = { ListTool::print(), ListTool::exportList(), ListTool::close() };
+    d.columns = { { QStringLiteral("缴费单号"), 70 }, { QStringLiteral("收款日期"), 98 },
         { QStringLiteral("合同号"), 70 }, { QStringLiteral("客户"), 70 },
         { QStringLiteral("日费用"), 70, GridColumn::Money }, { QStringLiteral("缴费天数"), 70 },
         { QStringLiteral("应收金额"), 70, GridColumn::Money },
         { QStringLiteral("实收金额"), 70, GridColumn::Money }, { QStringLiteral("收款方式"), 70 },
         { QStringLiteral("收款人"), 70 }, { QStringLiteral("下次缴费日期"), 80 },
-        { QStringLiteral("说明"), 150 } });
-    connect(m_query, &QPushButton::clicked, this, &TkhjftjForm::query);
+        { QStringLiteral("说明"), 150 } };
+    d.exportName = QStringLiteral("客户缴费统计");
+    // The report names the period the list was opened for.
+    d.report = [openedFrom, openedTo] {
+        return TkhjftjreportForm::layout(*openedFrom, *openedTo, QDateTime::currentDateTime());
+    };
+    return d;
+}
+
+} // namespace
+
+TkhjftjForm::TkhjftjForm(App& app)
+    : m_app(app)
+    , m_frame(new ListFrame(
+          *this, app.dm().ADOQ_khjftj, app.messages(), paymentList(this, &m_openedFrom, &m_openedTo)))
+{
+    setObjectName(QStringLiteral("TkhjftjForm"));
+    setWindowTitle(QStringLiteral("客户缴费统计"));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    m_frame->addTo(*lay);
+    setFixedSize(1000, 560);
     installEnterMovesFocus(this);
-    installEnterRunsSearch({ m_from, m_to, m_name, m_method, m_operator }, m_query);
-    app.inputMethods().registerFields({ m_name });
+    app.inputMethods().registerField(nameField());
 }
 
 QToolButton* TkhjftjForm::toolButton(const QString& objectName) const
@@ -97,72 +66,46 @@ void TkhjftjForm::openPeriod()
 {
     Query& q = m_app.dm().ADOQ_khjftj;
     q.close();
-    q.setParam(QStringLiteral("time1"), m_from->dateText() + QStringLiteral(" 00:00:00"));
-    q.setParam(QStringLiteral("time2"), m_to->dateText() + QStringLiteral(" 23:59:59"));
-    m_openedFrom = m_from->dateValue();
-    m_openedTo = m_to->dateValue();
+    m_openedFrom = fromField()->dateValue();
+    m_openedTo = toField()->dateValue();
+    const PeriodBounds period = periodBounds(m_openedFrom, m_openedTo);
+    q.setParam(QStringLiteral("time1"), period.from);
+    q.setParam(QStringLiteral("time2"), period.to);
     q.open();
 }
 
 void TkhjftjForm::openFromMain()
 {
     try {
-        m_operator->fillFrom(m_app.dm(), QStringLiteral("select [操作人员] from [操作人员] order by [编号]"),
-            QStringLiteral("所有人员"));
-        m_operator->setCurrentIndex(0);
-        m_method->setCurrentIndex(0);
-        m_name->clear();
+        operatorList()->fillFrom(m_app.dm(),
+            QStringLiteral("select [操作人员] from [操作人员] order by [编号]"), QStringLiteral("所有人员"));
+        m_frame->clear();
         const QDate today = QDate::currentDate();
-        m_from->setDateValue(QDate(today.year(), today.month(), 1));
-        m_to->setDateValue(today);
-        Query& q = m_app.dm().ADOQ_khjftj;
-        q.clearFilter();
+        fromField()->setDateValue(QDate(today.year(), today.month(), 1));
+        toField()->setDateValue(today);
+        m_app.dm().ADOQ_khjftj.clearFilter();
         openPeriod();
     } catch (const DbError& e) {
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    m_grid->applyLayout();
+    grid()->applyLayout();
     m_app.modal().run(*this);
-}
-
-Filter TkhjftjForm::conditions() const
-{
-    Filter f;
-    if (m_method->currentIndex() > 0)
-        f.equals(QStringLiteral("收款方式"), m_method->currentText());
-    if (m_operator->currentIndex() > 0)
-        f.equals(QStringLiteral("收款人"), m_operator->currentText());
-    if (!m_name->text().trimmed().isEmpty())
-        f.contains(QStringLiteral("客户"), m_name->text().trimmed());
-    return f;
 }
 
 void TkhjftjForm::query()
 {
-    Query& q = m_app.dm().ADOQ_khjftj;
     try {
         openPeriod();
     } catch (const DbError& e) {
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    q.clearFilter();
-    q.setFilter(conditions());
-    m_grid->applyLayout();
+    m_app.dm().ADOQ_khjftj.setFilter(m_frame->filter());
+    grid()->applyLayout();
 }
 
 TQorinPreview* TkhjftjForm::print()
 {
-    const ReportLayout layout
-        = TkhjftjreportForm::layout(m_openedFrom, m_openedTo, QDateTime::currentDateTime());
-    return TQorinPreview::open(layout, m_app.dm().ADOQ_khjftj, m_app.messages(), this);
-}
-
-void TkhjftjForm::done(int result)
-{
-    Query& q = m_app.dm().ADOQ_khjftj;
-    q.clearFilter();
-    q.close();
-    QDialog::done(result);
+    return m_frame->print();
 }

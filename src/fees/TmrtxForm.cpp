@@ -4,9 +4,7 @@
 #include "customers/status.h"
 #include "db/db_error.h"
 #include "db/values.h"
-#include "print/TQorinPreview.h"
-#include "print/exporter.h"
-#include "ui/grid.h"
+#include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QCheckBox>
@@ -43,11 +41,23 @@ QPixmap bellPicture()
     return pm;
 }
 
+// The list alone: no conditions, no tool bar (the window has its own buttons).
+ListDescription arrearsList()
+{
+    ListDescription d;
+    d.columns = { { QStringLiteral("客户姓名"), 65 }, { QStringLiteral("联系电话"), 70 },
+        { QStringLiteral("护理员"), 65 }, { QStringLiteral("护理地点"), 80 }, { QStringLiteral("科室"), 55 },
+        { QStringLiteral("提醒日期"), 70 } };
+    d.exportName = QStringLiteral("客户欠费提醒");
+    d.report = [] { return TkhqftxreportForm::layout(QDateTime::currentDateTime()); };
+    return d;
+}
+
 } // namespace
 
 TmrtxForm::TmrtxForm(App& app)
     : m_app(app)
-    , m_grid(new DataGrid(this))
+    , m_frame(new ListFrame(*this, app.dm().ADOQ_khqftx, app.messages(), arrearsList()))
     , m_showAtStart(new QCheckBox(QStringLiteral("软件启动显示提醒窗口"), this))
     , m_picture(new QLabel(this))
     , m_blink(new QTimer(this))
@@ -55,7 +65,6 @@ TmrtxForm::TmrtxForm(App& app)
 {
     setObjectName(QStringLiteral("TmrtxForm"));
     setWindowTitle(QStringLiteral("每日提醒"));
-    m_grid->setObjectName(QStringLiteral("grid"));
     m_showAtStart->setObjectName(QStringLiteral("showAtStart"));
     m_picture->setObjectName(QStringLiteral("picture"));
     m_close->setObjectName(QStringLiteral("close"));
@@ -80,7 +89,7 @@ TmrtxForm::TmrtxForm(App& app)
     sl->addStretch();
 
     auto* tabs = new QTabWidget(this);
-    tabs->addTab(m_grid, QStringLiteral("客户欠费提醒"));
+    tabs->addTab(grid(), QStringLiteral("客户欠费提醒"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_showAtStart);
     buttons->addStretch();
@@ -96,16 +105,10 @@ TmrtxForm::TmrtxForm(App& app)
     lay->addLayout(right, 1);
     setFixedSize(560, 360);
 
-    m_grid->setQuery(&app.dm().ADOQ_khqftx);
-    m_grid->setColumns({ { QStringLiteral("客户姓名"), 65 }, { QStringLiteral("联系电话"), 70 },
-        { QStringLiteral("护理员"), 65 }, { QStringLiteral("护理地点"), 80 }, { QStringLiteral("科室"), 55 },
-        { QStringLiteral("提醒日期"), 70 } });
-
     m_blink->setInterval(600);
     connect(m_blink, &QTimer::timeout, this, [this] { m_picture->setVisible(!m_picture->isVisible()); });
     connect(printButton, &QPushButton::clicked, this, [this] { print(); });
-    connect(exportButton, &QPushButton::clicked, this,
-        [this] { exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("客户欠费提醒")); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { m_frame->exportList(); });
     connect(m_close, &QPushButton::clicked, this, &TmrtxForm::closeAndStore);
 }
 
@@ -142,7 +145,7 @@ bool TmrtxForm::openAtSignIn()
         m_app.dm().ADOQ_khqftx.close();
         return false;
     }
-    m_grid->applyLayout();
+    grid()->applyLayout();
     m_showAtStart->setChecked(true);
     m_app.modal().run(*this);
     return true;
@@ -157,7 +160,7 @@ void TmrtxForm::openFromMain()
         m_app.messages().warning(e.engineText());
         return;
     }
-    m_grid->applyLayout();
+    grid()->applyLayout();
     m_app.modal().run(*this);
 }
 
@@ -174,10 +177,14 @@ void TmrtxForm::closeAndStore()
     accept();
 }
 
+DataGrid* TmrtxForm::grid() const
+{
+    return m_frame->grid();
+}
+
 TQorinPreview* TmrtxForm::print()
 {
-    return TQorinPreview::open(TkhqftxreportForm::layout(QDateTime::currentDateTime()),
-        m_app.dm().ADOQ_khqftx, m_app.messages(), this);
+    return m_frame->print();
 }
 
 void TmrtxForm::showEvent(QShowEvent* e)
@@ -189,7 +196,7 @@ void TmrtxForm::showEvent(QShowEvent* e)
 
 void TmrtxForm::done(int result)
 {
+    // The frame closes the list when the window is finished.
     m_blink->stop();
-    m_app.dm().ADOQ_khqftx.close();
     QDialog::done(result);
 }

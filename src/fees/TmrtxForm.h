@@ -3,6 +3,7 @@
 
 class App;
 class DataGrid;
+class ListFrame;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -24,7 +25,7 @@ public:
     void closeAndStore(); // "关闭": stores the box, then closes
     TQorinPreview* print(); // "打印"
 
-    DataGrid* grid() const { return m_grid; }
+    DataGrid* grid() const;
     QCheckBox* showAtStartBox() const { return m_showAtStart; }
     QLabel* picture() const { return m_picture; }
     QTimer* blinkTimer() const { return m_blink; }
@@ -40,7 +41,7 @@ private:
     void openList();
 
     App& m_app;
-    DataGrid* m_grid;
+    ListFrame* m_frame;
     QCheckBox* m_showAtStart;
     QLabel* m_picture;
     QTimer* m_blink;

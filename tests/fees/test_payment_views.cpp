@@ -102,6 +102,10 @@ private slots:
         QTest::newRow("all three") << first << last << "微信"
                                    << "王明"
                                    << "赵" << QStringList { "2403150001" };
+        QTest::newRow("empty second date leaves the period open")
+            << QDate(2024, 3, 16) << QDate() << "所有方式"
+            << "所有人员"
+            << "" << QStringList { "2403160001", "2403200001" };
         QTest::newRow("second date before the first") << last << first << "所有方式"
                                                       << "所有人员"
                                                       << "" << QStringList {};
