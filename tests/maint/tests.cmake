@@ -1,0 +1,1 @@
+dispatch_add_test(test_maintenance CORE SOURCES test_maintenance.cpp LIBS dispatch_maint_ops dispatch_testdb)
