@@ -1,1 +1,2 @@
 dispatch_add_test(test_maintenance CORE SOURCES test_maintenance.cpp LIBS dispatch_maint_ops dispatch_testdb)
+dispatch_add_test(test_maint_windows SOURCES test_maint_windows.cpp LIBS dispatch_testsupport)
