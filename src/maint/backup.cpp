@@ -117,6 +117,8 @@ void copyDatabase(Connection& db, const QString& target, const Progress& progres
         QFile::remove(temp);
         throw;
     }
+    // Readable by its owner only, like the database.
+    QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!syncFile(temp)) {
         const int err = errno;
         QFile::remove(temp);

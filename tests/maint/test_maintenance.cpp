@@ -49,6 +49,8 @@ private slots:
         QCOMPARE(consultationsIn(target, TestDatabase::kKey, "未提交"), 0);
         QCOMPARE(consultationsIn(target, "another key", "已保存"), -1);
         QVERIFY(!QFileInfo::exists(target + ".tmp"));
+        QCOMPARE(QFileInfo(target).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+            QFileDevice::Permissions());
     }
 
     void failedBackupLeavesTheEarlierOne()
