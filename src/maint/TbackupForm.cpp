@@ -6,6 +6,7 @@
 #include "maint_window.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,7 +71,9 @@ void TbackupForm::backup()
     }
     try {
         ProgressNote note(m_progress, QStringLiteral("数据备份"), QStringLiteral("正在备份，请稍候......"));
-        maint::copyDatabase(m_app.dm().mainADOC, maint::manualBackupPath(folder));
+        // Between the copy's steps the note may repaint; the operator's input waits.
+        maint::copyDatabase(m_app.dm().mainADOC, maint::manualBackupPath(folder),
+            [](int, int) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     } catch (const maint::MaintenanceError& e) {
         msg.error(QStringLiteral("备份失败：") + e.text(), this);
         return;
