@@ -38,5 +38,9 @@ fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "没有图形显示：用 xvfb-run -a bash scripts/run.sh 在虚拟显示上运行。" >&2
 fi
+# The operator's manual and the program's details go into a program directory of its own too.
+for f in readme.htm about.ini; do
+  [ -f "$HOME_DIR/$f" ] || [ ! -f "$BIN/$f" ] || cp "$BIN/$f" "$HOME_DIR/$f"
+done
 export DISPATCH_HOME="$HOME_DIR"
 exec "$BIN/dispatch" "${ARGS[@]}"

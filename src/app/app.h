@@ -13,6 +13,13 @@ class ModalRunner;
 class QSplashScreen;
 class QWidget;
 class TLoginForm;
+class TbackupForm;
+class TbqxxForm;
+class TrestoreForm;
+class TsjqlForm;
+class TsjysForm;
+class TxtjsForm;
+class TysgcForm;
 class TfyjsForm;
 class ThlysgForm;
 class ThlyxgForm;
@@ -82,6 +89,13 @@ public:
     TgzrysingleForm* gzrysingleForm() const { return m_gzrysingle; }
     TxzygForm* xzygForm() const { return m_xzyg; }
     TxzkhForm* xzkhForm() const { return m_xzkh; }
+    TrestoreForm* restoreForm() const { return m_restore; }
+    TbackupForm* backupForm() const { return m_backup; }
+    TsjysForm* sjysForm() const { return m_sjys; }
+    TsjqlForm* sjqlForm() const { return m_sjql; }
+    TysgcForm* ysgcForm() const { return m_ysgc; }
+    TbqxxForm* bqxxForm() const { return m_bqxx; }
+    TxtjsForm* xtjsForm() const { return m_xtjs; }
 
     void hideSplash();
     // Runs the reminder of due customers after a sign-in, when the system parameter asks for it.
@@ -130,4 +144,11 @@ private:
     TgzrysingleForm* m_gzrysingle = nullptr;
     TxzygForm* m_xzyg = nullptr;
     TxzkhForm* m_xzkh = nullptr;
+    TrestoreForm* m_restore = nullptr;
+    TbackupForm* m_backup = nullptr;
+    TsjysForm* m_sjys = nullptr;
+    TsjqlForm* m_sjql = nullptr;
+    TysgcForm* m_ysgc = nullptr;
+    TbqxxForm* m_bqxx = nullptr;
+    TxtjsForm* m_xtjs = nullptr;
 };

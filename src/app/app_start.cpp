@@ -27,6 +27,15 @@
 #include "fees/TkhjsForm.h"
 #include "fees/TmrtxForm.h"
 #include "fees/fee_commands.h"
+#include "maint/TbackupForm.h"
+#include "maint/TbqxxForm.h"
+#include "maint/TrestoreForm.h"
+#include "maint/TsjqlForm.h"
+#include "maint/TsjysForm.h"
+#include "maint/TxtjsForm.h"
+#include "maint/TysgcForm.h"
+#include "maint/backup.h"
+#include "maint/maint_commands.h"
 #include "settings_file.h"
 #include "splash.h"
 #include "ui/main/TmainForm.h"
@@ -95,8 +104,21 @@ void App::createWindows()
     m_userinfo = make<TuserinfoForm>();
     m_relogin = make<TreloginForm>();
     m_changemm = make<TchangemmForm>();
+    // The progress note is made first: the windows that show it hold on to it.
+    m_ysgc = new TysgcForm;
+    m_restore = new TrestoreForm(*this, *m_ysgc);
+    m_windows.append(m_restore);
     m_czsz = make<TczszForm>();
+    m_backup = new TbackupForm(*this, *m_ysgc);
+    m_windows.append(m_backup);
     m_gzrysingle = make<TgzrysingleForm>();
+    m_sjys = new TsjysForm(*this, *m_ysgc);
+    m_windows.append(m_sjys);
+    m_sjql = new TsjqlForm(*this, *m_ysgc);
+    m_windows.append(m_sjql);
+    m_windows.append(m_ysgc);
+    m_bqxx = make<TbqxxForm>();
+    m_xtjs = make<TxtjsForm>();
     m_khzl = make<TkhzlForm>();
     m_qsxx = make<TqsxxForm>();
     m_khjfmx = make<TkhjfmxForm>();
@@ -113,6 +135,9 @@ void App::createWindows()
     installCustomerCommands(*this);
     installDispatchCommands(*this);
     installFeeCommands(*this);
+    installMaintCommands(*this,
+        maint::exitBackupFolder(
+            settingsfile::readValue(settingsPath(), QStringLiteral("BackupDir")), m_programDir));
 }
 
 void App::showSignIn()

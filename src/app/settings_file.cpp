@@ -32,6 +32,11 @@ bool isSection(const QString& line, QString* name)
 
 QString readInput(const QString& path)
 {
+    return readValue(path, kKey);
+}
+
+QString readValue(const QString& path, const QString& key)
+{
     QString section;
     for (const QString& line : readLines(path)) {
         QString s;
@@ -42,7 +47,7 @@ QString readInput(const QString& path)
         if (section.compare(kSection, Qt::CaseInsensitive) != 0)
             continue;
         const int eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed().compare(kKey, Qt::CaseInsensitive) == 0)
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
             return line.mid(eq + 1).trimmed();
     }
     return {};

@@ -7,6 +7,7 @@
 Connection::~Connection()
 {
     close();
+    m_key.fill('\0');
 }
 
 void Connection::openImpl(const QString& path, const QByteArray& key, int flags)
@@ -38,6 +39,8 @@ void Connection::openImpl(const QString& path, const QByteArray& key, int flags)
     sqlite3_exec(db, "pragma temp_store=memory; pragma cache_size=-65536", nullptr, nullptr, nullptr);
     m_db = db;
     m_path = path;
+    if (m_key.constData() != key.constData())
+        m_key = QByteArray(key.constData(), key.size());
     m_depth = 0;
     m_notes.clear();
     m_committed.clear();
@@ -55,6 +58,23 @@ void Connection::create(const QString& path, const QByteArray& key)
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("database file already exists: %1").arg(path));
     openImpl(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+}
+
+void Connection::reopen()
+{
+    if (m_path.isEmpty())
+        throw DbError(QStringLiteral("database is not open"));
+    const QString path = m_path;
+    open(path, m_key);
+}
+
+void Connection::openWithKeyOf(const Connection& other, const QString& path, bool create)
+{
+    const QByteArray key = other.m_key;
+    if (create)
+        this->create(path, key);
+    else
+        open(path, key);
 }
 
 void Connection::close()

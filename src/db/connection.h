@@ -21,6 +21,11 @@ public:
     // Creates a new encrypted file (used by deployment only).
     void create(const QString& path, const QByteArray& key);
     void close();
+    // Opens the file last opened again, with the same key: after maintenance replaced the file.
+    void reopen();
+    // Opens (or, with create, makes) another file with the key `other` was opened with: a backup
+    // written or checked beside the open database. The key itself never leaves the connections.
+    void openWithKeyOf(const Connection& other, const QString& path, bool create = false);
     bool isOpen() const { return m_db != nullptr; }
     const QString& path() const { return m_path; }
 
@@ -67,6 +72,7 @@ private:
     void openImpl(const QString& path, const QByteArray& key, int flags);
     sqlite3* m_db = nullptr;
     QString m_path;
+    QByteArray m_key;
     FailureInjector m_injector;
     int m_depth = 0;
     int m_nextSavepoint = 0;

@@ -24,6 +24,9 @@ TestProgram::TestProgram()
         look::install(*a);
     m_dirPath = m_dir.path() + QLatin1Char('/');
     TestDatabase::deliverInto(m_dirPath);
+    // The automatic backup at exit goes below the home folder: a temporary one, never the tester's.
+    QDir().mkpath(m_dirPath + QStringLiteral("home"));
+    qputenv("HOME", QFile::encodeName(m_dirPath + QStringLiteral("home")));
     m_app = std::make_unique<App>(messages, modal);
 }
 

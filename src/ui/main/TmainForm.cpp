@@ -253,8 +253,8 @@ void TmainForm::buildStatusBar()
         int width;
         const char* text;
         const char* name;
-    } panels[] = { { 400, "澄栎软件工作室  服务热线：400-000-0000", "vendorPanel" },
-        { 160, " 操作人员：", "operatorPanel" }, { 300, "本软件使用单位：", "organisationPanel" } };
+    } panels[] = { { 400, "", "vendorPanel" }, { 160, " 操作人员：", "operatorPanel" },
+        { 300, "本软件使用单位：", "organisationPanel" } };
     for (const auto& p : panels) {
         auto* l = new QLabel(QString::fromUtf8(p.text), this);
         l->setObjectName(QString::fromUtf8(p.name));
@@ -374,6 +374,7 @@ bool TmainForm::exitProgram()
     if (!m_app.messages().question(QStringLiteral("您确定退出本系统吗？"), {}, this))
         return false;
     m_exiting = true;
+    emit exitConfirmed();
     hide();
     m_app.loginForm()->close();
     return true;

@@ -49,6 +49,10 @@ public:
     QToolButton* pageButton(const QString& id) const;
     QAction* menuAction(const QString& id) const;
 
+signals:
+    // The operator answered the exit question with OK; the program ends once the handlers return.
+    void exitConfirmed();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;

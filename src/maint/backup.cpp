@@ -1,0 +1,174 @@
+#include "backup.h"
+#include "db/connection.h"
+#include "db/db_error.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlcipher/sqlite3.h>
+#include <unistd.h>
+
+namespace maint {
+namespace {
+
+// Pages copied per step, so a long copy can report its progress.
+constexpr int kPagesPerStep = 256;
+
+QString systemText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Forces the written file to the disk before it is renamed over a good one.
+bool syncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void copyPages(Connection& source, Connection& target, const Progress& progress)
+{
+    sqlite3_backup* b = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
+    if (!b)
+        throw MaintenanceError(target.lastError());
+    int rc = SQLITE_OK;
+    do {
+        rc = sqlite3_backup_step(b, kPagesPerStep);
+        if (progress) {
+            const int total = sqlite3_backup_pagecount(b);
+            progress(total - sqlite3_backup_remaining(b), total);
+        }
+    } while (rc == SQLITE_OK);
+    const int finish = sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE || finish != SQLITE_OK)
+        throw MaintenanceError(target.lastError());
+}
+
+} // namespace
+
+QString manualBackupPath(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("dispatch.kvb"));
+}
+
+QString exitBackupName(const QDate& day)
+{
+    return QStringLiteral("dispatch") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".kvb");
+}
+
+QString defaultBackupFolder(const QString& programDir)
+{
+    return QDir(programDir).filePath(QStringLiteral("backup"));
+}
+
+QString exitBackupFolder(const QString& setting, const QString& programDir)
+{
+    const QString s = setting.trimmed();
+    if (s.isEmpty())
+        return QDir::home().filePath(QStringLiteral("qzbak"));
+    return QDir::cleanPath(QDir(programDir).absoluteFilePath(s));
+}
+
+QString quickCheck(Connection& db)
+{
+    try {
+        sqlite3_stmt* st = db.prepare(QStringLiteral("pragma quick_check"));
+        QStringList problems;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            const QString line = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            if (line != QLatin1String("ok"))
+                problems.append(line);
+        }
+        if (rc != SQLITE_DONE)
+            problems.append(db.lastError());
+        sqlite3_finalize(st);
+        return problems.join(QLatin1Char('\n'));
+    } catch (const DbError& e) {
+        return e.engineText();
+    }
+}
+
+void copyDatabase(Connection& db, const QString& target, const Progress& progress)
+{
+    if (!db.isOpen())
+        throw MaintenanceError(QStringLiteral("数据库未打开。"));
+    const QString temp = target + QStringLiteral(".tmp");
+    if (QFileInfo::exists(temp) && !QFile::remove(temp))
+        throw MaintenanceError(QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(temp)));
+    try {
+        Connection source;
+        source.openWithKeyOf(db, db.path());
+        Connection copy;
+        copy.openWithKeyOf(db, temp, true);
+        copyPages(source, copy, progress);
+    } catch (const DbError& e) {
+        QFile::remove(temp);
+        throw MaintenanceError(e.engineText());
+    } catch (const MaintenanceError&) {
+        QFile::remove(temp);
+        throw;
+    }
+    // Readable by its owner only, like the database.
+    QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!syncFile(temp)) {
+        const int err = errno;
+        QFile::remove(temp);
+        throw MaintenanceError(systemText(err));
+    }
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int err = errno;
+        QFile::remove(temp);
+        throw MaintenanceError(systemText(err));
+    }
+}
+
+QStringList expiredExitBackups(const QString& folder, const QDate& today)
+{
+    static const QRegularExpression name(QStringLiteral("^dispatch(\\d{6})\\.kvb$"));
+    QStringList expired;
+    const QDate limit = today.addDays(-30);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QFileInfo& f : files) {
+        const QRegularExpressionMatch m = name.match(f.fileName());
+        if (!m.hasMatch())
+            continue;
+        // yymmdd: the years of this century.
+        QDate day = QDate::fromString(m.captured(1), QStringLiteral("yyMMdd"));
+        if (!day.isValid())
+            continue;
+        if (day.year() < 2000)
+            day = day.addYears(100);
+        if (day < limit)
+            expired.append(f.absoluteFilePath());
+    }
+    return expired;
+}
+
+bool exitBackup(Connection& db, const QString& folder, const QDate& today)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    // A damaged database is not copied over the last good backups.
+    if (!db.isOpen() || !quickCheck(db).isEmpty())
+        return false;
+    bool written = false;
+    try {
+        copyDatabase(db, QDir(folder).filePath(exitBackupName(today)));
+        written = true;
+    } catch (const MaintenanceError&) {
+    }
+    for (const QString& f : expiredExitBackups(folder, today))
+        QFile::remove(f);
+    return written;
+}
+
+} // namespace maint

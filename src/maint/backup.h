@@ -1,0 +1,39 @@
+#pragma once
+#include "maintenance_error.h"
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+// Backups of the open database: a consistent copy of its committed state, written under a
+// temporary name and renamed over the target only when complete.
+namespace maint {
+
+// "dispatch.kvb" in the folder.
+QString manualBackupPath(const QString& folder);
+// "dispatch" + yymmdd + ".kvb": one automatic backup per day.
+QString exitBackupName(const QDate& day);
+// The program's default folder for manual backups: program directory + "backup".
+QString defaultBackupFolder(const QString& programDir);
+// The automatic backups' folder: the setting when given (relative to the program directory),
+// else "qzbak" in the user's home.
+QString exitBackupFolder(const QString& setting, const QString& programDir);
+
+// Empty when the open database passes the engine's quick check, else the engine's report.
+QString quickCheck(Connection& db);
+
+// Copies what the open database has committed (another connection reads it, so a transaction
+// of `db` still open is not in the copy) to `target`. Throws MaintenanceError naming the cause;
+// an earlier file at `target` then stays as it was.
+void copyDatabase(Connection& db, const QString& target, const Progress& progress = {});
+
+// The automatic backups in the folder whose date (from the name) is more than 30 days before
+// `today`. Files named otherwise are never listed.
+QStringList expiredExitBackups(const QString& folder, const QDate& today);
+
+// The backup made at exit: creates the folder when missing, skips a damaged database, copies and
+// then removes the expired backups. Never throws; false when no backup was written.
+bool exitBackup(Connection& db, const QString& folder, const QDate& today);
+
+} // namespace maint
