@@ -4,81 +4,62 @@
 #include "app/app.h"
 #include "care_records.h"
 #include "db/db_error.h"
-#include "print/TQorinPreview.h"
-#include "print/exporter.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include "ui/tool_bar.h"
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 ThljlForm::ThljlForm(App& app)
     : m_app(app)
-    , m_from(new DateField(this))
-    , m_to(new DateField(this))
-    , m_name(new QLineEdit(this))
-    , m_query(new QPushButton(QStringLiteral("查询"), this))
-    , m_grid(new DataGrid(this))
 {
     setObjectName(QStringLiteral("ThljlForm"));
     setWindowTitle(QStringLiteral("客户护理统计"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    m_from->setObjectName(QStringLiteral("from"));
-    m_to->setObjectName(QStringLiteral("to"));
-    m_name->setObjectName(QStringLiteral("customerName"));
-    m_query->setObjectName(QStringLiteral("query"));
-    m_query->setAutoDefault(false);
-    m_grid->setObjectName(QStringLiteral("grid"));
 
-    QToolBar* bar = newWindowToolBar(this);
-    addToolButton(bar, QStringLiteral("add"), QStringLiteral("护理"), QStyle::SP_FileDialogNewFolder,
-        [this] { addRecord(); });
-    addToolButton(bar, QStringLiteral("edit"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
-        [this] { editRecord(); });
-    addToolButton(bar, QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
-        [this] { deleteRecord(); });
-    addToolButton(bar, QStringLiteral("print"), QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView,
-        [this] { print(); });
-    addToolButton(bar, QStringLiteral("export"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
-        [this] { exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("客户护理统计")); });
-    addToolButton(bar, QStringLiteral("quit"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
-        [this] { reject(); });
-
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("护理日期："), this));
-    filters->addWidget(m_from);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    filters->addWidget(m_to);
-    filters->addSpacing(8);
-    filters->addWidget(new QLabel(QStringLiteral("客户姓名："), this));
-    filters->addWidget(m_name);
-    filters->addWidget(m_query);
-    filters->addStretch();
-    m_name->setFixedWidth(100);
-
+    ListDescription d;
+    // The period gives the query's parameters; the name filters the rows held.
+    d.conditions = {
+        ListCondition::period(
+            QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("护理日期："), {}, { 0, 1 }),
+        ListCondition::contains(QStringLiteral("customerName"), QStringLiteral("客户姓名："),
+            { QStringLiteral("客户") }, { 0, 3 })
+            .width(100),
+    };
+    d.columnStretches = { { 5, 1 } };
+    d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 4 }, [this] { query(); } };
+    d.tools = {
+        ListTool { QStringLiteral("add"), QStringLiteral("护理"), QStyle::SP_FileDialogNewFolder,
+            [this] { addRecord(); } },
+        ListTool { QStringLiteral("edit"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
+            [this] { editRecord(); } },
+        ListTool { QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
+            [this] { deleteRecord(); } },
+        ListTool::print(),
+        ListTool::exportList(),
+        ListTool::close(),
+    };
+    d.columns = { { QStringLiteral("日期"), 90 }, { QStringLiteral("客户"), 90 },
+        { QStringLiteral("健康情况"), 222 }, { QStringLiteral("护理及用药情况"), 360 } };
+    d.exportName = QStringLiteral("客户护理统计");
+    d.report = [this] {
+        return ThljlreportForm::layout(
+            fromField()->dateValue(), toField()->dateValue(), QDateTime::currentDateTime());
+    };
+    m_frame = new ListFrame(*this, app.dm().ADOQ_khhlqk, app.messages(), std::move(d));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
-    lay->addWidget(bar);
-    lay->addLayout(filters);
-    lay->addWidget(m_grid, 1);
+    m_frame->addTo(*lay);
     resize(1000, 560);
 
-    m_grid->setQuery(&app.dm().ADOQ_khhlqk);
-    m_grid->setColumns({ { QStringLiteral("日期"), 90 }, { QStringLiteral("客户"), 90 },
-        { QStringLiteral("健康情况"), 222 }, { QStringLiteral("护理及用药情况"), 360 } });
-    connect(m_query, &QPushButton::clicked, this, &ThljlForm::query);
-    connect(m_grid, &DataGrid::rowActivated, this, [this](int) { editRecord(); });
+    connect(grid(), &DataGrid::rowActivated, this, [this](int) { editRecord(); });
     installEnterMovesFocus(this);
-    installEnterRunsSearch({ m_from, m_to, m_name }, m_query);
-    app.inputMethods().registerFields({ m_name });
+    app.inputMethods().registerFields({ nameField() });
     // Saves and deletes, here or on the desk, show at once while the window is open.
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
         if (touches(changes, Subject::CareRecord) && m_app.dm().ADOQ_khhlqk.isOpen())
@@ -86,17 +67,40 @@ ThljlForm::ThljlForm(App& app)
     });
 }
 
+DateField* ThljlForm::fromField() const
+{
+    return m_frame->field<DateField>(QStringLiteral("from"));
+}
+DateField* ThljlForm::toField() const
+{
+    return m_frame->field<DateField>(QStringLiteral("to"));
+}
+QLineEdit* ThljlForm::nameField() const
+{
+    return m_frame->field<QLineEdit>(QStringLiteral("customerName"));
+}
+QPushButton* ThljlForm::queryButton() const
+{
+    return m_frame->searchButton();
+}
+DataGrid* ThljlForm::grid() const
+{
+    return m_frame->grid();
+}
 QToolButton* ThljlForm::toolButton(const QString& objectName) const
 {
-    return findChild<QToolButton*>(objectName);
+    for (QToolButton* b : m_frame->toolButtons())
+        if (b->objectName() == objectName)
+            return b;
+    return nullptr;
 }
 
 void ThljlForm::openPeriod()
 {
     Query& q = m_app.dm().ADOQ_khhlqk;
     q.close();
-    q.setParam(QStringLiteral("time1"), m_from->dateText());
-    q.setParam(QStringLiteral("time2"), m_to->dateText());
+    q.setParam(QStringLiteral("time1"), fromField()->dateText());
+    q.setParam(QStringLiteral("time2"), toField()->dateText());
     q.open();
 }
 
@@ -108,15 +112,15 @@ void ThljlForm::reload()
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    m_grid->applyLayout();
+    grid()->applyLayout();
 }
 
 void ThljlForm::openFromMain()
 {
     const QDate today = QDate::currentDate();
-    m_name->clear();
-    m_from->setDateValue(QDate(today.year(), today.month(), 1));
-    m_to->setDateValue(today);
+    m_frame->clear();
+    fromField()->setDateValue(QDate(today.year(), today.month(), 1));
+    toField()->setDateValue(today);
     m_app.dm().ADOQ_khhlqk.clearFilter();
     try {
         openPeriod();
@@ -124,24 +128,20 @@ void ThljlForm::openFromMain()
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    m_grid->applyLayout();
+    grid()->applyLayout();
     m_app.modal().run(*this);
 }
 
 void ThljlForm::query()
 {
-    Query& q = m_app.dm().ADOQ_khhlqk;
     try {
         openPeriod();
     } catch (const DbError& e) {
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    Filter f;
-    if (!m_name->text().trimmed().isEmpty())
-        f.contains(QStringLiteral("客户"), m_name->text().trimmed());
-    q.setFilter(f);
-    m_grid->applyLayout();
+    m_app.dm().ADOQ_khhlqk.setFilter(m_frame->filter());
+    grid()->applyLayout();
 }
 
 void ThljlForm::addRecord()
@@ -180,15 +180,5 @@ void ThljlForm::deleteRecord()
 
 TQorinPreview* ThljlForm::print()
 {
-    const ReportLayout layout
-        = ThljlreportForm::layout(m_from->dateValue(), m_to->dateValue(), QDateTime::currentDateTime());
-    return TQorinPreview::open(layout, m_app.dm().ADOQ_khhlqk, m_app.messages(), this);
-}
-
-void ThljlForm::done(int result)
-{
-    Query& q = m_app.dm().ADOQ_khhlqk;
-    q.clearFilter();
-    q.close();
-    QDialog::done(result);
+    return m_frame->print();
 }

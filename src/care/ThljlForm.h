@@ -1,10 +1,10 @@
 #pragma once
-#include "db/filter.h"
 #include <QDialog>
 
 class App;
 class DataGrid;
 class DateField;
+class ListFrame;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -24,14 +24,12 @@ public:
     void deleteRecord(); // "删除"
     TQorinPreview* print(); // "打印"
 
-    DateField* fromField() const { return m_from; }
-    DateField* toField() const { return m_to; }
-    QLineEdit* nameField() const { return m_name; }
-    QPushButton* queryButton() const { return m_query; }
-    DataGrid* grid() const { return m_grid; }
+    DateField* fromField() const;
+    DateField* toField() const;
+    QLineEdit* nameField() const;
+    QPushButton* queryButton() const;
+    DataGrid* grid() const;
     QToolButton* toolButton(const QString& objectName) const;
-
-    void done(int result) override;
 
 private:
     // Re-runs the period query with the window's dates; the filter in force stays.
@@ -39,9 +37,5 @@ private:
     void reload();
 
     App& m_app;
-    DateField* m_from;
-    DateField* m_to;
-    QLineEdit* m_name;
-    QPushButton* m_query;
-    DataGrid* m_grid;
+    ListFrame* m_frame;
 };

@@ -3,22 +3,17 @@
 #include "TtsfwsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
-#include "print/TQorinPreview.h"
-#include "print/exporter.h"
 #include "special_services.h"
 #include "status.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include "ui/tool_bar.h"
 #include <QComboBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -28,72 +23,55 @@ const QString kAllStatuses = QStringLiteral("所有状态");
 
 TtsfwForm::TtsfwForm(App& app)
     : m_app(app)
-    , m_from(new DateField(this))
-    , m_to(new DateField(this))
-    , m_name(new QLineEdit(this))
-    , m_status(new QComboBox(this))
-    , m_query(new QPushButton(QStringLiteral("查询"), this))
-    , m_grid(new DataGrid(this))
 {
     setObjectName(QStringLiteral("TtsfwForm"));
     setWindowTitle(QStringLiteral("特殊服务统计"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    m_from->setObjectName(QStringLiteral("from"));
-    m_to->setObjectName(QStringLiteral("to"));
-    m_name->setObjectName(QStringLiteral("customerName"));
-    m_status->setObjectName(QStringLiteral("status"));
-    m_query->setObjectName(QStringLiteral("query"));
-    m_query->setAutoDefault(false);
-    m_grid->setObjectName(QStringLiteral("grid"));
-    m_status->addItems({ kAllStatuses, servicestatus::kNew, servicestatus::kSettled });
 
-    QToolBar* bar = newWindowToolBar(this);
-    addToolButton(bar, QStringLiteral("add"), QStringLiteral("服务"), QStyle::SP_FileDialogNewFolder,
-        [this] { addService(); });
-    addToolButton(bar, QStringLiteral("edit"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
-        [this] { editService(); });
-    addToolButton(bar, QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
-        [this] { deleteService(); });
-    addToolButton(bar, QStringLiteral("print"), QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView,
-        [this] { print(); });
-    addToolButton(bar, QStringLiteral("export"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
-        [this] { exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("特殊服务统计")); });
-    addToolButton(bar, QStringLiteral("quit"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
-        [this] { reject(); });
-
-    auto* filters = new QHBoxLayout;
-    filters->addWidget(new QLabel(QStringLiteral("服务日期："), this));
-    filters->addWidget(m_from);
-    filters->addWidget(new QLabel(QStringLiteral("至"), this));
-    filters->addWidget(m_to);
-    filters->addSpacing(8);
-    filters->addWidget(new QLabel(QStringLiteral("客户姓名："), this));
-    filters->addWidget(m_name);
-    filters->addWidget(new QLabel(QStringLiteral("状态："), this));
-    filters->addWidget(m_status);
-    filters->addWidget(m_query);
-    filters->addStretch();
-    m_name->setFixedWidth(100);
-
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->addWidget(bar);
-    lay->addLayout(filters);
-    lay->addWidget(m_grid, 1);
-    resize(1000, 560);
-
-    m_grid->setQuery(&app.dm().ADOQ_tsfw);
-    m_grid->setColumns({ { QStringLiteral("护工编号"), 70 }, { QStringLiteral("服务日期"), 70 },
+    ListDescription d;
+    // The period gives the query's parameters; name and status filter the rows held.
+    d.conditions = {
+        ListCondition::period(
+            QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("服务日期："), {}, { 0, 1 }),
+        ListCondition::contains(QStringLiteral("customerName"), QStringLiteral("客户姓名："),
+            { QStringLiteral("客户") }, { 0, 3 })
+            .width(100),
+        ListCondition::choice(QStringLiteral("status"), QStringLiteral("状态："), QStringLiteral("状态"),
+            { kAllStatuses, servicestatus::kNew, servicestatus::kSettled }, { 0, 5 }),
+    };
+    d.columnStretches = { { 7, 1 } };
+    d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 6 }, [this] { query(); } };
+    d.tools = {
+        ListTool { QStringLiteral("add"), QStringLiteral("服务"), QStyle::SP_FileDialogNewFolder,
+            [this] { addService(); } },
+        ListTool { QStringLiteral("edit"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
+            [this] { editService(); } },
+        ListTool { QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
+            [this] { deleteService(); } },
+        ListTool::print(),
+        ListTool::exportList(),
+        ListTool::close(),
+    };
+    d.columns = { { QStringLiteral("护工编号"), 70 }, { QStringLiteral("服务日期"), 70 },
         { QStringLiteral("客户"), 70 }, { QStringLiteral("状态"), 50 }, { QStringLiteral("服务项目"), 118 },
         { QStringLiteral("金额"), 60, GridColumn::Money }, { QStringLiteral("说明"), 150 },
         { QStringLiteral("操作员"), 70 }, { QStringLiteral("操作日期"), 70 },
-        { QStringLiteral("缴款日期"), 70 }, { QStringLiteral("缴款单号"), 70 } });
-    connect(m_query, &QPushButton::clicked, this, &TtsfwForm::query);
-    connect(m_status, &QComboBox::currentIndexChanged, this, &TtsfwForm::statusChanged);
-    connect(m_grid, &DataGrid::rowActivated, this, [this](int) { editService(); });
+        { QStringLiteral("缴款日期"), 70 }, { QStringLiteral("缴款单号"), 70 } };
+    d.exportName = QStringLiteral("特殊服务统计");
+    d.report = [this] {
+        return TtsfwreportForm::layout(
+            fromField()->dateValue(), toField()->dateValue(), QDateTime::currentDateTime());
+    };
+    m_frame = new ListFrame(*this, app.dm().ADOQ_tsfw, app.messages(), std::move(d));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    m_frame->addTo(*lay);
+    resize(1000, 560);
+
+    connect(statusList(), &QComboBox::currentIndexChanged, this, &TtsfwForm::statusChanged);
+    connect(grid(), &DataGrid::rowActivated, this, [this](int) { editService(); });
     installEnterMovesFocus(this);
-    installEnterRunsSearch({ m_from, m_to, m_name }, m_query);
-    app.inputMethods().registerFields({ m_name });
+    app.inputMethods().registerFields({ nameField() });
     // Saves and deletes, here or on the desk, show at once while the window is open.
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
         if (touches(changes, Subject::SpecialService) && m_app.dm().ADOQ_tsfw.isOpen())
@@ -101,17 +79,44 @@ TtsfwForm::TtsfwForm(App& app)
     });
 }
 
+DateField* TtsfwForm::fromField() const
+{
+    return m_frame->field<DateField>(QStringLiteral("from"));
+}
+DateField* TtsfwForm::toField() const
+{
+    return m_frame->field<DateField>(QStringLiteral("to"));
+}
+QLineEdit* TtsfwForm::nameField() const
+{
+    return m_frame->field<QLineEdit>(QStringLiteral("customerName"));
+}
+QComboBox* TtsfwForm::statusList() const
+{
+    return m_frame->field<QComboBox>(QStringLiteral("status"));
+}
+QPushButton* TtsfwForm::queryButton() const
+{
+    return m_frame->searchButton();
+}
+DataGrid* TtsfwForm::grid() const
+{
+    return m_frame->grid();
+}
 QToolButton* TtsfwForm::toolButton(const QString& objectName) const
 {
-    return findChild<QToolButton*>(objectName);
+    for (QToolButton* b : m_frame->toolButtons())
+        if (b->objectName() == objectName)
+            return b;
+    return nullptr;
 }
 
 void TtsfwForm::openPeriod()
 {
     Query& q = m_app.dm().ADOQ_tsfw;
     q.close();
-    q.setParam(QStringLiteral("time1"), m_from->dateText());
-    q.setParam(QStringLiteral("time2"), m_to->dateText());
+    q.setParam(QStringLiteral("time1"), fromField()->dateText());
+    q.setParam(QStringLiteral("time2"), toField()->dateText());
     q.open();
 }
 
@@ -123,19 +128,18 @@ void TtsfwForm::reload()
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    m_grid->applyLayout();
+    grid()->applyLayout();
 }
 
 void TtsfwForm::openFromMain()
 {
     const QDate today = QDate::currentDate();
     {
-        const QSignalBlocker block(m_status);
-        m_status->setCurrentIndex(0);
+        const QSignalBlocker block(statusList());
+        m_frame->clear();
     }
-    m_name->clear();
-    m_from->setDateValue(QDate(today.year(), today.month(), 1));
-    m_to->setDateValue(today);
+    fromField()->setDateValue(QDate(today.year(), today.month(), 1));
+    toField()->setDateValue(today);
     m_app.dm().ADOQ_tsfw.clearFilter();
     try {
         openPeriod();
@@ -143,26 +147,20 @@ void TtsfwForm::openFromMain()
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    m_grid->applyLayout();
+    grid()->applyLayout();
     m_app.modal().run(*this);
 }
 
 void TtsfwForm::query()
 {
-    Query& q = m_app.dm().ADOQ_tsfw;
     try {
         openPeriod();
     } catch (const DbError& e) {
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    Filter f;
-    if (!m_name->text().trimmed().isEmpty())
-        f.contains(QStringLiteral("客户"), m_name->text().trimmed());
-    if (m_status->currentText() != kAllStatuses)
-        f.equals(QStringLiteral("状态"), m_status->currentText());
-    q.setFilter(f);
-    m_grid->applyLayout();
+    m_app.dm().ADOQ_tsfw.setFilter(m_frame->filter());
+    grid()->applyLayout();
 }
 
 void TtsfwForm::statusChanged()
@@ -171,8 +169,8 @@ void TtsfwForm::statusChanged()
     if (!q.isOpen())
         return;
     Filter f;
-    if (m_status->currentText() != kAllStatuses)
-        f.equals(QStringLiteral("状态"), m_status->currentText());
+    if (statusList()->currentText() != kAllStatuses)
+        f.equals(QStringLiteral("状态"), statusList()->currentText());
     q.setFilter(f);
 }
 
@@ -220,15 +218,5 @@ void TtsfwForm::deleteService()
 
 TQorinPreview* TtsfwForm::print()
 {
-    const ReportLayout layout
-        = TtsfwreportForm::layout(m_from->dateValue(), m_to->dateValue(), QDateTime::currentDateTime());
-    return TQorinPreview::open(layout, m_app.dm().ADOQ_tsfw, m_app.messages(), this);
-}
-
-void TtsfwForm::done(int result)
-{
-    Query& q = m_app.dm().ADOQ_tsfw;
-    q.clearFilter();
-    q.close();
-    QDialog::done(result);
+    return m_frame->print();
 }

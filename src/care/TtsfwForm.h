@@ -1,10 +1,10 @@
 #pragma once
-#include "db/filter.h"
 #include <QDialog>
 
 class App;
 class DataGrid;
 class DateField;
+class ListFrame;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -27,15 +27,13 @@ public:
     void deleteService(); // "删除"
     TQorinPreview* print(); // "打印"
 
-    DateField* fromField() const { return m_from; }
-    DateField* toField() const { return m_to; }
-    QLineEdit* nameField() const { return m_name; }
-    QComboBox* statusList() const { return m_status; }
-    QPushButton* queryButton() const { return m_query; }
-    DataGrid* grid() const { return m_grid; }
+    DateField* fromField() const;
+    DateField* toField() const;
+    QLineEdit* nameField() const;
+    QComboBox* statusList() const;
+    QPushButton* queryButton() const;
+    DataGrid* grid() const;
     QToolButton* toolButton(const QString& objectName) const;
-
-    void done(int result) override;
 
 private:
     // Re-runs the period query with the window's dates; the filter in force stays.
@@ -43,10 +41,5 @@ private:
     void reload();
 
     App& m_app;
-    DateField* m_from;
-    DateField* m_to;
-    QLineEdit* m_name;
-    QComboBox* m_status;
-    QPushButton* m_query;
-    DataGrid* m_grid;
+    ListFrame* m_frame;
 };
