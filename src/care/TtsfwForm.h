@@ -34,6 +34,7 @@ public:
     QPushButton* queryButton() const;
     DataGrid* grid() const;
     QToolButton* toolButton(const QString& objectName) const;
+    ListFrame* frame() const { return m_frame; }
 
 private:
     // Re-runs the period query with the window's dates; the filter in force stays.

@@ -11,6 +11,7 @@
 #include "fees/window_support.h"
 #include "print/TQorinPreview.h"
 #include "ui/fields.h"
+#include "ui/list_frame.h"
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -345,6 +346,18 @@ private slots:
         QCOMPARE(preview->document().rowCount(), 2);
         QVERIFY(preview->document().pageTexts(0).contains("统计日期：2024-03-01 至 2024-03-31"));
         preview->close();
+        // "导出" writes the listed rows under the grid's headings.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("services.csv");
+        QVERIFY(w->frame()->exportList(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines
+            = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith("护工编号,服务日期,客户,状态,服务项目,金额"), qPrintable(lines[0]));
+        QVERIFY2(lines[1].contains("张桂兰") && lines[1].contains("10.10"), qPrintable(lines[1]));
+        QVERIFY2(lines[2].contains("30.30"), qPrintable(lines[2]));
     }
 
     void careFromTheDeskAndTheStatistics()
