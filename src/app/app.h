@@ -21,6 +21,8 @@ class TsjysForm;
 class TxtjsForm;
 class TysgcForm;
 class TfyjsForm;
+class ThljlForm;
+class ThljlsForm;
 class ThlysgForm;
 class ThlyxgForm;
 class TkhjfmxForm;
@@ -28,6 +30,8 @@ class TkhjftjForm;
 class TkhjsForm;
 class TmrtxForm;
 class TsxgcxForm;
+class TtsfwForm;
+class TtsfwsForm;
 class TkhxxsForm;
 class TkhzlForm;
 class TqsxxForm;
@@ -74,6 +78,10 @@ public:
     TkhjfmxForm* khjfmxForm() const { return m_khjfmx; }
     ThlysgForm* hlysgForm() const { return m_hlysg; }
     TkhjsForm* khjsForm() const { return m_khjs; }
+    TtsfwsForm* tsfwsForm() const { return m_tsfws; }
+    ThljlsForm* hljlsForm() const { return m_hljls; }
+    TtsfwForm* tsfwForm() const { return m_tsfw; }
+    ThljlForm* hljlForm() const { return m_hljl; }
     TmrtxForm* mrtxForm() const { return m_mrtx; }
     TkhjftjForm* khjftjForm() const { return m_khjftj; }
     TsxgcxForm* sxgcxForm() const { return m_sxgcx; }
@@ -109,8 +117,7 @@ signals:
 
 private:
     void createWindows();
-    template <class W>
-    W* make();
+    template <class W> W* make();
 
     Messages& m_messages;
     ModalRunner& m_modal;
@@ -129,6 +136,10 @@ private:
     TkhjfmxForm* m_khjfmx = nullptr;
     ThlysgForm* m_hlysg = nullptr;
     TkhjsForm* m_khjs = nullptr;
+    TtsfwsForm* m_tsfws = nullptr;
+    ThljlsForm* m_hljls = nullptr;
+    TtsfwForm* m_tsfw = nullptr;
+    ThljlForm* m_hljl = nullptr;
     TmrtxForm* m_mrtx = nullptr;
     TkhjftjForm* m_khjftj = nullptr;
     TsxgcxForm* m_sxgcx = nullptr;

@@ -9,6 +9,11 @@
 #include "auth/TuserinfoForm.h"
 #include "auth/auth_commands.h"
 #include "auth/sign_in.h"
+#include "care/ThljlForm.h"
+#include "care/ThljlsForm.h"
+#include "care/TtsfwForm.h"
+#include "care/TtsfwsForm.h"
+#include "care/care_commands.h"
 #include "customers/TkhxxsForm.h"
 #include "customers/TkhzlForm.h"
 #include "customers/TqsxxForm.h"
@@ -122,8 +127,12 @@ void App::createWindows()
     m_khzl = make<TkhzlForm>();
     m_qsxx = make<TqsxxForm>();
     m_khjfmx = make<TkhjfmxForm>();
+    m_tsfws = make<TtsfwsForm>();
+    m_hljls = make<ThljlsForm>();
     m_hlysg = make<ThlysgForm>();
     m_khjs = make<TkhjsForm>();
+    m_tsfw = make<TtsfwForm>();
+    m_hljl = make<ThljlForm>();
     m_mrtx = make<TmrtxForm>();
     m_khjftj = make<TkhjftjForm>();
     m_sxgcx = make<TsxgcxForm>();
@@ -138,6 +147,7 @@ void App::createWindows()
     installMaintCommands(*this,
         maint::exitBackupFolder(
             settingsfile::readValue(settingsPath(), QStringLiteral("BackupDir")), m_programDir));
+    installCareCommands(*this);
 }
 
 void App::showSignIn()

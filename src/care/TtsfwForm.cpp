@@ -1,0 +1,222 @@
+#include "TtsfwForm.h"
+#include "TtsfwreportForm.h"
+#include "TtsfwsForm.h"
+#include "app/app.h"
+#include "db/db_error.h"
+#include "special_services.h"
+#include "status.h"
+#include "ui/change_watch.h"
+#include "ui/fields.h"
+#include "ui/grid.h"
+#include "ui/list_frame.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAllStatuses = QStringLiteral("所有状态");
+}
+
+TtsfwForm::TtsfwForm(App& app)
+    : m_app(app)
+{
+    setObjectName(QStringLiteral("TtsfwForm"));
+    setWindowTitle(QStringLiteral("特殊服务统计"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
+    ListDescription d;
+    // The period gives the query's parameters; name and status filter the rows held.
+    d.conditions = {
+        ListCondition::period(
+            QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("服务日期："), {}, { 0, 1 }),
+        ListCondition::contains(QStringLiteral("customerName"), QStringLiteral("客户姓名："),
+            { QStringLiteral("客户") }, { 0, 3 })
+            .width(100),
+        ListCondition::choice(QStringLiteral("status"), QStringLiteral("状态："), QStringLiteral("状态"),
+            { kAllStatuses, servicestatus::kNew, servicestatus::kSettled }, { 0, 5 }),
+    };
+    d.columnStretches = { { 7, 1 } };
+    d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 6 }, [this] { query(); } };
+    d.tools = {
+        ListTool { QStringLiteral("add"), QStringLiteral("服务"), QStyle::SP_FileDialogNewFolder,
+            [this] { addService(); } },
+        ListTool { QStringLiteral("edit"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
+            [this] { editService(); } },
+        ListTool { QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
+            [this] { deleteService(); } },
+        ListTool::print(),
+        ListTool::exportList(),
+        ListTool::close(),
+    };
+    d.columns = { { QStringLiteral("护工编号"), 70 }, { QStringLiteral("服务日期"), 70 },
+        { QStringLiteral("客户"), 70 }, { QStringLiteral("状态"), 50 }, { QStringLiteral("服务项目"), 118 },
+        { QStringLiteral("金额"), 60, GridColumn::Money }, { QStringLiteral("说明"), 150 },
+        { QStringLiteral("操作员"), 70 }, { QStringLiteral("操作日期"), 70 },
+        { QStringLiteral("缴款日期"), 70 }, { QStringLiteral("缴款单号"), 70 } };
+    d.exportName = QStringLiteral("特殊服务统计");
+    d.report = [this] {
+        return TtsfwreportForm::layout(
+            fromField()->dateValue(), toField()->dateValue(), QDateTime::currentDateTime());
+    };
+    m_frame = new ListFrame(*this, app.dm().ADOQ_tsfw, app.messages(), std::move(d));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    m_frame->addTo(*lay);
+    resize(1000, 560);
+
+    connect(statusList(), &QComboBox::currentIndexChanged, this, &TtsfwForm::statusChanged);
+    connect(grid(), &DataGrid::rowActivated, this, [this](int) { editService(); });
+    installEnterMovesFocus(this);
+    app.inputMethods().registerFields({ nameField() });
+    // Saves and deletes, here or on the desk, show at once while the window is open.
+    new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
+        if (touches(changes, Subject::SpecialService) && m_app.dm().ADOQ_tsfw.isOpen())
+            reload();
+    });
+}
+
+DateField* TtsfwForm::fromField() const
+{
+    return m_frame->field<DateField>(QStringLiteral("from"));
+}
+DateField* TtsfwForm::toField() const
+{
+    return m_frame->field<DateField>(QStringLiteral("to"));
+}
+QLineEdit* TtsfwForm::nameField() const
+{
+    return m_frame->field<QLineEdit>(QStringLiteral("customerName"));
+}
+QComboBox* TtsfwForm::statusList() const
+{
+    return m_frame->field<QComboBox>(QStringLiteral("status"));
+}
+QPushButton* TtsfwForm::queryButton() const
+{
+    return m_frame->searchButton();
+}
+DataGrid* TtsfwForm::grid() const
+{
+    return m_frame->grid();
+}
+QToolButton* TtsfwForm::toolButton(const QString& objectName) const
+{
+    for (QToolButton* b : m_frame->toolButtons())
+        if (b->objectName() == objectName)
+            return b;
+    return nullptr;
+}
+
+void TtsfwForm::openPeriod()
+{
+    Query& q = m_app.dm().ADOQ_tsfw;
+    q.close();
+    q.setParam(QStringLiteral("time1"), fromField()->dateText());
+    q.setParam(QStringLiteral("time2"), toField()->dateText());
+    q.open();
+}
+
+void TtsfwForm::reload()
+{
+    try {
+        openPeriod();
+    } catch (const DbError& e) {
+        m_app.messages().warning(e.engineText(), this);
+        return;
+    }
+    grid()->applyLayout();
+}
+
+void TtsfwForm::openFromMain()
+{
+    const QDate today = QDate::currentDate();
+    {
+        const QSignalBlocker block(statusList());
+        m_frame->clear();
+    }
+    fromField()->setDateValue(QDate(today.year(), today.month(), 1));
+    toField()->setDateValue(today);
+    m_app.dm().ADOQ_tsfw.clearFilter();
+    try {
+        openPeriod();
+    } catch (const DbError& e) {
+        m_app.messages().warning(e.engineText(), this);
+        return;
+    }
+    grid()->applyLayout();
+    m_app.modal().run(*this);
+}
+
+void TtsfwForm::query()
+{
+    try {
+        openPeriod();
+    } catch (const DbError& e) {
+        m_app.messages().warning(e.engineText(), this);
+        return;
+    }
+    m_app.dm().ADOQ_tsfw.setFilter(m_frame->filter());
+    grid()->applyLayout();
+}
+
+void TtsfwForm::statusChanged()
+{
+    Query& q = m_app.dm().ADOQ_tsfw;
+    if (!q.isOpen())
+        return;
+    Filter f;
+    if (statusList()->currentText() != kAllStatuses)
+        f.equals(QStringLiteral("状态"), statusList()->currentText());
+    q.setFilter(f);
+}
+
+void TtsfwForm::addService()
+{
+    if (!m_app.access().check(QStringLiteral("增加特殊服务"), this))
+        return;
+    m_app.tsfwsForm()->openForAdd(EditorOpener::Statistics, {}, {}, {}, {});
+}
+
+void TtsfwForm::editService()
+{
+    if (!m_app.access().check(QStringLiteral("修改特殊服务"), this))
+        return;
+    Query& q = m_app.dm().ADOQ_tsfw;
+    if (!q.isOpen() || q.isEmpty() || q.eof())
+        return;
+    if (q.text(QStringLiteral("状态")) == servicestatus::kSettled) {
+        m_app.messages().warning(QStringLiteral("已结算的服务记录不允许修改！"), this);
+        return;
+    }
+    m_app.tsfwsForm()->openForModify(EditorOpener::Statistics, TtsfwsForm::Row::fromCurrentRow(q));
+}
+
+void TtsfwForm::deleteService()
+{
+    if (!m_app.access().check(QStringLiteral("删除特殊服务"), this))
+        return;
+    Query& q = m_app.dm().ADOQ_tsfw;
+    if (!q.isOpen() || q.isEmpty() || q.eof())
+        return;
+    if (q.text(QStringLiteral("状态")) == servicestatus::kSettled) {
+        m_app.messages().warning(QStringLiteral("已结算的服务记录不允许删除！"), this);
+        return;
+    }
+    const int number = q.field(QStringLiteral("编号")).toInt();
+    if (!m_app.messages().question(QStringLiteral("确定删除该服务记录吗？"), {}, this))
+        return;
+    try {
+        specialservices::remove(m_app.dm().mainADOC, number);
+    } catch (const DbError& e) {
+        m_app.messages().warning(e.engineText(), this);
+    }
+}
+
+TQorinPreview* TtsfwForm::print()
+{
+    return m_frame->print();
+}

@@ -1,0 +1,104 @@
+#include "care_commands.h"
+#include "ThljlForm.h"
+#include "ThljlsForm.h"
+#include "TtsfwForm.h"
+#include "TtsfwsForm.h"
+#include "app/app.h"
+#include "care_records.h"
+#include "special_services.h"
+#include "status.h"
+#include "ui/main/CustomerDesk.h"
+#include "ui/main/TmainForm.h"
+#include "ui/messages.h"
+#include <QLabel>
+
+namespace {
+
+// The desk customer's name as its summary shows it.
+QString deskCustomerName(CustomerDesk* desk)
+{
+    QLabel* l = desk->summaryValue(QStringLiteral("客户姓名："));
+    return l ? l->text() : QString();
+}
+
+// The tab's current row; none when its query is closed or holds no rows.
+Query* currentRow(CustomerDesk* desk, CustomerDesk::Tab tab)
+{
+    Query& q = desk->detailQuery(tab);
+    if (!q.isOpen() || q.isEmpty() || q.eof())
+        return nullptr;
+    return &q;
+}
+
+// The permission check and the chosen, active customer are the desk's (runCommand); these are the
+// tab buttons' own steps after them.
+void installServiceTab(App& app, CustomerDesk* desk)
+{
+    desk->setCommandAction(QStringLiteral("addService"), [&app, desk] {
+        const ChosenCustomer& c = desk->chosen();
+        app.tsfwsForm()->openForAdd(
+            EditorOpener::Desk, deskCustomerName(desk), c.contract, c.caregiverName, c.caregiverNumber);
+    });
+    desk->setCommandAction(QStringLiteral("editService"), [&app, desk] {
+        Query* q = currentRow(desk, CustomerDesk::Services);
+        if (!q)
+            return;
+        if (q->text(QStringLiteral("状态")) == servicestatus::kSettled) {
+            app.messages().warning(QStringLiteral("该特殊服务已结算，不能再修改！"), desk);
+            return;
+        }
+        TtsfwsForm::Row row = TtsfwsForm::Row::fromCurrentRow(*q);
+        row.customer = deskCustomerName(desk);
+        row.contract = desk->chosen().contract;
+        app.tsfwsForm()->openForModify(EditorOpener::Desk, row);
+    });
+    desk->setCommandAction(QStringLiteral("deleteService"), [&app, desk] {
+        Query* q = currentRow(desk, CustomerDesk::Services);
+        if (!q)
+            return;
+        if (q->text(QStringLiteral("状态")) == servicestatus::kSettled) {
+            app.messages().warning(QStringLiteral("该特殊服务已结算，不能再删除！"), desk);
+            return;
+        }
+        const int number = q->field(QStringLiteral("编号")).toInt();
+        if (!app.messages().question(QStringLiteral("确定删除该特殊服务吗？"), {}, desk))
+            return;
+        specialservices::remove(app.dm().mainADOC, number);
+    });
+}
+
+void installCareTab(App& app, CustomerDesk* desk)
+{
+    desk->setCommandAction(QStringLiteral("addCare"), [&app, desk] {
+        app.hljlsForm()->openForAdd(EditorOpener::Desk, deskCustomerName(desk), desk->chosen().contract);
+    });
+    desk->setCommandAction(QStringLiteral("editCare"), [&app, desk] {
+        Query* q = currentRow(desk, CustomerDesk::Care);
+        if (!q)
+            return;
+        ThljlsForm::Row row = ThljlsForm::Row::fromCurrentRow(*q);
+        row.customer = deskCustomerName(desk);
+        row.contract = desk->chosen().contract;
+        app.hljlsForm()->openForModify(EditorOpener::Desk, row);
+    });
+    desk->setCommandAction(QStringLiteral("deleteCare"), [&app, desk] {
+        Query* q = currentRow(desk, CustomerDesk::Care);
+        if (!q)
+            return;
+        const int number = q->field(QStringLiteral("编号")).toInt();
+        if (!app.messages().question(QStringLiteral("确定删除该护理记录吗？"), {}, desk))
+            return;
+        carerecords::remove(app.dm().mainADOC, number);
+    });
+}
+
+} // namespace
+
+void installCareCommands(App& app)
+{
+    TmainForm* main = app.mainForm();
+    main->setCommandAction(QStringLiteral("serviceStats"), [&app] { app.tsfwForm()->openFromMain(); });
+    main->setCommandAction(QStringLiteral("careStats"), [&app] { app.hljlForm()->openFromMain(); });
+    installServiceTab(app, main->desk());
+    installCareTab(app, main->desk());
+}

@@ -1,0 +1,80 @@
+#include "care_records.h"
+#include "db/connection.h"
+#include "db/db_error.h"
+#include "db/query.h"
+#include "db/values.h"
+#include <optional>
+
+namespace carerecords {
+
+namespace {
+
+void bindAll(Query& q, const Record& r)
+{
+    if (!r.date.isValid())
+        throw OperationRefused(badDateText());
+    q.setParam(QStringLiteral("hth"), r.contract);
+    q.setParam(QStringLiteral("rq"), values::dateText(r.date));
+    q.setParam(QStringLiteral("kh"), r.customer.trimmed());
+    q.setParam(QStringLiteral("jkqk"), r.health.trimmed());
+    q.setParam(QStringLiteral("hlyy"), r.care.trimmed());
+}
+
+std::optional<QString> contractOf(Connection& c, int number)
+{
+    Query q(c, QStringLiteral("select [合同号] from [客户护理] where [编号]=:bh"));
+    q.setParam(QStringLiteral("bh"), number);
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return q.value(0, 0).toString();
+}
+
+} // namespace
+
+QString badDateText()
+{
+    return QStringLiteral("请输入正确的护理日期！");
+}
+
+int add(Connection& c, const Record& r)
+{
+    Query q(c,
+        QStringLiteral("insert into [客户护理] ([合同号],[日期],[客户],[健康情况],[护理及用药情况]) "
+                       "values(:hth,:rq,:kh,:jkqk,:hlyy)"));
+    bindAll(q, r);
+    q.exec();
+    Query id(c, QStringLiteral("select last_insert_rowid()"));
+    id.open();
+    c.note(Subject::CareRecord, r.contract);
+    return id.value(0, 0).toInt();
+}
+
+void update(Connection& c, int number, const Record& r)
+{
+    Query q(c,
+        QStringLiteral("update [客户护理] set [合同号]=:hth,[日期]=:rq,[客户]=:kh,[健康情况]=:jkqk,"
+                       "[护理及用药情况]=:hlyy where [编号]=:bh"));
+    bindAll(q, r);
+    const std::optional<QString> before = contractOf(c, number);
+    if (!before)
+        throw OperationRefused(QStringLiteral("该护理记录已不存在！"));
+    q.setParam(QStringLiteral("bh"), number);
+    q.exec();
+    // A note moved to another customer leaves the first customer's list as well.
+    c.note(Subject::CareRecord, *before);
+    c.note(Subject::CareRecord, r.contract);
+}
+
+void remove(Connection& c, int number)
+{
+    const std::optional<QString> contract = contractOf(c, number);
+    if (!contract)
+        return;
+    Query q(c, QStringLiteral("delete from [客户护理] where [编号]=:bh"));
+    q.setParam(QStringLiteral("bh"), number);
+    q.exec();
+    c.note(Subject::CareRecord, *contract);
+}
+
+} // namespace carerecords

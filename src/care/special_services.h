@@ -1,0 +1,50 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class Connection;
+class TvelmoraDMForm;
+
+// The special services of the customers (客户特殊服务): recorded, changed and removed one row at a
+// time. Every write notes Subject::SpecialService with the contract numbers it touched.
+namespace specialservices {
+
+// What the editor writes: the same for a new row and a changed one.
+struct Service {
+    QString contract; // 合同号
+    QString caregiverNumber; // 护工编号
+    QString caregiverName; // 护理员
+    QDate date; // 服务日期
+    QString customer; // 客户
+    QString item; // 服务项目
+    double amount = 0; // 金额
+    QString note; // 说明
+};
+
+// A catalogue item's default amount and description (特殊费用信息).
+struct Item {
+    double price = 0;
+    QString note;
+};
+
+// The item names of the catalogue in the order of their codes.
+QStringList itemNames(TvelmoraDMForm& dm);
+// The catalogue row of an item by its name; none when the catalogue no longer has it.
+std::optional<Item> findItem(TvelmoraDMForm& dm, const QString& name);
+
+// The refusal for an invalid or empty service date.
+QString badDateText();
+
+// Inserts a new row: status "新增", the operator and the day of creation, no payment date and an
+// empty payment number. Texts are stored trimmed, the amount rounded to the fen. Returns 编号.
+// Throws OperationRefused (nothing written) when the service date is not a valid date.
+int add(Connection& c, const Service& s, const QString& operatorName, const QDate& today);
+// Rewrites the editable columns of a row; status, operator and day of creation stay. Throws
+// OperationRefused on an invalid date or when the row no longer exists.
+void update(Connection& c, int number, const Service& s);
+// Removes a row by its number; nothing happens when it no longer exists.
+void remove(Connection& c, int number);
+
+} // namespace specialservices

@@ -1,0 +1,2 @@
+dispatch_add_test(test_care_operations CORE SOURCES test_care_operations.cpp LIBS dispatch_care_ops dispatch_testdb)
+dispatch_add_test(test_care_windows SOURCES test_care_windows.cpp LIBS dispatch_testsupport)
