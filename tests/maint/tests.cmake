@@ -1,0 +1,1 @@
+dispatch_add_test(test_system_settings CORE SOURCES test_system_settings.cpp LIBS dispatch_maint_ops dispatch_testdb)
