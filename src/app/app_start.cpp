@@ -27,6 +27,16 @@
 #include "fees/TkhjsForm.h"
 #include "fees/TmrtxForm.h"
 #include "fees/fee_commands.h"
+#include "goods/ThpdaForm.h"
+#include "goods/TspjthForm.h"
+#include "goods/TspjthcxForm.h"
+#include "goods/TspxxForm.h"
+#include "goods/goods_commands.h"
+#include "maint/ThljbszForm.h"
+#include "maint/TsjzdsForm.h"
+#include "maint/TtsfyszForm.h"
+#include "maint/TxtszForm.h"
+#include "maint/settings_commands.h"
 #include "settings_file.h"
 #include "splash.h"
 #include "ui/main/TmainForm.h"
@@ -97,6 +107,14 @@ void App::createWindows()
     m_changemm = make<TchangemmForm>();
     m_czsz = make<TczszForm>();
     m_gzrysingle = make<TgzrysingleForm>();
+    m_xtsz = make<TxtszForm>();
+    m_sjzds = make<TsjzdsForm>();
+    m_tsfysz = make<TtsfyszForm>();
+    m_hljbsz = make<ThljbszForm>();
+    m_hpda = make<ThpdaForm>();
+    m_spxx = make<TspxxForm>();
+    m_spjth = make<TspjthForm>();
+    m_spjthcx = make<TspjthcxForm>();
     m_khzl = make<TkhzlForm>();
     m_qsxx = make<TqsxxForm>();
     m_khjfmx = make<TkhjfmxForm>();
@@ -113,6 +131,8 @@ void App::createWindows()
     installCustomerCommands(*this);
     installDispatchCommands(*this);
     installFeeCommands(*this);
+    installGoodsCommands(*this);
+    installSettingsCommands(*this);
 }
 
 void App::showSignIn()

@@ -57,6 +57,7 @@ Refusal saveCareCategory(TvelmoraDMForm& dm, const CareCategory& cc, bool adding
     q.setParam(QStringLiteral("glf"), values::moneyParam(cc.managementFee));
     q.setParam(QStringLiteral("sm"), cc.note.trimmed());
     q.exec();
+    c.note(Subject::Settings, QStringLiteral("护理类别信息"));
     tx.commit();
     return Refusal::None;
 }
@@ -85,6 +86,7 @@ Refusal saveFeeItem(TvelmoraDMForm& dm, const FeeItem& item, bool adding)
     q.setParam(QStringLiteral("jg"), values::moneyParam(item.price));
     q.setParam(QStringLiteral("sm"), item.note.trimmed());
     q.exec();
+    c.note(Subject::Settings, QStringLiteral("特殊费用信息"));
     tx.commit();
     return Refusal::None;
 }
@@ -129,6 +131,7 @@ Refusal addLookupEntry(TvelmoraDMForm& dm, int position, const QString& text)
     Query q(dm.mainADOC, QStringLiteral("insert into [%1] ([内容]) values(:nr)").arg(listTable(position)));
     q.setParam(QStringLiteral("nr"), entry);
     q.exec();
+    dm.mainADOC.note(Subject::Settings, listTable(position));
     return Refusal::None;
 }
 
@@ -142,6 +145,7 @@ Refusal changeLookupEntry(TvelmoraDMForm& dm, int position, qint64 recordNumber,
     q.setParam(QStringLiteral("nr"), entry);
     q.setParam(QStringLiteral("bh"), recordNumber);
     q.exec();
+    dm.mainADOC.note(Subject::Settings, listTable(position));
     return Refusal::None;
 }
 
@@ -160,6 +164,7 @@ void setDailyReminder(TvelmoraDMForm& dm, bool on)
     Query q(dm.mainADOC, QStringLiteral("update [系统参数] set [每日提醒]=:mrtx"));
     q.setParam(QStringLiteral("mrtx"), on ? 1 : 0);
     q.exec();
+    dm.mainADOC.note(Subject::Settings, QStringLiteral("系统参数"));
 }
 
 } // namespace systemsettings
