@@ -182,26 +182,33 @@ void TxtszForm::selectList(int position)
     layOutListGrid();
 }
 
+namespace {
+// Reopens a list and stays on the row that was current (the one just edited).
+void reopenKeepingRow(Query& q)
+{
+    const int row = q.currentRow();
+    q.open();
+    if (row >= 0 && row < q.recordCount())
+        q.setCurrentRow(row);
+}
+}
+
 void TxtszForm::reload(const ChangeList& changes)
 {
     TvelmoraDMForm& dm = m_app.dm();
     try {
         if (touches(changes, Subject::Settings, QStringLiteral("护理类别信息"))) {
-            dm.ADODS_hllbxx.open();
+            reopenKeepingRow(dm.ADODS_hllbxx);
             m_categories->applyLayout();
         }
         if (touches(changes, Subject::Settings, QStringLiteral("特殊费用信息"))) {
-            dm.ADODS_tsfyxx.open();
+            reopenKeepingRow(dm.ADODS_tsfyxx);
             m_fees->applyLayout();
         }
         for (int i = 0; i < systemsettings::lookupListNames().size(); ++i) {
             if (!touches(changes, Subject::Settings, systemsettings::lookupListNames().at(i)))
                 continue;
-            Query& q = systemsettings::lookupQuery(dm, i);
-            const int row = q.currentRow();
-            q.open();
-            if (row >= 0 && row < q.recordCount())
-                q.setCurrentRow(row);
+            reopenKeepingRow(systemsettings::lookupQuery(dm, i));
             if (i == m_list)
                 layOutListGrid();
         }

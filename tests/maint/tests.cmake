@@ -1,1 +1,2 @@
 dispatch_add_test(test_system_settings CORE SOURCES test_system_settings.cpp LIBS dispatch_maint_ops dispatch_testdb)
+dispatch_add_test(test_settings_window SOURCES test_settings_window.cpp LIBS dispatch_testsupport)
