@@ -206,7 +206,9 @@ void TspjthForm::pick()
     m_price->blockSignals(false);
     m_total->setValue(stock::total(m_price->value(), 1));
     cancelPicker();
+    // The quantity "1" is selected, so that typing replaces it.
     m_quantity->setFocus();
+    m_quantity->selectAll();
 }
 
 void TspjthForm::recomputeTotal()
