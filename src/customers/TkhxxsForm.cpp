@@ -63,12 +63,6 @@ public:
     }
 };
 
-// Selects the entry equal to the stored value; none when the list no longer holds it.
-void choose(QComboBox* c, const QString& value)
-{
-    c->setCurrentIndex(c->findText(value));
-}
-
 } // namespace
 
 TkhxxsForm::TkhxxsForm(App& app)
@@ -149,6 +143,7 @@ TkhxxsForm::TkhxxsForm(App& app)
     auto* zero = new ZeroWhenLeftEmpty(this);
     m_age->installEventFilter(zero);
     m_paidDays->installEventFilter(zero);
+    bindFields();
     installEnterMovesFocus(this);
     m_app.inputMethods().registerFields({ m_name, m_phone, m_weight, m_abnormal, m_caregiver, m_place, m_room,
         m_note, m_specialNeeds, m_illness });
@@ -309,6 +304,35 @@ void TkhxxsForm::buildCustomerTab(QWidget* tab)
     lay->addStretch();
 }
 
+void TkhxxsForm::bindFields()
+{
+    using E = registration::CustomerEntry;
+    using Start = FieldBinding<E>::Start;
+    m_fields.text(m_contractNumber, QStringLiteral("合同号"), &E::contractNumber)
+        .choice(m_media, QStringLiteral("媒介渠道"), &E::mediaChannel, Start::First)
+        .text(m_name, QStringLiteral("姓名"), &E::name)
+        .either(m_male, QStringLiteral("男"), m_female, QStringLiteral("女"), QStringLiteral("性别"), &E::sex)
+        .digits(m_age, QStringLiteral("年龄"), &E::age)
+        .dateTime(m_startDate, m_startTime, QStringLiteral("上工日期"), &E::startDate, &E::startTime)
+        .text(m_phone, QStringLiteral("联系电话"), &E::phone)
+        .choice(m_selfCare, QStringLiteral("自理情况"), &E::selfCare, Start::First)
+        .choice(m_specialNeeds, QStringLiteral("特殊要求"), &E::specialNeeds)
+        .text(m_weight, QStringLiteral("体重"), &E::weight)
+        .choice(m_illness, QStringLiteral("病情"), &E::illness)
+        .text(m_abnormal, QStringLiteral("异常表现"), &E::abnormalSigns)
+        .choice(m_careCategory, QStringLiteral("用工类别"), &E::careCategory)
+        .flag(m_meals, QStringLiteral("是否管饭"), QStringLiteral("管饭"), &E::meals)
+        .money(m_careFee, QStringLiteral("日护理费"), &E::careFee)
+        .money(m_managementFee, QStringLiteral("日管理费"), &E::managementFee)
+        .text(m_caregiver, QStringLiteral("护理员"), &E::caregiverName)
+        .digits(m_paidDays, QStringLiteral("缴费天数"), &E::paidDays)
+        .money(m_paidTotal, QStringLiteral("缴费总额"), &E::paidTotal)
+        .text(m_place, QStringLiteral("护理地点"), &E::place)
+        .choice(m_ward, QStringLiteral("科室"), &E::ward)
+        .text(m_room, QStringLiteral("房间号"), &E::room)
+        .text(m_note, QStringLiteral("说明"), &E::note);
+}
+
 void TkhxxsForm::refillLists()
 {
     TvelmoraDMForm& dm = m_app.dm();
@@ -353,25 +377,9 @@ bool TkhxxsForm::openForAdd(CustomerEditorOpener opener, const std::function<voi
     try {
         const QString next = numbering::nextContractNumber(m_app.dm());
         m_filling = true;
-        m_contractNumber->setText(next);
         refillLists();
-        m_media->setCurrentIndex(m_media->count() > 0 ? 0 : -1);
-        m_selfCare->setCurrentIndex(m_selfCare->count() > 0 ? 0 : -1);
-        m_careCategory->setCurrentIndex(-1);
-        m_ward->setCurrentIndex(-1);
-        m_specialNeeds->setEditText(QString());
-        m_illness->setEditText(QString());
-        for (QLineEdit* f : { m_name, static_cast<QLineEdit*>(m_age), m_phone, m_weight, m_abnormal,
-                 m_caregiver, static_cast<QLineEdit*>(m_paidDays), m_place, m_room, m_note })
-            f->clear();
-        m_careFee->setValue(0);
-        m_managementFee->setValue(0);
-        m_paidTotal->setValue(0);
-        const QDateTime now = QDateTime::currentDateTime();
-        m_startDate->setDateValue(now.date());
-        m_startTime->setTime(QTime(now.time().hour(), now.time().minute(), 0));
-        m_male->setChecked(true);
-        m_meals->setChecked(false);
+        m_fields.clear();
+        m_contractNumber->setText(next);
         m_paymentMethod->setCurrentIndex(0);
         relatives::emptyWorkTable(m_app.dm());
         openGrids(kNoCustomer);
@@ -423,36 +431,7 @@ bool TkhxxsForm::showForModify(const QString& contractNumber, CustomerEditorOpen
         }
         m_filling = true;
         refillLists();
-        choose(m_media, q.text(QStringLiteral("媒介渠道")));
-        choose(m_selfCare, q.text(QStringLiteral("自理情况")));
-        choose(m_careCategory, q.text(QStringLiteral("用工类别")));
-        choose(m_ward, q.text(QStringLiteral("科室")));
-        m_specialNeeds->setEditText(q.text(QStringLiteral("特殊要求")));
-        m_illness->setEditText(q.text(QStringLiteral("病情")));
-
-        m_contractNumber->setText(q.text(QStringLiteral("合同号")));
-        m_name->setText(q.text(QStringLiteral("姓名")));
-        m_age->setText(QString::number(q.field(QStringLiteral("年龄")).toInt()));
-        m_phone->setText(q.text(QStringLiteral("联系电话")));
-        m_weight->setText(q.text(QStringLiteral("体重")));
-        m_abnormal->setText(q.text(QStringLiteral("异常表现")));
-        m_caregiver->setText(q.text(QStringLiteral("护理员")));
-        m_paidDays->setText(QString::number(q.field(QStringLiteral("缴费天数")).toInt()));
-        m_place->setText(q.text(QStringLiteral("护理地点")));
-        m_room->setText(q.text(QStringLiteral("房间号")));
-        m_note->setText(q.text(QStringLiteral("说明")));
-        m_careFee->setValue(q.field(QStringLiteral("日护理费")).toDouble());
-        m_managementFee->setValue(q.field(QStringLiteral("日管理费")).toDouble());
-        m_paidTotal->setValue(q.field(QStringLiteral("缴费总额")).toDouble());
-        const QDateTime start = values::toDateTime(q.field(QStringLiteral("上工日期")));
-        m_startDate->setDateValue(start.date());
-        m_startTime->setTime(
-            start.isValid() ? QTime(start.time().hour(), start.time().minute(), 0) : QTime(0, 0));
-        if (q.text(QStringLiteral("性别")) == QStringLiteral("男"))
-            m_male->setChecked(true);
-        else
-            m_female->setChecked(true);
-        m_meals->setChecked(q.text(QStringLiteral("是否管饭")) == QStringLiteral("管饭"));
+        m_fields.fill([&q](const QString& column) { return q.field(column); });
         caregiverNumber = q.text(QStringLiteral("护工编号"));
         q.close();
 
@@ -540,32 +519,10 @@ void TkhxxsForm::deleteRelative()
 
 registration::CustomerEntry TkhxxsForm::entry() const
 {
-    registration::CustomerEntry e;
-    e.contractNumber = m_contractNumber->text().trimmed();
-    e.name = m_name->text();
-    e.sex = m_male->isChecked() ? QStringLiteral("男") : QStringLiteral("女");
-    e.age = m_age->intValue();
-    e.phone = m_phone->text();
-    e.careCategory = m_careCategory->currentText();
-    e.startDate = m_startDate->dateValue();
-    e.startTime = m_startTime->time();
+    registration::CustomerEntry e = m_fields.read();
+    e.contractNumber = e.contractNumber.trimmed();
     e.caregiverNumber = m_caregiverNumber;
-    e.caregiverName = m_caregiver->text();
-    e.place = m_place->text();
-    e.ward = m_ward->currentText();
-    e.room = m_room->text();
-    e.careFee = m_careFee->value();
-    e.managementFee = m_managementFee->value();
-    e.paidDays = m_paidDays->intValue();
-    e.paidTotal = m_paidTotal->value();
-    e.selfCare = m_selfCare->currentText();
-    e.weight = m_weight->text();
-    e.specialNeeds = m_specialNeeds->currentText();
-    e.illness = m_illness->currentText();
-    e.abnormalSigns = m_abnormal->text();
-    e.note = m_note->text();
-    e.mediaChannel = m_media->currentText();
-    e.meals = m_meals->isChecked();
+    // Taken with the first payment only; no column of the customer holds it.
     e.paymentMethod = m_paymentMethod->currentText();
     return e;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/field_binding.h"
 #include "pickers.h"
 #include "registration.h"
 #include <QDialog>
@@ -117,6 +118,9 @@ private:
     QString m_caregiverNumber;
     registration::AlsoStore m_alsoStore;
     bool m_filling = false; // fields are being set by an opening, not by the operator
+    // The customer's fields, the columns of 客户信息 they show and the entry the save takes.
+    FieldBinding<registration::CustomerEntry> m_fields;
+    void bindFields();
 
     QTabWidget* m_tabs;
     QLineEdit* m_contractNumber;
