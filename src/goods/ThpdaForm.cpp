@@ -4,69 +4,65 @@
 #include "app/app.h"
 #include "articles.h"
 #include "db/db_error.h"
-#include "print/TQorinPreview.h"
-#include "print/exporter.h"
 #include "ui/change_watch.h"
-#include "ui/grid.h"
+#include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include "ui/tool_bar.h"
-#include <QLabel>
 #include <QLineEdit>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 ThpdaForm::ThpdaForm(App& app)
     : m_app(app)
-    , m_search(new QLineEdit(this))
-    , m_grid(new DataGrid(this))
 {
     setObjectName(QStringLiteral("ThpdaForm"));
     setWindowTitle(QStringLiteral("货品档案"));
-    m_search->setObjectName(QStringLiteral("search"));
-    m_grid->setObjectName(QStringLiteral("grid"));
 
-    QToolBar* bar = newWindowToolBar(this);
-    auto* label = new QLabel(QStringLiteral("货品快速查询："), this);
-    label->setBuddy(m_search);
-    bar->addWidget(label);
-    m_search->setFixedWidth(140);
-    bar->addWidget(m_search);
-    bar->addSeparator();
-    addToolButton(bar, QStringLiteral("add"), QStringLiteral("添加"), QStyle::SP_FileIcon, [this] { add(); });
-    addToolButton(bar, QStringLiteral("modify"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
-        [this] { modify(); });
-    addToolButton(
-        bar, QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon, [this] { remove(); });
-    addToolButton(bar, QStringLiteral("print"), QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView,
-        [this] { print(); });
-    addToolButton(bar, QStringLiteral("export"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
-        [this] { exporter::exportGridAs(*m_grid, m_app.messages(), this, QStringLiteral("货品档案")); });
-    addToolButton(bar, QStringLiteral("quit"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
-        [this] { reject(); });
-
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    lay->addWidget(bar);
-    lay->addWidget(m_grid, 1);
-    setFixedSize(920, 520);
-
-    m_grid->setQuery(&app.dm().ADODS_spxx);
+    ListDescription d;
+    d.conditions = { ListCondition::contains(QStringLiteral("search"), QStringLiteral("货品快速查询："),
+        { QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("规格型号") }, { 0, 1 })
+                         .width(160) };
+    d.columnStretches = { { 2, 1 } };
+    d.tools = { ListTool {
+                    QStringLiteral("add"), QStringLiteral("添加"), QStyle::SP_FileIcon, [this] { add(); } },
+        ListTool { QStringLiteral("modify"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
+            [this] { modify(); } },
+        ListTool {
+            QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon, [this] { remove(); } },
+        ListTool::print(), ListTool::exportList(), ListTool::close() };
     const auto money = GridColumn::Money;
-    m_grid->setColumns({ { QStringLiteral("商品编号"), 70 }, { QStringLiteral("商品名称"), 100 },
+    d.columns = { { QStringLiteral("商品编号"), 70 }, { QStringLiteral("商品名称"), 100 },
         { QStringLiteral("规格型号"), 70 }, { QStringLiteral("单位"), 50 },
         { QStringLiteral("库存数量"), 70 }, { QStringLiteral("预设进价"), 70, money },
         { QStringLiteral("预设出价"), 70, money }, { QStringLiteral("库存总值"), 70, money },
-        { QStringLiteral("生产厂商"), 100 }, { QStringLiteral("备注"), 150 } });
-    connect(m_search, &QLineEdit::textChanged, this, &ThpdaForm::search);
-    connect(m_grid, &DataGrid::rowActivated, this, [this] { modify(); });
-    app.inputMethods().registerFields({ m_search });
+        { QStringLiteral("生产厂商"), 100 }, { QStringLiteral("备注"), 150 } };
+    d.exportName = QStringLiteral("货品档案");
+    d.report = [] { return TspxxreportForm::layout(); };
+    m_frame = new ListFrame(*this, app.dm().ADODS_spxx, app.messages(), std::move(d));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    m_frame->addTo(*lay);
+    setFixedSize(920, 520);
+
+    connect(searchField(), &QLineEdit::textChanged, this, &ThpdaForm::search);
+    connect(grid(), &DataGrid::rowActivated, this, [this] { modify(); });
+    for (QWidget* f : m_frame->textFields())
+        app.inputMethods().registerField(f);
     // An article saved by the editor or a movement booked elsewhere shows at once.
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
         if (touches(changes, Subject::Goods))
             reopen();
     });
+}
+
+QLineEdit* ThpdaForm::searchField() const
+{
+    return m_frame->field<QLineEdit>(QStringLiteral("search"));
+}
+
+DataGrid* ThpdaForm::grid() const
+{
+    return m_frame->grid();
 }
 
 QToolButton* ThpdaForm::toolButton(const QString& objectName) const
@@ -85,10 +81,10 @@ void ThpdaForm::openFromMain()
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    m_grid->applyLayout();
-    m_search->blockSignals(true);
-    m_search->clear();
-    m_search->blockSignals(false);
+    grid()->applyLayout();
+    searchField()->blockSignals(true);
+    searchField()->clear();
+    searchField()->blockSignals(false);
     m_app.modal().run(*this);
 }
 
@@ -113,15 +109,8 @@ void ThpdaForm::reopen()
 void ThpdaForm::search()
 {
     Query& q = m_app.dm().ADODS_spxx;
-    q.clearFilter();
-    const QString text = m_search->text().trimmed();
-    if (!text.isEmpty()) {
-        Filter f;
-        f.anyContains(
-            { QStringLiteral("商品编号"), QStringLiteral("商品名称"), QStringLiteral("规格型号") }, text);
-        q.setFilter(f);
-    }
-    m_grid->applyLayout();
+    q.setFilter(m_frame->filter());
+    grid()->applyLayout();
 }
 
 void ThpdaForm::add()
@@ -154,13 +143,5 @@ void ThpdaForm::remove()
 
 TQorinPreview* ThpdaForm::print()
 {
-    return TQorinPreview::open(TspxxreportForm::layout(), m_app.dm().ADODS_spxx, m_app.messages(), this);
-}
-
-void ThpdaForm::done(int result)
-{
-    Query& q = m_app.dm().ADODS_spxx;
-    q.clearFilter();
-    q.close();
-    QDialog::done(result);
+    return m_frame->print();
 }

@@ -3,6 +3,7 @@
 
 class App;
 class DataGrid;
+class ListFrame;
 class QLineEdit;
 class QToolButton;
 class TQorinPreview;
@@ -20,16 +21,13 @@ public:
     void remove(); // "删除"
     TQorinPreview* print(); // "打印"
 
-    QLineEdit* searchField() const { return m_search; }
-    DataGrid* grid() const { return m_grid; }
+    QLineEdit* searchField() const;
+    DataGrid* grid() const;
     QToolButton* toolButton(const QString& objectName) const;
-
-    void done(int result) override;
 
 private:
     void reopen();
 
     App& m_app;
-    QLineEdit* m_search;
-    DataGrid* m_grid;
+    ListFrame* m_frame;
 };

@@ -1,10 +1,12 @@
 #pragma once
+#include "print/report_layout.h"
 #include <QDate>
 #include <QDialog>
 
 class App;
 class DataGrid;
 class DateField;
+class ListFrame;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -23,29 +25,24 @@ public:
     void query(); // "查询"
     TQorinPreview* print(); // "打印": the list of the tab shown
 
-    DateField* fromField() const { return m_from; }
-    DateField* toField() const { return m_to; }
-    QLineEdit* goodsField() const { return m_goods; }
-    QPushButton* queryButton() const { return m_query; }
+    DateField* fromField() const;
+    DateField* toField() const;
+    QLineEdit* goodsField() const;
+    QPushButton* queryButton() const;
     QTabWidget* tabs() const { return m_tabs; }
-    DataGrid* inGrid() const { return m_inGrid; }
-    DataGrid* outGrid() const { return m_outGrid; }
+    DataGrid* inGrid() const;
+    DataGrid* outGrid() const;
     QToolButton* toolButton(const QString& objectName) const;
-
-    void done(int result) override;
 
 private:
     void openPeriod(Query& q);
-    DataGrid* shownGrid() const;
+    ListFrame* shown() const;
+    ReportLayout report(bool stockIn) const;
 
     App& m_app;
-    DateField* m_from;
-    DateField* m_to;
-    QLineEdit* m_goods;
-    QPushButton* m_query;
     QTabWidget* m_tabs;
-    DataGrid* m_inGrid;
-    DataGrid* m_outGrid;
+    ListFrame* m_in; // the tool bar, the conditions and the stock-in grid
+    ListFrame* m_out; // the stock-out grid
     QDate m_openedFrom;
     QDate m_openedTo;
 };
