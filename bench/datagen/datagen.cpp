@@ -349,6 +349,7 @@ private:
     void writeLedger();
     void writeCare();
     void writeWages();
+    void writeGoods(Counts& n);
 
     Connection& m_conn;
     Options m_opt;
@@ -1412,6 +1413,74 @@ void Agency::writeWages()
     }
 }
 
+// A small stock of goods bought in and handed out over the history, the stock never below zero and
+// each article's quantity the sum of its movements. Left alone when the catalogue holds articles.
+void Agency::writeGoods(Counts& n)
+{
+    {
+        Query existing(m_conn, QStringLiteral("select count(*) from [商品信息]"));
+        existing.open();
+        if (existing.value(0, 0).toLongLong() != 0)
+            return;
+    }
+    struct Article {
+        const char* number;
+        const char* name;
+        const char* spec;
+        const char* unit;
+        double purchase;
+        double sale;
+        const char* maker;
+        double lot; // bought at a time
+        double stock = 0;
+    };
+    QVector<Article> goods {
+        { "HP001", "婴儿湿巾", "80抽", "包", 9.5, 15, "恒安集团", 40 },
+        { "HP002", "产妇卫生巾", "M号 10片", "包", 18, 28, "恒安集团", 30 },
+        { "HP003", "一次性护理垫", "60×90cm", "包", 32, 45, "可靠护理", 20 },
+        { "HP004", "成人纸尿裤", "L号 10片", "包", 46, 65, "可靠护理", 20 },
+        { "HP005", "婴儿纸尿裤", "NB 84片", "包", 89, 119, "花王", 12 },
+        { "HP006", "奶瓶", "240ml 玻璃", "个", 38, 59, "贝亲", 10 },
+        { "HP007", "电动吸奶器", "双边", "台", 268, 399, "新贝", 3 },
+        { "HP008", "医用棉签", "200支", "盒", 3.2, 6, "振德医疗", 50 },
+        { "HP009", "一次性手套", "丁腈 100只", "盒", 21, 32, "英科医疗", 15 },
+        { "HP010", "护理服", "均码", "套", 55, 80, "", 10 },
+        { "HP011", "防滑拖鞋", "", "双", 12.5, 20, "", 20 },
+        { "HP012", "水银体温计", "腋下", "支", 4.8, 10, "", 30 },
+    };
+    Insert article(m_conn,
+        QStringLiteral(
+            "insert into [商品信息] ([商品编号],[商品名称],[规格型号],[单位],[库存数量],[预设进价],"
+            "[预设出价],[生产厂商],[备注]) values(:spbh,:spmc,:ggxh,:dw,:kcsl,:ysjj,:yscj,:sccs,:bz)"));
+    Insert movement(m_conn,
+        QStringLiteral(
+            "insert into [商品进退单] ([开单日期],[商品编号],[商品名称],[单位],[单价],[数量],[总金额],"
+            "[备注],[进退单]) values(:kdrq,:spbh,:spmc,:dw,:dj,:sl,:zje,:bz,:jtd)"));
+    Random& r = m_random;
+    const int lastDay = dayOf(m_end);
+    // The last year of the history, a movement every day or two.
+    for (int day = std::max(m_firstDay, lastDay - 365); day <= lastDay; day += r.between(1, 2)) {
+        Article& a = goods[r.below(int(goods.size()))];
+        const bool in = a.stock < a.lot / 2 || r.chance(0.25);
+        double quantity = in ? a.lot : double(r.between(1, std::max(1, int(a.lot / 4))));
+        if (!in && quantity > a.stock)
+            quantity = a.stock;
+        if (quantity <= 0)
+            continue;
+        const double price = in ? a.purchase : a.sale;
+        movement.date(day) << a.number << a.name << a.unit << price << quantity << fen(price * quantity)
+                           << (in ? "采购入库" : (r.chance(0.7) ? "护工领用" : "客户购买")) << (in ? 1 : 0);
+        movement.run();
+        a.stock += in ? quantity : -quantity;
+        ++n.stockMovements;
+    }
+    for (const Article& a : goods) {
+        article << a.number << a.name << a.spec << a.unit << a.stock << a.purchase << a.sale << a.maker << "";
+        article.run();
+        ++n.articles;
+    }
+}
+
 Counts Agency::run()
 {
     readVocabulary();
@@ -1442,12 +1511,14 @@ Counts Agency::run()
     n.advances = int(m_advances.size());
     n.wagePayments = int(m_payments.size());
     n.wageCollections = int(m_collections.size());
+    writeGoods(n);
     return n;
 }
 
 const char* const generatedTables[] = { "客户信息", "客户亲属", "临时客户亲属", "护工上工明细",
     "客户现金记账", "临时缴费明细", "客户特殊服务", "客户护理", "咨询接待", "缴费单号", "员工信息",
-    "员工请假", "员工奖惩", "员工预支工资", "生日提醒", "支付工资明细", "领取工资明细", "临时发放工资明细" };
+    "员工请假", "员工奖惩", "员工预支工资", "生日提醒", "支付工资明细", "领取工资明细", "临时发放工资明细",
+    "商品进退单", "商品信息" };
 
 qint64 scalar(Connection& c, const QString& sql)
 {

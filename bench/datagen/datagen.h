@@ -33,6 +33,8 @@ struct Counts {
     int advances = 0;
     int wagePayments = 0;
     int wageCollections = 0;
+    int articles = 0; // goods in the catalogue (none when it held articles already)
+    int stockMovements = 0;
 };
 
 // Fills the database, all in one transaction. The same options (seed and end included) give the same
@@ -43,7 +45,7 @@ struct Counts {
 Counts generate(Connection& c, const Options& options);
 
 // Empties every table generate() writes to (customers and all their rows, employees and all theirs,
-// consultations, wages); lookup lists, fee standards, operators and settings stay.
+// consultations, wages, goods and their movements); lookup lists, fee standards, operators and settings stay.
 void clearGenerated(Connection& c);
 
 } // namespace datagen

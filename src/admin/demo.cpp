@@ -138,7 +138,8 @@ int runDemo(const QStringList& args, QTextStream& out)
             << " 条；\n"
             << "  咨询 " << n.consultations << " 条，奖惩 " << n.rewardsPenalties << " 条，请假 " << n.leaves
             << " 条，预支工资 " << n.advances << " 条，支付工资 " << n.wagePayments << " 条，领取工资 "
-            << n.wageCollections << " 条。\n"
+            << n.wageCollections << " 条；\n"
+            << "  货品 " << n.articles << " 种，出入库记录 " << n.stockMovements << " 条。\n"
             << "用时 " << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " 秒。\n";
         return 0;
     } catch (const DbError& e) {

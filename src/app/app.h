@@ -44,6 +44,14 @@ class TsrfForm;
 class TuserinfoForm;
 class TxzkhForm;
 class TxzygForm;
+class ThljbszForm;
+class ThpdaForm;
+class TsjzdsForm;
+class TspjthForm;
+class TspjthcxForm;
+class TspxxForm;
+class TtsfyszForm;
+class TxtszForm;
 
 // Owns the data module, the session, the settings, the change hub and every window of the program,
 // created once by start() (app_start.cpp, the only part that links the window libraries).
@@ -104,6 +112,14 @@ public:
     TysgcForm* ysgcForm() const { return m_ysgc; }
     TbqxxForm* bqxxForm() const { return m_bqxx; }
     TxtjsForm* xtjsForm() const { return m_xtjs; }
+    TxtszForm* xtszForm() const { return m_xtsz; }
+    TsjzdsForm* sjzdsForm() const { return m_sjzds; }
+    TtsfyszForm* tsfyszForm() const { return m_tsfysz; }
+    ThljbszForm* hljbszForm() const { return m_hljbsz; }
+    ThpdaForm* hpdaForm() const { return m_hpda; }
+    TspxxForm* spxxForm() const { return m_spxx; }
+    TspjthForm* spjthForm() const { return m_spjth; }
+    TspjthcxForm* spjthcxForm() const { return m_spjthcx; }
 
     void hideSplash();
     // Runs the reminder of due customers after a sign-in, when the system parameter asks for it.
@@ -162,4 +178,12 @@ private:
     TysgcForm* m_ysgc = nullptr;
     TbqxxForm* m_bqxx = nullptr;
     TxtjsForm* m_xtjs = nullptr;
+    TxtszForm* m_xtsz = nullptr;
+    TsjzdsForm* m_sjzds = nullptr;
+    TtsfyszForm* m_tsfysz = nullptr;
+    ThljbszForm* m_hljbsz = nullptr;
+    ThpdaForm* m_hpda = nullptr;
+    TspxxForm* m_spxx = nullptr;
+    TspjthForm* m_spjth = nullptr;
+    TspjthcxForm* m_spjthcx = nullptr;
 };

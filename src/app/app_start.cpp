@@ -41,6 +41,16 @@
 #include "maint/TysgcForm.h"
 #include "maint/backup.h"
 #include "maint/maint_commands.h"
+#include "goods/ThpdaForm.h"
+#include "goods/TspjthForm.h"
+#include "goods/TspjthcxForm.h"
+#include "goods/TspxxForm.h"
+#include "goods/goods_commands.h"
+#include "maint/ThljbszForm.h"
+#include "maint/TsjzdsForm.h"
+#include "maint/TtsfyszForm.h"
+#include "maint/TxtszForm.h"
+#include "maint/settings_commands.h"
 #include "settings_file.h"
 #include "splash.h"
 #include "ui/main/TmainForm.h"
@@ -124,6 +134,14 @@ void App::createWindows()
     m_windows.append(m_ysgc);
     m_bqxx = make<TbqxxForm>();
     m_xtjs = make<TxtjsForm>();
+    m_xtsz = make<TxtszForm>();
+    m_sjzds = make<TsjzdsForm>();
+    m_tsfysz = make<TtsfyszForm>();
+    m_hljbsz = make<ThljbszForm>();
+    m_hpda = make<ThpdaForm>();
+    m_spxx = make<TspxxForm>();
+    m_spjth = make<TspjthForm>();
+    m_spjthcx = make<TspjthcxForm>();
     m_khzl = make<TkhzlForm>();
     m_qsxx = make<TqsxxForm>();
     m_khjfmx = make<TkhjfmxForm>();
@@ -148,6 +166,8 @@ void App::createWindows()
         maint::exitBackupFolder(
             settingsfile::readValue(settingsPath(), QStringLiteral("BackupDir")), m_programDir));
     installCareCommands(*this);
+    installGoodsCommands(*this);
+    installSettingsCommands(*this);
 }
 
 void App::showSignIn()

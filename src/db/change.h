@@ -17,6 +17,7 @@ enum class Subject {
     Wage,
     Goods,
     Operator,
+    Settings, // key: the table changed (a lookup list, 护理类别信息, 特殊费用信息, 系统参数)
 };
 
 struct Change {

@@ -79,6 +79,23 @@ private slots:
         QVERIFY(counts.wagePayments > 0 && counts.wageCollections > 0 && counts.specialServices > 0);
     }
 
+    void eachArticlesStockIsTheSumOfItsMovements()
+    {
+        QCOMPARE(counts.articles, 12);
+        QVERIFY(counts.stockMovements > 100);
+        QCOMPARE(scalar(c, "select count(*) from [商品进退单]"), qint64(counts.stockMovements));
+        QCOMPARE(
+            scalar(c,
+                "select count(*) from [商品信息] g where abs([库存数量] - (select coalesce(sum(case when "
+                "[进退单]<>0 then [数量] else -[数量] end),0) from [商品进退单] m where "
+                "m.[商品编号]=g.[商品编号])) > 0.00001 or [库存数量] < 0"),
+            qint64(0));
+        QCOMPARE(scalar(c,
+                     "select count(*) from [商品进退单] where [商品编号] not in (select [商品编号] from "
+                     "[商品信息])"),
+            qint64(0));
+    }
+
     void everyRowBelongsToAStoredCustomerAndCaregiver()
     {
         const char* byContract[] = { "护工上工明细", "客户现金记账", "客户亲属", "客户特殊服务", "客户护理",

@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+
+class TvelmoraDMForm;
+
+// The goods catalogue: articles with their default prices. The stock quantity is set to 0 when an
+// article is created and changed only by stock movements (stock.h).
+namespace articles {
+
+struct Article {
+    QString number; // 商品编号, unique without regard to case, fixed once created
+    QString name;
+    QString spec;
+    QString unit;
+    double purchasePrice = 0;
+    double salePrice = 0;
+    QString maker;
+    QString note;
+};
+
+enum class Refusal { None, NoNumber, NoName, DuplicateNumber };
+// "商品编号不能为空！", "商品名称不能为空！", "重复的商品编号！"
+QString refusalText(Refusal r);
+
+// Adds (adding) or modifies an article, texts trimmed; a modification leaves the number and the
+// stock quantity as stored. Returns the refusal that stopped it (nothing written) or None.
+// Throws DbError.
+Refusal save(TvelmoraDMForm& dm, const Article& article, bool adding);
+
+// Deletes the article and every stock movement of it, both or neither. Throws DbError.
+void remove(TvelmoraDMForm& dm, const QString& number);
+
+} // namespace articles

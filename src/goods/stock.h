@@ -1,0 +1,50 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+class TvelmoraDMForm;
+
+// Stock in and stock out: one movement row in 商品进退单 and the article's stock quantity moved,
+// both or neither.
+namespace stock {
+
+enum class Direction { In = 1, Out = 2 };
+
+// A quantity as typed: digits with at most one decimal point ("2.5", ".5", "3."); false for a lone
+// point or anything else.
+bool parseQuantity(const QString& text, double* quantity);
+
+// Price × quantity to the fen, as the window shows it and the movement stores it.
+double total(double price, double quantity);
+
+// Quantities are compared and stored to a ten-thousandth, so 0.1 + 0.2 is not more than 0.3.
+qint64 quantityUnits(double quantity);
+double roundedQuantity(double quantity);
+
+struct Movement {
+    Direction direction = Direction::In;
+    QString articleNumber;
+    QString articleName; // as shown when it was picked
+    QString unit;
+    double price = 0;
+    double quantity = 0;
+    double total = 0; // as shown
+    QString note;
+    QDate day; // 开单日期
+    double shownStock = 0; // "库存数量：" as shown, for the first check
+};
+
+enum class Refusal { None, NoArticle, NotEnoughStock, ArticleGone };
+// "请选择进退货品！", "库存数量不足，不能出库！", "该货品已被删除，不能进退货！"
+QString refusalText(Refusal r);
+
+// The checks the window makes before it asks to save: an article picked, and for a stock-out no
+// more than the stock shown.
+Refusal check(const Movement& m);
+
+// Books the movement. A stock-out is judged again against the quantity stored at this moment, which
+// may be less than the one shown. Returns the refusal (nothing written) or None; on success
+// *stockAfter holds the article's new quantity. Throws DbError.
+Refusal book(TvelmoraDMForm& dm, const Movement& m, double* stockAfter = nullptr);
+
+} // namespace stock

@@ -1,0 +1,59 @@
+#pragma once
+#include <QDialog>
+
+class App;
+class DataGrid;
+class QCheckBox;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class Query;
+#include "db/change.h"
+
+// "系统设置": care categories, special-fee items, the lookup lists and the daily-reminder switch.
+class TxtszForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TxtszForm(App& app);
+
+    void openFromMain();
+    // Binds the list grid to the lookup list at that position of the tree (0 to 19).
+    void selectList(int position);
+    int selectedList() const { return m_list; }
+    QString selectedListName() const;
+
+    void addCategory(); // "增加标准"
+    void modifyCategory(); // "修改标准" and double-click
+    void deleteCategory(); // "删除标准"
+    void addFee(); // "增加费用"
+    void modifyFee(); // "修改费用" and double-click
+    void deleteFee(); // "删除费用"
+    void addEntry(); // "增加项目"
+    void modifyEntry(); // "修改项目" and double-click
+    void deleteEntry(); // "删除项目"
+    void saveParameters(); // "保存"
+
+    QTabWidget* tabs() const { return m_tabs; }
+    DataGrid* categoryGrid() const { return m_categories; }
+    DataGrid* feeGrid() const { return m_fees; }
+    DataGrid* listGrid() const { return m_listGrid; }
+    QTreeWidget* listTree() const { return m_tree; }
+    QCheckBox* reminderBox() const { return m_reminder; }
+    QPushButton* button(const QString& objectName) const;
+
+    void done(int result) override;
+
+private:
+    void deleteCurrent(Query& q, const QString& question);
+    void reload(const ChangeList& changes);
+    void layOutListGrid();
+
+    App& m_app;
+    QTabWidget* m_tabs;
+    DataGrid* m_categories;
+    DataGrid* m_fees;
+    QTreeWidget* m_tree;
+    DataGrid* m_listGrid;
+    QCheckBox* m_reminder;
+    int m_list = 0;
+};

@@ -1,0 +1,2 @@
+dispatch_add_test(test_stock CORE SOURCES test_stock.cpp LIBS dispatch_goods_ops dispatch_testdb)
+dispatch_add_test(test_goods_windows SOURCES test_goods_windows.cpp LIBS dispatch_testsupport)
