@@ -33,6 +33,7 @@ class TsrfForm;
 class TuserinfoForm;
 class TxzkhForm;
 class TxzygForm;
+class TzxjdsForm;
 
 // Owns the data module, the session, the settings, the change hub and every window of the program,
 // created once by start() (app_start.cpp, the only part that links the window libraries).
@@ -82,6 +83,7 @@ public:
     TgzrysingleForm* gzrysingleForm() const { return m_gzrysingle; }
     TxzygForm* xzygForm() const { return m_xzyg; }
     TxzkhForm* xzkhForm() const { return m_xzkh; }
+    TzxjdsForm* zxjdsForm() const { return m_zxjds; }
 
     void hideSplash();
     // Runs the reminder of due customers after a sign-in, when the system parameter asks for it.
@@ -95,8 +97,7 @@ signals:
 
 private:
     void createWindows();
-    template <class W>
-    W* make();
+    template <class W> W* make();
 
     Messages& m_messages;
     ModalRunner& m_modal;
@@ -130,4 +131,5 @@ private:
     TgzrysingleForm* m_gzrysingle = nullptr;
     TxzygForm* m_xzyg = nullptr;
     TxzkhForm* m_xzkh = nullptr;
+    TzxjdsForm* m_zxjds = nullptr;
 };

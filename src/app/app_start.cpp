@@ -9,6 +9,8 @@
 #include "auth/TuserinfoForm.h"
 #include "auth/auth_commands.h"
 #include "auth/sign_in.h"
+#include "consult/TzxjdsForm.h"
+#include "consult/consult_commands.h"
 #include "customers/TkhxxsForm.h"
 #include "customers/TkhzlForm.h"
 #include "customers/TqsxxForm.h"
@@ -89,6 +91,7 @@ void App::createWindows()
     m_login = make<TLoginForm>();
     m_main = make<TmainForm>();
     m_khxxs = make<TkhxxsForm>();
+    m_zxjds = make<TzxjdsForm>();
     m_xzyg = make<TxzygForm>();
     m_fyjs = make<TfyjsForm>();
     m_xzkh = make<TxzkhForm>();
@@ -113,6 +116,7 @@ void App::createWindows()
     installCustomerCommands(*this);
     installDispatchCommands(*this);
     installFeeCommands(*this);
+    installConsultationCommands(*this);
 }
 
 void App::showSignIn()

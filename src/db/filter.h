@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,11 +8,12 @@
 // An in-memory row filter: clauses joined with "and"; each clause is satisfied when any of its
 // conditions holds. Values are plain values: nothing in them is interpreted as syntax.
 struct FilterCondition {
-    enum Op { Contains, Equals, Between };
+    enum Op { Contains, Equals, Between, DateBetween };
     QString column;
     Op op = Contains;
     QString value;
     QString upper; // Between: value <= cell <= upper, compared as stored text
+    // DateBetween: both bounds are "yyyy-MM-dd" texts, an empty bound is open
 };
 
 class Filter {
@@ -31,6 +33,16 @@ public:
     Filter& between(const QString& column, const QString& from, const QString& to)
     {
         m_clauses.append({ { column, FilterCondition::Between, from, to } });
+        return *this;
+    }
+    // The day of the stored date or date-time lies between the days, both included; an invalid day
+    // leaves that side open. A null or malformed cell lies in no range.
+    Filter& dateBetween(const QString& column, const QDate& from, const QDate& to)
+    {
+        const auto bound = [](const QDate& d) {
+            return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+        };
+        m_clauses.append({ { column, FilterCondition::DateBetween, bound(from), bound(to) } });
         return *this;
     }
     // Any of the columns contains the value.

@@ -6,20 +6,22 @@
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/tool_bar.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     : QWidget(parent)
     , m_app(app)
-    , m_toolBar(new QHBoxLayout)
     , m_conditions(new QGroupBox(QStringLiteral("查询条件"), this))
-    , m_conditionButtons(new QHBoxLayout)
     , m_status(new QComboBox(m_conditions))
     , m_customer(new QLineEdit(m_conditions))
     , m_illness(new QLineEdit(m_conditions))
@@ -32,6 +34,9 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     , m_plannedTo(new DateField(m_conditions))
     , m_place(new QLineEdit(m_conditions))
     , m_valid(new QCheckBox(QStringLiteral("有效预订"), m_conditions))
+    , m_clear(new QPushButton(QStringLiteral("清除条件"), m_conditions))
+    , m_query(new QPushButton(QStringLiteral("条件查询"), m_conditions))
+    , m_convert(new QPushButton(QStringLiteral("咨询转派工"), m_conditions))
     , m_grid(new DataGrid(this))
 {
     setObjectName(QStringLiteral("ConsultationPage"));
@@ -42,7 +47,8 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
         { m_careKind, "zxCareKind" }, { m_sexWanted, "zxSexWanted" }, { m_selfCare, "zxSelfCare" },
         { m_consultedFrom, "zxConsultedFrom" }, { m_consultedTo, "zxConsultedTo" },
         { m_plannedFrom, "zxPlannedFrom" }, { m_plannedTo, "zxPlannedTo" }, { m_place, "zxPlace" },
-        { m_valid, "zxValid" }, { m_grid, "consultationGrid" } };
+        { m_valid, "zxValid" }, { m_clear, "zxClear" }, { m_query, "zxQuery" }, { m_convert, "zxConvert" },
+        { m_grid, "consultationGrid" } };
     for (const auto& n : names)
         n.w->setObjectName(QString::fromUtf8(n.name));
     m_conditions->setObjectName(QStringLiteral("zxConditions"));
@@ -92,17 +98,48 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     planned->insertSpacing(planned->count() - 1, 16);
     planned->insertWidget(planned->count() - 1, m_valid);
     g->addLayout(planned, 2, 5, 1, 3);
-    g->addLayout(m_conditionButtons, 0, 8, 3, 1);
+    auto* buttons = new QVBoxLayout;
+    buttons->setSpacing(4);
+    for (QPushButton* b : { m_clear, m_query, m_convert }) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    g->addLayout(buttons, 0, 8, 3, 1);
     for (int c : { 1, 3, 5, 7 })
         g->setColumnStretch(c, 1);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(6, 6, 6, 6);
     v->setSpacing(6);
-    v->addLayout(m_toolBar);
+    QToolBar* bar = newWindowToolBar(this);
+    const struct {
+        const char* name;
+        const char* text;
+        QStyle::StandardPixmap icon;
+        const char* command;
+    } tools[] = { { "zxAdd", "添加接待", QStyle::SP_FileIcon, "addConsultation" },
+        { "zxModify", "修改", QStyle::SP_FileDialogContentsView, "modifyConsultation" },
+        { "zxDelete", "删除", QStyle::SP_TrashIcon, "deleteConsultation" },
+        { "zxPrint", "打印", QStyle::SP_FileDialogDetailedView, "printConsultations" },
+        { "zxExport", "导出", QStyle::SP_DialogSaveButton, "exportConsultations" } };
+    for (const auto& t : tools)
+        addToolButton(bar, QString::fromUtf8(t.name), QString::fromUtf8(t.text), t.icon,
+            [this, id = QString::fromUtf8(t.command)] { runCommand(id); });
+    v->addWidget(bar);
     v->addWidget(m_conditions);
     v->addWidget(m_grid, 1);
 
+    connect(m_clear, &QPushButton::clicked, this, &ConsultationPage::clearConditions);
+    connect(m_query, &QPushButton::clicked, this, &ConsultationPage::query);
+    connect(m_convert, &QPushButton::clicked, this,
+        [this] { runCommand(QStringLiteral("convertConsultation")); });
+    connect(
+        m_grid, &DataGrid::rowActivated, this, [this] { runCommand(QStringLiteral("modifyConsultation")); });
+    connect(&m_app.dm().ADODS_zxjd, &Query::currentChanged, this, &ConsultationPage::updateConvertButton);
+    connect(&m_app.dm().ADODS_zxjd, &Query::reset, this, &ConsultationPage::updateConvertButton);
+    installEnterRunsSearch({ m_status, m_customer, m_illness, m_careKind, m_sexWanted, m_selfCare,
+                               m_consultedFrom, m_consultedTo, m_plannedFrom, m_plannedTo, m_place, m_valid },
+        m_query);
     m_app.inputMethods().registerFields({ m_customer, m_illness, m_place });
     prepareConditions();
     openList();
@@ -113,25 +150,73 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
         });
 }
 
+QToolButton* ConsultationPage::toolButton(const QString& objectName) const
+{
+    return findChild<QToolButton*>(objectName);
+}
+
+void ConsultationPage::setCommandAction(const QString& id, std::function<void()> action)
+{
+    m_actions.insert(id, std::move(action));
+}
+
+void ConsultationPage::runCommand(const QString& id)
+{
+    if (const auto a = m_actions.value(id))
+        a();
+}
+
 void ConsultationPage::reloadList()
 {
+    Query& q = m_app.dm().ADODS_zxjd;
+    const std::optional<qint64> current = currentNumber();
     try {
-        m_app.dm().ADODS_zxjd.open();
+        q.open();
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
         return;
     }
+    if (current) {
+        const int column = q.fieldIndex(QStringLiteral("编号"));
+        for (int row = 0; row < q.recordCount(); ++row)
+            if (q.value(row, column).toLongLong() == *current) {
+                q.setCurrentRow(row);
+                break;
+            }
+    }
     m_grid->applyLayout();
+    updateConvertButton();
 }
 
-void ConsultationPage::prepareConditions()
+consultations::Conditions ConsultationPage::conditions() const
 {
-    m_status->clear();
-    m_status->addItems(
-        { QStringLiteral("所有"), consultationstatus::kConsulting, consultationstatus::kPlaced });
-    m_careKind->fillFrom(m_app.dm(), QStringLiteral("select [护理类别] from [护理类别信息]"), QStringLiteral("所有"));
-    m_sexWanted->fill(m_app.dm(), QStringLiteral("性别要求"), QStringLiteral("所有"));
-    m_selfCare->fill(m_app.dm(), QStringLiteral("自理情况"), QStringLiteral("所有"));
+    consultations::Conditions c;
+    const auto choice
+        = [](const QComboBox* box) { return box->currentIndex() > 0 ? box->currentText() : QString(); };
+    c.status = choice(m_status);
+    c.careCategory = choice(m_careKind);
+    c.sexWanted = choice(m_sexWanted);
+    c.selfCare = choice(m_selfCare);
+    c.customer = m_customer->text();
+    c.illness = m_illness->text();
+    c.place = m_place->text();
+    c.consultedFrom = m_consultedFrom->dateValue();
+    c.consultedTo = m_consultedTo->dateValue();
+    c.plannedFrom = m_plannedFrom->dateValue();
+    c.plannedTo = m_plannedTo->dateValue();
+    c.validBookingsOnly = m_valid->isChecked();
+    return c;
+}
+
+void ConsultationPage::query()
+{
+    m_app.dm().ADODS_zxjd.setFilter(consultations::filter(conditions(), QDate::currentDate()));
+    m_grid->applyLayout();
+    updateConvertButton();
+}
+
+void ConsultationPage::clearConditions()
+{
     for (QComboBox* c : { m_status, static_cast<QComboBox*>(m_careKind), static_cast<QComboBox*>(m_sexWanted),
              static_cast<QComboBox*>(m_selfCare) })
         c->setCurrentIndex(0);
@@ -143,17 +228,49 @@ void ConsultationPage::prepareConditions()
     m_valid->setChecked(false);
 }
 
+std::optional<qint64> ConsultationPage::currentNumber() const
+{
+    const Query& q = m_app.dm().ADODS_zxjd;
+    if (!q.isOpen() || q.eof())
+        return std::nullopt;
+    return q.field(QStringLiteral("编号")).toLongLong();
+}
+
+QString ConsultationPage::currentStatus() const
+{
+    const Query& q = m_app.dm().ADODS_zxjd;
+    return q.isOpen() && !q.eof() ? q.text(QStringLiteral("状态")) : QString();
+}
+
+void ConsultationPage::updateConvertButton()
+{
+    m_convert->setEnabled(currentNumber().has_value() && currentStatus() != consultationstatus::kPlaced);
+}
+
+void ConsultationPage::prepareConditions()
+{
+    m_status->clear();
+    m_status->addItems(
+        { QStringLiteral("所有"), consultationstatus::kConsulting, consultationstatus::kPlaced });
+    m_careKind->fillFrom(
+        m_app.dm(), QStringLiteral("select [护理类别] from [护理类别信息]"), QStringLiteral("所有"));
+    m_sexWanted->fill(m_app.dm(), QStringLiteral("性别要求"), QStringLiteral("所有"));
+    m_selfCare->fill(m_app.dm(), QStringLiteral("自理情况"), QStringLiteral("所有"));
+    clearConditions();
+}
+
 void ConsultationPage::openList()
 {
     static const QList<GridColumn> columns = [] {
-        const char* const fields[] = { "状态", "咨询日期", "姓名", "性别", "年龄", "联系电话", "自理情况", "特殊要求",
-            "体重", "病情", "护理地点", "科室", "房间号", "咨询方式", "次数", "媒介渠道", "计划用工", "用工类别",
-            "性别要求", "日护理费", "接待人", "备注" };
-        const int widths[] = { 50, 70, 70, 50, 50, 80, 70, 80, 50, 90, 90, 60, 60, 70, 50, 70, 70, 70, 70, 70, 70, 150 };
+        const char* const fields[] = { "状态", "咨询日期", "姓名", "性别", "年龄", "联系电话", "自理情况",
+            "特殊要求", "体重", "病情", "护理地点", "科室", "房间号", "咨询方式", "次数", "媒介渠道",
+            "计划用工", "用工类别", "性别要求", "日护理费", "接待人", "备注" };
+        const int widths[]
+            = { 50, 70, 70, 50, 50, 80, 70, 80, 50, 90, 90, 60, 60, 70, 50, 70, 70, 70, 70, 70, 70, 150 };
         QList<GridColumn> c;
         for (int i = 0; i < int(std::size(widths)); ++i)
-            c.append({ QString::fromUtf8(fields[i]), widths[i],
-                i == 19 ? GridColumn::Money : GridColumn::Auto });
+            c.append(
+                { QString::fromUtf8(fields[i]), widths[i], i == 19 ? GridColumn::Money : GridColumn::Auto });
         return c;
     }();
     Query& q = m_app.dm().ADODS_zxjd;
@@ -161,4 +278,5 @@ void ConsultationPage::openList()
     q.open();
     m_grid->setQuery(&q);
     m_grid->setColumns(columns);
+    updateConvertButton();
 }
