@@ -1,0 +1,2 @@
+dispatch_add_test(test_consultations CORE SOURCES test_consultations.cpp LIBS dispatch_consult_ops
+  dispatch_customers_ops dispatch_testdb)
