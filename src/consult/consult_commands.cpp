@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVariantMap>
+#include <memory>
 
 namespace {
 
@@ -76,9 +77,25 @@ bool convertCurrentConsultation(App& app)
     QVariantMap row;
     for (const QString& column : q.fieldNames())
         row.insert(column, q.field(column));
-    return app.khxxsForm()->openForAdd(
+    TkhxxsForm* editor = app.khxxsForm();
+    // Once saved, the converted consultation is the current one of the list (which has reloaded
+    // itself from the change), so "咨询转派工" is disabled; the watch ends when the editor closes.
+    const auto saved = std::make_shared<QMetaObject::Connection>();
+    const auto closed = std::make_shared<QMetaObject::Connection>();
+    *saved = QObject::connect(editor, &TkhxxsForm::saved, page,
+        [page, number](const QString&, CustomerEditorOpener) { page->makeCurrent(number); });
+    *closed = QObject::connect(editor, &QDialog::finished, page, [saved, closed] {
+        QObject::disconnect(*saved);
+        QObject::disconnect(*closed);
+    });
+    const bool opened = editor->openForAdd(
         CustomerEditorOpener::Consultation, [row](TkhxxsForm& f) { fillFromConsultation(f, row); },
         [&app, number](const QString&) { consultations::markPlaced(app.dm().mainADOC, number); });
+    if (!opened) {
+        QObject::disconnect(*saved);
+        QObject::disconnect(*closed);
+    }
+    return opened;
 }
 
 void installConsultationCommands(App& app)

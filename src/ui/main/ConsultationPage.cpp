@@ -176,16 +176,25 @@ void ConsultationPage::reloadList()
         m_app.messages().error(e.engineText(), this);
         return;
     }
-    if (current) {
-        const int column = q.fieldIndex(QStringLiteral("编号"));
-        for (int row = 0; row < q.recordCount(); ++row)
-            if (q.value(row, column).toLongLong() == *current) {
-                q.setCurrentRow(row);
-                break;
-            }
-    }
     m_grid->applyLayout();
+    if (current)
+        makeCurrent(*current);
     updateConvertButton();
+}
+
+bool ConsultationPage::makeCurrent(qint64 number)
+{
+    Query& q = m_app.dm().ADODS_zxjd;
+    if (!q.isOpen())
+        return false;
+    const int column = q.fieldIndex(QStringLiteral("编号"));
+    for (int row = 0; row < q.recordCount(); ++row)
+        if (q.value(row, column).toLongLong() == number) {
+            q.setCurrentRow(row);
+            updateConvertButton();
+            return true;
+        }
+    return false;
 }
 
 consultations::Conditions ConsultationPage::conditions() const

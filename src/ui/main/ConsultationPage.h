@@ -65,6 +65,8 @@ public:
     // "清除条件": empties the conditions; the list stays as it is until "条件查询".
     void clearConditions();
 
+    // Makes the consultation current when the list shows it; false when it does not.
+    bool makeCurrent(qint64 number);
     // The 编号 and 状态 of the current consultation; none when the list is closed or shows no rows.
     std::optional<qint64> currentNumber() const;
     QString currentStatus() const;
