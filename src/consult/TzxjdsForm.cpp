@@ -65,7 +65,10 @@ public:
             l->setStyleSheet(QStringLiteral("color: red;"));
         m_grid->addWidget(l, m_row, m_column * 2);
         m_grid->addWidget(field, m_row, m_column * 2 + 1, 1, restOfRow ? 5 - m_column * 2 : 1);
-        if (restOfRow || ++m_column == 3)
+        if (restOfRow) {
+            ++m_row;
+            m_column = 0;
+        } else if (++m_column == 3)
             nextRow();
         return l;
     }

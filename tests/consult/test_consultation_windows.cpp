@@ -180,7 +180,7 @@ private slots:
         addConsultation(t, { .name = "张桂兰" });
         addConsultation(t, { .name = "王建国", .status = "上工" });
         ConsultationPage* p = showPage(t);
-        t.dm().ADODS_zxjd.setCurrentRow(1);
+        QVERIFY(p->makeCurrent(2));
         t.messages.answers = { false };
         p->toolButton("zxDelete")->click();
         QCOMPARE(t.messages.texts(), QStringList { "确定删除该咨询接待记录吗？" });
@@ -287,7 +287,7 @@ private slots:
         QCOMPARE(t.count("客户信息") + t.count("咨询接待", "[状态]='上工'"), 0);
 
         // Another row made current while the registration is open is not the one converted.
-        t.dm().ADODS_zxjd.setCurrentRow(1);
+        QVERIFY(p->makeCurrent(2));
         choose(e->careCategoryList(), "居家护工");
         e->employeePicked("王护工", "0001");
         e->saveButton()->click();
@@ -298,6 +298,7 @@ private slots:
             QStringLiteral("010001|周兰|女|神经内科"));
         QCOMPARE(ui::column(p->grid(), "状态"), (QStringList { "上工", "咨询" }));
         QCOMPARE(p->currentNumber(), std::optional<qint64>(1));
+        QCOMPARE(p->grid()->currentIndex().row(), 0); // the grid shows the converted row as current
         QVERIFY(!p->convertButton()->isEnabled());
 
         // A converted consultation is refused a second time.

@@ -190,6 +190,8 @@ bool ConsultationPage::makeCurrent(qint64 number)
     const int column = q.fieldIndex(QStringLiteral("编号"));
     for (int row = 0; row < q.recordCount(); ++row)
         if (q.value(row, column).toLongLong() == number) {
+            // The grid's current row drives the list's; set both so they agree.
+            m_grid->setCurrentIndex(m_grid->model()->index(row, 0));
             q.setCurrentRow(row);
             updateConvertButton();
             return true;
