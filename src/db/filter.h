@@ -1,4 +1,5 @@
 #pragma once
+#include "period.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -35,8 +36,9 @@ public:
         m_clauses.append({ { column, FilterCondition::Between, from, to } });
         return *this;
     }
-    // The day of the stored date or date-time lies between the days, both included; an invalid day
-    // leaves that side open. A null or malformed cell lies in no range.
+    // The day of the stored value lies between the days, both included, whatever form the text has
+    // ("yyyy-MM-dd" or with a time): days are compared, not texts. An invalid day leaves that side
+    // open; a null or malformed cell lies in no range.
     Filter& dateBetween(const QString& column, const QDate& from, const QDate& to)
     {
         const auto bound = [](const QDate& d) {
@@ -44,6 +46,16 @@ public:
         };
         m_clauses.append({ { column, FilterCondition::DateBetween, bound(from), bound(to) } });
         return *this;
+    }
+    // The day of the stored date or date-time lies in the period, both end days included; an invalid
+    // date leaves that side open, two leave no condition.
+    Filter& period(
+        const QString& column, const QDate& from, const QDate& to, StoredAs stored = StoredAs::DateTime)
+    {
+        if (!from.isValid() && !to.isValid())
+            return *this;
+        const PeriodBounds b = periodBounds(from, to, stored);
+        return between(column, b.from, b.to);
     }
     // Any of the columns contains the value.
     Filter& anyContains(const QStringList& columns, const QString& value)
