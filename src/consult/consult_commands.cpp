@@ -5,8 +5,6 @@
 #include "consultations.h"
 #include "customers/TkhxxsForm.h"
 #include "db/db_error.h"
-#include "print/TQorinPreview.h"
-#include "print/exporter.h"
 #include "status.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
@@ -105,13 +103,7 @@ void installConsultationCommands(App& app)
     page->setCommandAction(
         QStringLiteral("modifyConsultation"), [&app] { app.zxjdsForm()->openForModify(); });
     page->setCommandAction(QStringLiteral("deleteConsultation"), [&app, page] { deleteCurrent(app, page); });
-    page->setCommandAction(QStringLiteral("printConsultations"), [&app, page] {
-        if (app.dm().ADODS_zxjd.isOpen())
-            TQorinPreview::open(TzxjdreportForm::layout(), app.dm().ADODS_zxjd, app.messages(), page);
-    });
-    page->setCommandAction(QStringLiteral("exportConsultations"), [&app, page] {
-        exporter::exportGridAs(*page->grid(), app.messages(), page, QStringLiteral("咨询接待"));
-    });
+    page->setReport([] { return TzxjdreportForm::layout(); });
     page->setCommandAction(
         QStringLiteral("convertConsultation"), [&app] { convertCurrentConsultation(app); });
 }

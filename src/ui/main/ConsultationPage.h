@@ -1,5 +1,6 @@
 #pragma once
 #include "consult/consultations.h"
+#include "print/report_layout.h"
 #include <QHash>
 #include <QWidget>
 #include <functional>
@@ -8,6 +9,7 @@
 class App;
 class DataGrid;
 class DateField;
+class ListFrame;
 class LookupCombo;
 class QCheckBox;
 class QComboBox;
@@ -49,6 +51,9 @@ public:
     // "printConsultations", "exportConsultations", "convertConsultation".
     void setCommandAction(const QString& id, std::function<void()> action);
     void runCommand(const QString& id);
+    // The layout "打印" previews over the listed consultations.
+    void setReport(std::function<ReportLayout()> layout) { m_report = std::move(layout); }
+    ListFrame* frame() const { return m_frame; }
 
     // Fills the drop-down conditions from their lists and empties every condition.
     void prepareConditions();
@@ -77,6 +82,8 @@ private:
 
     App& m_app;
     QHash<QString, std::function<void()>> m_actions;
+    std::function<ReportLayout()> m_report;
+    ListFrame* m_frame;
     QGroupBox* m_conditions;
     QComboBox* m_status;
     QLineEdit* m_customer;
