@@ -200,8 +200,7 @@ TzxjdsForm::TzxjdsForm(App& app)
     m_contacts->installEventFilter(zero);
     bindFields();
     installEnterMovesFocus(this);
-    m_app.inputMethods().registerFields(
-        { m_name, m_specialNeeds, m_weight, m_phone, m_illness, m_place, m_room, m_note });
+    m_app.inputMethods().registerFields({ m_name, m_weight, m_phone, m_status, m_place, m_room, m_note });
 }
 
 void TzxjdsForm::bindFields()

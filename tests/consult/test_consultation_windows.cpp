@@ -8,6 +8,8 @@
 #include "fees/window_support.h"
 #include "print/TQorinPreview.h"
 #include "ui/fields.h"
+#include "ui/input_methods.h"
+#include "ui/list_frame.h"
 #include "ui/main/ConsultationPage.h"
 #include <QCheckBox>
 #include <QRadioButton>
@@ -192,6 +194,18 @@ private slots:
         QCOMPARE(t.count("咨询接待"), 1);
     }
 
+    void editorFieldsTakeTheInputMethod()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.app().inputMethods().apply("pinyin");
+        TzxjdsForm* e = t.app().zxjdsForm();
+        for (QWidget* f : std::initializer_list<QWidget*> { e->nameField(), e->weightField(), e->phoneField(),
+                 e->statusField(), e->placeField(), e->roomField(), e->noteField() })
+            QCOMPARE(InputMethods::preferredOf(f), QStringLiteral("pinyin"));
+        QCOMPARE(InputMethods::preferredOf(e->ageField()), QString());
+    }
+
     void conditionsFilterTheListAndSetTheConvertButton()
     {
         TestProgram t;
@@ -360,6 +374,16 @@ private slots:
         // The planned start of 赵淑珍 is an empty box.
         ui::compareWithReference(ReportDocument(TzxjdreportForm::layout(), t.dm().ADODS_zxjd), __FILE__,
             "consultations_consulting.txt");
+        // "导出" writes the same listed rows.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("咨询接待.csv");
+        QVERIFY(p->frame()->exportList(path));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines
+            = QString::fromUtf8(f.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[1].contains("张桂兰") && lines[2].contains("赵淑珍"));
     }
 };
 
