@@ -97,7 +97,8 @@ signals:
 
 private:
     void createWindows();
-    template <class W> W* make();
+    template <class W>
+    W* make();
 
     Messages& m_messages;
     ModalRunner& m_modal;

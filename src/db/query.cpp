@@ -23,11 +23,11 @@ QVariant columnValue(sqlite3_stmt* st, int i)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(st, i));
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+            sqlite3_column_bytes(st, i)));
     case SQLITE_BLOB:
-        return QVariant(
-            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
+            sqlite3_column_bytes(st, i)));
     default:
         return QVariant();
     }
@@ -158,8 +158,7 @@ void Query::setReuseRows(bool on)
 void Query::open()
 {
     close();
-    if (m_reuse && m_kept.valid && m_kept.sql == m_sql && m_kept.params == m_params
-        && m_kept.stamp == m_conn.readStamp()) {
+    if (m_reuse && m_kept.valid && m_kept.sql == m_sql && m_kept.params == m_params && m_kept.stamp == m_conn.readStamp()) {
         m_columns = std::move(m_kept.columns);
         m_rows = std::move(m_kept.rows);
         m_foldCache = std::move(m_kept.folded);
@@ -487,8 +486,7 @@ QString Query::whereForRow(const QString& table, const Row& original, QVariantLi
         QStringList uniqueIndexes;
         while (sqlite3_step(st) == SQLITE_ROW)
             if (sqlite3_column_int(st, 2))
-                uniqueIndexes.append(
-                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+                uniqueIndexes.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
         for (const auto& ix : uniqueIndexes) {
             sqlite3_stmt* s2 = m_conn.prepare(QStringLiteral("pragma index_info(%1)").arg(quoteName(ix)));
             StmtGuard g2 { s2 };
@@ -526,9 +524,8 @@ void Query::deleteCurrent()
     const int raw = m_visible[m_current];
     QVariantList binds;
     const QString where = whereForRow(table, m_rows[raw], binds);
-    const QString sql
-        = QStringLiteral("delete from %1 where rowid in (select rowid from %1 where %2 limit 1)")
-              .arg(quoteName(table), where);
+    const QString sql = QStringLiteral("delete from %1 where rowid in (select rowid from %1 where %2 limit 1)")
+                            .arg(quoteName(table), where);
     sqlite3_stmt* st = m_conn.prepare(sql);
     StmtGuard g { st };
     for (int i = 0; i < binds.size(); ++i)
@@ -538,8 +535,7 @@ void Query::deleteCurrent()
     m_rows.removeAt(raw);
     m_foldCache.clear();
     // Changes still pending for the deleted row are discarded.
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
-                        [raw](const Pending& p) { return p.rawRow == raw; }),
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [raw](const Pending& p) { return p.rawRow == raw; }),
         m_pending.end());
     for (auto& p : m_pending)
         if (p.rawRow > raw)
@@ -565,9 +561,8 @@ void Query::writeRow(const Row& original, const Row& now)
     QVariantList whereBinds;
     const QString where = whereForRow(table, original, whereBinds);
     binds += whereBinds;
-    const QString sql
-        = QStringLiteral("update %1 set %2 where rowid in (select rowid from %1 where %3 limit 1)")
-              .arg(quoteName(table), sets.join(QLatin1Char(',')), where);
+    const QString sql = QStringLiteral("update %1 set %2 where rowid in (select rowid from %1 where %3 limit 1)")
+                            .arg(quoteName(table), sets.join(QLatin1Char(',')), where);
     sqlite3_stmt* st = m_conn.prepare(sql);
     StmtGuard g { st };
     for (int i = 0; i < binds.size(); ++i)
