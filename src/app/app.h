@@ -52,6 +52,7 @@ class TspjthcxForm;
 class TspxxForm;
 class TtsfyszForm;
 class TxtszForm;
+class TzxjdsForm;
 
 // Owns the data module, the session, the settings, the change hub and every window of the program,
 // created once by start() (app_start.cpp, the only part that links the window libraries).
@@ -120,6 +121,7 @@ public:
     TspxxForm* spxxForm() const { return m_spxx; }
     TspjthForm* spjthForm() const { return m_spjth; }
     TspjthcxForm* spjthcxForm() const { return m_spjthcx; }
+    TzxjdsForm* zxjdsForm() const { return m_zxjds; }
 
     void hideSplash();
     // Runs the reminder of due customers after a sign-in, when the system parameter asks for it.
@@ -186,4 +188,5 @@ private:
     TspxxForm* m_spxx = nullptr;
     TspjthForm* m_spjth = nullptr;
     TspjthcxForm* m_spjthcx = nullptr;
+    TzxjdsForm* m_zxjds = nullptr;
 };

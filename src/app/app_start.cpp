@@ -14,6 +14,8 @@
 #include "care/TtsfwForm.h"
 #include "care/TtsfwsForm.h"
 #include "care/care_commands.h"
+#include "consult/TzxjdsForm.h"
+#include "consult/consult_commands.h"
 #include "customers/TkhxxsForm.h"
 #include "customers/TkhzlForm.h"
 #include "customers/TqsxxForm.h"
@@ -113,6 +115,7 @@ void App::createWindows()
     m_login = make<TLoginForm>();
     m_main = make<TmainForm>();
     m_khxxs = make<TkhxxsForm>();
+    m_zxjds = make<TzxjdsForm>();
     m_xzyg = make<TxzygForm>();
     m_fyjs = make<TfyjsForm>();
     m_xzkh = make<TxzkhForm>();
@@ -168,6 +171,7 @@ void App::createWindows()
     installCareCommands(*this);
     installGoodsCommands(*this);
     installSettingsCommands(*this);
+    installConsultationCommands(*this);
 }
 
 void App::showSignIn()

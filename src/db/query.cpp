@@ -1,6 +1,7 @@
 #include "query.h"
 #include "connection.h"
 #include "db_error.h"
+#include "values.h"
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -343,6 +344,14 @@ bool conditionHolds(const FilterCondition& c, const QVariant& v)
         return cell.compare(c.value, Qt::CaseInsensitive) == 0;
     case FilterCondition::Between:
         return !v.isNull() && cell >= c.value && cell <= c.upper;
+    case FilterCondition::DateBetween: {
+        // Days compared in their one text form, whatever time the cell carries.
+        const QDate d = values::toDate(v);
+        if (!d.isValid())
+            return false;
+        const QString day = values::dateText(d);
+        return (c.value.isEmpty() || day >= c.value) && (c.upper.isEmpty() || day <= c.upper);
+    }
     }
     return false;
 }

@@ -89,6 +89,27 @@ public:
             [=](Record& r) { r.*member = second->isChecked() ? secondText : firstText; });
     }
 
+    // A day. A stored null shows an empty field and an empty field reads as no day (stored as null);
+    // a new record starts today, or empty when the day may stay empty.
+    FieldBinding& date(DateField* w, const QString& column, QDate Record::*member, Start start = Start::First)
+    {
+        return add(
+            [=](const Row& row) {
+                const QDate d = values::toDate(row(column));
+                if (d.isValid())
+                    w->setDateValue(d);
+                else
+                    w->setEmpty();
+            },
+            [=] {
+                if (start == Start::First)
+                    w->setDateValue(QDate::currentDate());
+                else
+                    w->setEmpty();
+            },
+            [=](Record& r) { r.*member = w->dateValue(); });
+    }
+
     // A stored date-time shown as a day and a time to the minute; a new record starts now.
     FieldBinding& dateTime(DateField* day, TimeField* time, const QString& column, QDate Record::*dayMember,
         QTime Record::*timeMember)

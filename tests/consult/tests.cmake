@@ -1,0 +1,3 @@
+dispatch_add_test(test_consultations CORE SOURCES test_consultations.cpp LIBS dispatch_consult_ops
+  dispatch_customers_ops dispatch_testdb)
+dispatch_add_test(test_consultation_windows SOURCES test_consultation_windows.cpp LIBS dispatch_testsupport)
