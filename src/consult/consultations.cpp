@@ -152,7 +152,7 @@ Filter filter(const Conditions& c, const QDate& today)
     };
     const auto periodIfSet = [&f](const char* column, const QDate& from, const QDate& to) {
         if (from.isValid() || to.isValid())
-            f.dateBetween(QString::fromUtf8(column), from, to);
+            f.period(QString::fromUtf8(column), from, to);
     };
     equalsIfSet("状态", c.status);
     equalsIfSet("用工类别", c.careCategory);
@@ -164,7 +164,7 @@ Filter filter(const Conditions& c, const QDate& today)
     periodIfSet("咨询日期", c.consultedFrom, c.consultedTo);
     periodIfSet("计划用工", c.plannedFrom, c.plannedTo);
     if (c.validBookingsOnly) {
-        f.dateBetween(QStringLiteral("计划用工"), today, QDate());
+        f.period(QStringLiteral("计划用工"), today, QDate());
         f.equals(QStringLiteral("状态"), consultationstatus::kConsulting);
     }
     return f;

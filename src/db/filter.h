@@ -1,5 +1,4 @@
 #pragma once
-#include "period.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -9,12 +8,12 @@
 // An in-memory row filter: clauses joined with "and"; each clause is satisfied when any of its
 // conditions holds. Values are plain values: nothing in them is interpreted as syntax.
 struct FilterCondition {
-    enum Op { Contains, Equals, Between, DateBetween };
+    enum Op { Contains, Equals, Between, Period };
     QString column;
     Op op = Contains;
     QString value;
     QString upper; // Between: value <= cell <= upper, compared as stored text
-    // DateBetween: both bounds are "yyyy-MM-dd" texts, an empty bound is open
+    // Period: both bounds are "yyyy-MM-dd" texts, an empty bound is open
 };
 
 class Filter {
@@ -36,26 +35,19 @@ public:
         m_clauses.append({ { column, FilterCondition::Between, from, to } });
         return *this;
     }
-    // The day of the stored value lies between the days, both included, whatever form the text has
-    // ("yyyy-MM-dd" or with a time): days are compared, not texts. An invalid day leaves that side
-    // open; a null or malformed cell lies in no range.
-    Filter& dateBetween(const QString& column, const QDate& from, const QDate& to)
-    {
-        const auto bound = [](const QDate& d) {
-            return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
-        };
-        m_clauses.append({ { column, FilterCondition::DateBetween, bound(from), bound(to) } });
-        return *this;
-    }
-    // The day of the stored date or date-time lies in the period, both end days included; an invalid
-    // date leaves that side open, two leave no condition.
-    Filter& period(
-        const QString& column, const QDate& from, const QDate& to, StoredAs stored = StoredAs::DateTime)
+    // The day of the stored date or date-time lies in the period from `from` to `to`, both end days
+    // included, whatever form the text has ("yyyy-MM-dd" or with a time): days are compared, not
+    // texts. An invalid date leaves that side open, two leave no condition; a null or malformed cell
+    // lies in no period.
+    Filter& period(const QString& column, const QDate& from, const QDate& to)
     {
         if (!from.isValid() && !to.isValid())
             return *this;
-        const PeriodBounds b = periodBounds(from, to, stored);
-        return between(column, b.from, b.to);
+        const auto bound = [](const QDate& d) {
+            return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+        };
+        m_clauses.append({ { column, FilterCondition::Period, bound(from), bound(to) } });
+        return *this;
     }
     // Any of the columns contains the value.
     Filter& anyContains(const QStringList& columns, const QString& value)

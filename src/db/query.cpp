@@ -344,12 +344,12 @@ bool conditionHolds(const FilterCondition& c, const QVariant& v)
         return cell.compare(c.value, Qt::CaseInsensitive) == 0;
     case FilterCondition::Between:
         return !v.isNull() && cell >= c.value && cell <= c.upper;
-    case FilterCondition::DateBetween: {
-        // Days compared in their one text form, whatever time the cell carries.
-        const QDate d = values::toDate(v);
-        if (!d.isValid())
+    case FilterCondition::Period: {
+        // Stored days begin with "yyyy-MM-dd"; anything else is read as a date first.
+        const bool dayFirst = cell.size() >= 10 && cell[4] == QLatin1Char('-') && cell[7] == QLatin1Char('-');
+        const QString day = dayFirst ? cell.left(10) : values::dateText(values::toDate(v));
+        if (v.isNull() || day.isEmpty())
             return false;
-        const QString day = values::dateText(d);
         return (c.value.isEmpty() || day >= c.value) && (c.upper.isEmpty() || day <= c.upper);
     }
     }

@@ -2,6 +2,7 @@
 #include "TkhjftjreportForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "db/period.h"
 #include "payment_methods.h"
 #include "ui/messages.h"
 #include "ui/modal.h"

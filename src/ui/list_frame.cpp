@@ -45,13 +45,12 @@ ListCondition ListCondition::choice(const QString& objectName, const QString& ca
 }
 
 ListCondition ListCondition::period(const QString& fromName, const QString& toName, const QString& caption,
-    const QString& column, ListCell cell, StoredAs stored)
+    const QString& column, ListCell cell)
 {
     ListCondition c
         = contains(fromName, caption, column.isEmpty() ? QStringList() : QStringList { column }, cell);
     c.kind = Period;
     c.toObjectName = toName;
-    c.stored = stored;
     return c;
 }
 
@@ -275,7 +274,7 @@ Filter ListFrame::filter() const
             break;
         case ListCondition::Period:
             f.period(c.columns.first(), static_cast<DateField*>(b.field)->dateValue(),
-                static_cast<DateField*>(b.to)->dateValue(), c.stored);
+                static_cast<DateField*>(b.to)->dateValue());
             break;
         case ListCondition::Flag:
             break;

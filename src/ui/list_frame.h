@@ -70,7 +70,6 @@ struct ListCondition {
     QStringList items; // Choice: initial entries (a window may refill the drop-down, e.g. from a list)
     int resetIndex = 0; // Choice: the entry the conditions are cleared to
     QString toObjectName; // Period: the second date
-    StoredAs stored = StoredAs::DateTime; // Period: how the column holds its days
     std::function<void(Filter&)> whenChecked; // Flag
     int fixedWidth = 0; // of the field (of each date of a period); 0: as the layout gives
     int minimumWidth = 0;
@@ -82,7 +81,7 @@ struct ListCondition {
     static ListCondition choice(const QString& objectName, const QString& caption, const QString& column,
         const QStringList& items, ListCell cell);
     static ListCondition period(const QString& fromName, const QString& toName, const QString& caption,
-        const QString& column, ListCell cell, StoredAs stored = StoredAs::DateTime);
+        const QString& column, ListCell cell);
     static ListCondition flag(const QString& objectName, const QString& caption,
         std::function<void(Filter&)> whenChecked, ListCell cell);
 

@@ -1,3 +1,4 @@
+#include "db/period.h"
 #include "support/test_database.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -43,7 +44,7 @@ struct Window {
             ListCondition::equals("exact", "全名：", "名称", { 0, 5 }),
             ListCondition::choice("status", "状态：", "状态", { "所有", "上工", "下工" }, { 1, 1 }),
             ListCondition::period("from", "to", "日期：", "日期", { 1, 3 }),
-            ListCondition::period("dueFrom", "dueTo", "提醒：", "提醒", { 1, 5 }, StoredAs::Date),
+            ListCondition::period("dueFrom", "dueTo", "提醒：", "提醒", { 1, 5 }),
             ListCondition::flag("marked", "标记", [](Filter& f) { f.equals("标记", "1"); }, { 2, 1 }),
         };
         d.search = ListButton { "search", "条件查询", { 0, 6 }, [this] {
