@@ -1,4 +1,5 @@
 #pragma once
+#include "period.h"
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,6 +33,16 @@ public:
     {
         m_clauses.append({ { column, FilterCondition::Between, from, to } });
         return *this;
+    }
+    // The day of the stored date or date-time lies in the period, both end days included; an invalid
+    // date leaves that side open, two leave no condition.
+    Filter& period(
+        const QString& column, const QDate& from, const QDate& to, StoredAs stored = StoredAs::DateTime)
+    {
+        if (!from.isValid() && !to.isValid())
+            return *this;
+        const PeriodBounds b = periodBounds(from, to, stored);
+        return between(column, b.from, b.to);
     }
     // Any of the columns contains the value.
     Filter& anyContains(const QStringList& columns, const QString& value)

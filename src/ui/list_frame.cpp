@@ -1,0 +1,337 @@
+#include "list_frame.h"
+#include "fields.h"
+#include "messages.h"
+#include "print/TQorinPreview.h"
+#include "print/exporter.h"
+#include "tool_bar.h"
+#include <QCheckBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+ListCondition ListCondition::contains(
+    const QString& objectName, const QString& caption, const QStringList& columns, ListCell cell)
+{
+    ListCondition c;
+    c.kind = Contains;
+    c.objectName = objectName;
+    c.caption = caption;
+    c.columns = columns;
+    c.cell = cell;
+    return c;
+}
+
+ListCondition ListCondition::equals(
+    const QString& objectName, const QString& caption, const QString& column, ListCell cell)
+{
+    ListCondition c = contains(objectName, caption, { column }, cell);
+    c.kind = Equals;
+    return c;
+}
+
+ListCondition ListCondition::choice(const QString& objectName, const QString& caption, const QString& column,
+    const QStringList& items, ListCell cell)
+{
+    ListCondition c = contains(objectName, caption, { column }, cell);
+    c.kind = Choice;
+    c.items = items;
+    return c;
+}
+
+ListCondition ListCondition::period(const QString& fromName, const QString& toName, const QString& caption,
+    const QString& column, ListCell cell, StoredAs stored)
+{
+    ListCondition c
+        = contains(fromName, caption, column.isEmpty() ? QStringList() : QStringList { column }, cell);
+    c.kind = Period;
+    c.toObjectName = toName;
+    c.stored = stored;
+    return c;
+}
+
+ListCondition ListCondition::flag(const QString& objectName, const QString& caption,
+    std::function<void(Filter&)> whenChecked, ListCell cell)
+{
+    ListCondition c = contains(objectName, caption, {}, cell);
+    c.kind = Flag;
+    c.whenChecked = std::move(whenChecked);
+    return c;
+}
+
+ListTool ListTool::print(const QString& objectName)
+{
+    return { objectName, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView, {}, Print };
+}
+
+ListTool ListTool::exportList(const QString& objectName)
+{
+    return { objectName, QStringLiteral("导出"), QStyle::SP_DialogSaveButton, {}, Export };
+}
+
+ListTool ListTool::close(const QString& objectName)
+{
+    return { objectName, QStringLiteral("退出"), QStyle::SP_DialogCloseButton, {}, Close };
+}
+
+ListFrame::ListFrame(QWidget& window, Query& query, Messages& messages, ListDescription description)
+    : QObject(&window)
+    , m_window(window)
+    , m_query(query)
+    , m_messages(messages)
+    , m_d(std::move(description))
+{
+    if (!m_d.tools.isEmpty())
+        m_toolBar = buildToolBar();
+    if (!m_d.conditions.isEmpty() || m_d.search || m_d.clear)
+        buildConditions();
+    m_dataGrid = new DataGrid(&window);
+    m_dataGrid->setObjectName(m_d.gridName);
+    m_dataGrid->setQuery(&query);
+    m_dataGrid->setColumns(m_d.columns);
+    if (auto* dialog = qobject_cast<QDialog*>(&window))
+        connect(dialog, &QDialog::finished, this, &ListFrame::release);
+}
+
+QToolBar* ListFrame::buildToolBar()
+{
+    QToolBar* bar = newWindowToolBar(&m_window);
+    for (const ListTool& t : m_d.tools) {
+        QAction* a = addToolButton(bar, t.objectName, t.caption, t.icon, [this, &t] { runTool(t); });
+        m_toolButtons.append(qobject_cast<QToolButton*>(bar->widgetForAction(a)));
+    }
+    return bar;
+}
+
+void ListFrame::runTool(const ListTool& tool)
+{
+    switch (tool.kind) {
+    case ListTool::Run:
+        if (tool.run)
+            tool.run();
+        break;
+    case ListTool::Print:
+        print();
+        break;
+    case ListTool::Export:
+        exportList();
+        break;
+    case ListTool::Close:
+        if (auto* dialog = qobject_cast<QDialog*>(&m_window))
+            dialog->reject();
+        else
+            m_window.close();
+        break;
+    }
+}
+
+void ListFrame::buildConditions()
+{
+    QWidget* box = m_d.conditionTitle.isEmpty() ? new QWidget(&m_window)
+                                                : new QGroupBox(m_d.conditionTitle, &m_window);
+    box->setObjectName(m_d.conditionBoxName);
+    m_box = box;
+    m_grid = new QGridLayout(box);
+    if (m_d.conditionTitle.isEmpty())
+        m_grid->setContentsMargins(0, 0, 0, 0);
+
+    QList<QWidget*> fields;
+    auto place = [](QWidget* w, const ListCondition& c) {
+        if (c.fixedWidth > 0)
+            w->setFixedWidth(c.fixedWidth);
+        if (c.minimumWidth > 0)
+            w->setMinimumWidth(c.minimumWidth);
+    };
+    for (const ListCondition& c : m_d.conditions) {
+        Built b { &c, nullptr, nullptr };
+        const ListCell& at = c.cell;
+        switch (c.kind) {
+        case ListCondition::Contains:
+        case ListCondition::Equals:
+            b.field = new QLineEdit(box);
+            break;
+        case ListCondition::Choice: {
+            auto* combo = new LookupCombo(box);
+            combo->addItems(c.items);
+            b.field = combo;
+            break;
+        }
+        case ListCondition::Period:
+            b.field = new DateField(box);
+            b.to = new DateField(box);
+            break;
+        case ListCondition::Flag:
+            b.field = new QCheckBox(c.caption, box);
+            break;
+        }
+        b.field->setObjectName(c.objectName);
+        place(b.field, c);
+        m_fields.insert(c.objectName, b.field);
+        fields.append(b.field);
+        if (b.to) {
+            b.to->setObjectName(c.toObjectName);
+            place(b.to, c);
+            m_fields.insert(c.toObjectName, b.to);
+            fields.append(b.to);
+            auto* h = new QHBoxLayout;
+            const int stretch = c.fixedWidth > 0 ? 0 : 1;
+            h->addWidget(b.field, stretch);
+            h->addWidget(new QLabel(QStringLiteral("至"), box));
+            h->addWidget(b.to, stretch);
+            if (c.fixedWidth > 0)
+                h->addStretch();
+            m_grid->addLayout(h, at.row, at.column, 1, at.columnSpan);
+        } else {
+            m_grid->addWidget(b.field, at.row, at.column, 1, at.columnSpan);
+        }
+        if (c.kind != ListCondition::Flag && !c.caption.isEmpty()) {
+            auto* label = new QLabel(c.caption, box);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            label->setBuddy(b.field);
+            m_grid->addWidget(label, at.row, at.column - 1);
+        }
+        m_built.append(b);
+    }
+    auto button = [this, box](const ListButton& d) {
+        auto* b = new QPushButton(d.caption, box);
+        b->setObjectName(d.objectName);
+        b->setAutoDefault(false);
+        m_grid->addWidget(b, d.cell.row, d.cell.column, 1, d.cell.columnSpan);
+        return b;
+    };
+    if (m_d.clear) {
+        m_clear = button(*m_d.clear);
+        connect(m_clear, &QPushButton::clicked, this, [this] {
+            if (m_d.clear->run)
+                m_d.clear->run();
+            else
+                clear();
+        });
+    }
+    if (m_d.search) {
+        m_search = button(*m_d.search);
+        connect(m_search, &QPushButton::clicked, this, [this] {
+            if (m_d.search->run)
+                m_d.search->run();
+        });
+        installEnterRunsSearch(fields, m_search);
+    }
+    for (const auto& [column, stretch] : m_d.columnStretches)
+        m_grid->setColumnStretch(column, stretch);
+}
+
+void ListFrame::addTo(QBoxLayout& layout)
+{
+    if (m_toolBar)
+        layout.addWidget(m_toolBar);
+    if (m_box)
+        layout.addWidget(m_box);
+    layout.addWidget(m_dataGrid, 1);
+}
+
+QList<QWidget*> ListFrame::textFields() const
+{
+    QList<QWidget*> out;
+    for (const Built& b : m_built)
+        if (qobject_cast<QLineEdit*>(b.field))
+            out.append(b.field);
+    return out;
+}
+
+Filter ListFrame::filter() const
+{
+    Filter f;
+    for (const Built& b : m_built) {
+        const ListCondition& c = *b.condition;
+        if (c.kind == ListCondition::Flag) {
+            if (static_cast<QCheckBox*>(b.field)->isChecked() && c.whenChecked)
+                c.whenChecked(f);
+            continue;
+        }
+        if (c.columns.isEmpty())
+            continue;
+        switch (c.kind) {
+        case ListCondition::Contains:
+        case ListCondition::Equals: {
+            const QString t = static_cast<QLineEdit*>(b.field)->text().trimmed();
+            if (t.isEmpty())
+                break;
+            if (c.kind == ListCondition::Equals)
+                f.equals(c.columns.first(), t);
+            else if (c.columns.size() == 1)
+                f.contains(c.columns.first(), t);
+            else
+                f.anyContains(c.columns, t);
+            break;
+        }
+        case ListCondition::Choice:
+            if (auto* combo = static_cast<QComboBox*>(b.field); combo->currentIndex() > 0)
+                f.equals(c.columns.first(), combo->currentText());
+            break;
+        case ListCondition::Period:
+            f.period(c.columns.first(), static_cast<DateField*>(b.field)->dateValue(),
+                static_cast<DateField*>(b.to)->dateValue(), c.stored);
+            break;
+        case ListCondition::Flag:
+            break;
+        }
+    }
+    return f;
+}
+
+void ListFrame::clear()
+{
+    for (const Built& b : m_built) {
+        switch (b.condition->kind) {
+        case ListCondition::Contains:
+        case ListCondition::Equals:
+            static_cast<QLineEdit*>(b.field)->clear();
+            break;
+        case ListCondition::Choice: {
+            auto* combo = static_cast<QComboBox*>(b.field);
+            const int reset = b.condition->resetIndex;
+            combo->setCurrentIndex(reset < combo->count() ? reset : (combo->count() > 0 ? 0 : -1));
+            break;
+        }
+        case ListCondition::Period:
+            static_cast<DateField*>(b.field)->setEmpty();
+            static_cast<DateField*>(b.to)->setEmpty();
+            break;
+        case ListCondition::Flag:
+            static_cast<QCheckBox*>(b.field)->setChecked(false);
+            break;
+        }
+    }
+}
+
+TQorinPreview* ListFrame::print()
+{
+    if (!m_query.isOpen() || !m_d.report)
+        return nullptr;
+    return TQorinPreview::open(m_d.report(), m_query, m_messages, &m_window);
+}
+
+bool ListFrame::exportList(const QString& path)
+{
+    if (!m_query.isOpen())
+        return false;
+    if (path.isEmpty())
+        return !exporter::exportGridAs(*m_dataGrid, m_messages, &m_window, m_d.exportName).isEmpty();
+    QString error;
+    if (!exporter::exportList(m_query, exporter::columnsOf(*m_dataGrid), path, &error)) {
+        m_messages.error(error, &m_window);
+        return false;
+    }
+    return true;
+}
+
+void ListFrame::release()
+{
+    m_query.clearFilter();
+    m_query.close();
+}
