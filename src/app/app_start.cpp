@@ -29,6 +29,7 @@
 #include "fees/fee_commands.h"
 #include "settings_file.h"
 #include "splash.h"
+#include "staff/staff_commands.h"
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -89,6 +90,8 @@ void App::createWindows()
     m_login = make<TLoginForm>();
     m_main = make<TmainForm>();
     m_khxxs = make<TkhxxsForm>();
+    StaffWindows* staff = StaffWindows::create(*this);
+    m_windows += staff->createEditors();
     m_xzyg = make<TxzygForm>();
     m_fyjs = make<TfyjsForm>();
     m_xzkh = make<TxzkhForm>();
@@ -97,6 +100,7 @@ void App::createWindows()
     m_changemm = make<TchangemmForm>();
     m_czsz = make<TczszForm>();
     m_gzrysingle = make<TgzrysingleForm>();
+    m_windows += staff->createLists();
     m_khzl = make<TkhzlForm>();
     m_qsxx = make<TqsxxForm>();
     m_khjfmx = make<TkhjfmxForm>();
@@ -113,6 +117,7 @@ void App::createWindows()
     installCustomerCommands(*this);
     installDispatchCommands(*this);
     installFeeCommands(*this);
+    installStaffCommands(*this);
 }
 
 void App::showSignIn()

@@ -39,7 +39,7 @@ int addLeave(TvelmoraDMForm& dm, const LeaveEntry& e, const QString& operatorNam
     Query id(dm.mainADOC, QStringLiteral("select last_insert_rowid()"));
     id.open();
     const int number = id.value(0, 0).toInt();
-    dm.mainADOC.note(Subject::Employee, e.employeeNumber);
+    dm.mainADOC.note(Subject::Leave, e.employeeNumber);
     return number;
 }
 
@@ -52,7 +52,7 @@ void updateLeave(TvelmoraDMForm& dm, const LeaveEntry& e)
     bind(q, e);
     q.setParam(QStringLiteral("bh"), e.recordNumber);
     q.exec();
-    dm.mainADOC.note(Subject::Employee, e.employeeNumber);
+    dm.mainADOC.note(Subject::Leave, e.employeeNumber);
 }
 
 } // namespace leave
