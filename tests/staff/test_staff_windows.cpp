@@ -437,6 +437,40 @@ private slots:
         QVERIFY(none.pageTexts(0).contains("记录数：0"));
     }
 
+    void rewardAndBirthdayReports()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.exec("insert into [员工奖惩] "
+               "([日期],[员工编号],[员工姓名],[状态],[奖惩类型],[奖惩原因],[金额],[说明],[操作员],"
+               "[合同号]) values"
+               "('2024-02-29','H1','前月','新增','奖励','不列出',10,'','超级用户',''),"
+               "('2024-03-01','H1','张桂兰','新增','奖励','家属表扬',200,'送锦旗','超级用户','010001'),"
+               "('2024-03-31','H2','王芳','已结算','处罚','迟到',-50,'','超级用户',''),"
+               "('2024-04-01','H2','王芳','新增','处罚','不列出',-10,'','超级用户','')");
+        employee(t, "E1", "二月生", "女", "待岗", "1984-02-29", QVariant(), "");
+        employee(t, "E2", "月底生", "男", "上工", "1990-02-28", QVariant(), "");
+        ui::signIn(t);
+        t.app().mainForm()->runCommand("rewards");
+        TygjcForm* w = staff(t)->ygjcForm();
+        w->frame()->field<DateField>("from")->setDateValue(QDate(2024, 3, 1));
+        w->frame()->field<DateField>("to")->setDateValue(QDate(2024, 3, 31));
+        w->query();
+        const QDateTime printed(QDate(2024, 4, 1), QTime(8, 5));
+        ui::compareWithReference(
+            ReportDocument(
+                TygjcreportForm::layout(QDate(2024, 3, 1), QDate(2024, 3, 31), printed), t.dm().ADOQ_ygjc),
+            __FILE__, "rewards_march.txt");
+
+        // Ages on 28 February 2023: the 29 February birthday already counts, the 28th is the day itself.
+        birthdays::fillMonth(t.dm(), 2, QDate(2023, 2, 28));
+        Query& q = t.dm().ADODS_srtx;
+        q.close();
+        q.open();
+        ui::compareWithReference(
+            ReportDocument(TsrtxreportForm::layout(2), q), __FILE__, "birthdays_february.txt");
+    }
+
     void leaveListAndEditor()
     {
         TestProgram t;
