@@ -141,6 +141,16 @@ TygxxsForm::TygxxsForm(App& app, TphotoForm& viewer)
             ++r;
         }
     }
+    // Tab and Enter follow the fields in their list order, not the two columns.
+    QWidget* previous = nullptr;
+    for (const auto& [caption, w] : rows) {
+        QWidget* first = w == sex ? static_cast<QWidget*>(m_male) : w;
+        if (previous)
+            setTabOrder(previous, first);
+        previous = w == sex ? static_cast<QWidget*>(m_female) : w;
+        if (w == sex)
+            setTabOrder(m_male, m_female);
+    }
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(r, 1);

@@ -239,6 +239,36 @@ private slots:
         QVERIFY(staff(t)->srtxForm()->isVisible());
     }
 
+    void commandsRefusedWithoutPermission_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("employees") << "employees"
+                                   << "对不起，您无权进行员工管理操作！";
+        QTest::newRow("leave") << "leave"
+                               << "对不起，您无权进行员工请假操作！";
+        QTest::newRow("rewards") << "rewards"
+                                 << "对不起，您无权进行员工奖惩操作！";
+        QTest::newRow("birthdays") << "birthdays"
+                                   << "对不起，您无权进行生日提醒操作！";
+    }
+    void commandsRefusedWithoutPermission()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        TestProgram t;
+        QVERIFY(t.start());
+        t.addOperator("王明", "1");
+        t.app().loginForm()->operatorList()->addItem("王明");
+        t.signIn("王明", "1");
+        t.app().mainForm()->runCommand(command);
+        QCOMPARE(t.messages.last(), message);
+        for (QWidget* w :
+            { static_cast<QWidget*>(staff(t)->ygglForm()), static_cast<QWidget*>(staff(t)->ygqjForm()),
+                static_cast<QWidget*>(staff(t)->ygjcForm()), static_cast<QWidget*>(staff(t)->srtxForm()) })
+            QVERIFY(!w->isVisible());
+    }
+
     void editorRoundTripWithPhotos()
     {
         TestProgram t;
@@ -256,6 +286,10 @@ private slots:
         QCOMPARE(e->field<QLineEdit>("健康状况")->text(), QStringLiteral("健康"));
         QCOMPARE(e->birthField()->dateValue(), QDate::currentDate());
         QVERIFY(e->joinField()->isEmptyDate());
+        // The focus runs down the fields in their order, across the two columns.
+        QCOMPARE(e->numberField()->nextInFocusChain(), e->nameField());
+        QCOMPARE(e->femaleButton()->nextInFocusChain(), e->statusList());
+        QCOMPARE(e->statusList()->nextInFocusChain(), e->birthField());
 
         // Refusals: blanks count as empty.
         e->numberField()->setText("  ");
