@@ -55,6 +55,7 @@
 #include "maint/settings_commands.h"
 #include "settings_file.h"
 #include "splash.h"
+#include "staff/staff_commands.h"
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -116,6 +117,8 @@ void App::createWindows()
     m_main = make<TmainForm>();
     m_khxxs = make<TkhxxsForm>();
     m_zxjds = make<TzxjdsForm>();
+    StaffWindows* staff = StaffWindows::create(*this);
+    m_windows += staff->createEditors();
     m_xzyg = make<TxzygForm>();
     m_fyjs = make<TfyjsForm>();
     m_xzkh = make<TxzkhForm>();
@@ -145,6 +148,7 @@ void App::createWindows()
     m_spxx = make<TspxxForm>();
     m_spjth = make<TspjthForm>();
     m_spjthcx = make<TspjthcxForm>();
+    m_windows += staff->createLists();
     m_khzl = make<TkhzlForm>();
     m_qsxx = make<TqsxxForm>();
     m_khjfmx = make<TkhjfmxForm>();
@@ -172,6 +176,7 @@ void App::createWindows()
     installGoodsCommands(*this);
     installSettingsCommands(*this);
     installConsultationCommands(*this);
+    installStaffCommands(*this);
 }
 
 void App::showSignIn()

@@ -14,6 +14,7 @@ enum class Subject {
     Reward,
     Consultation,
     Employee,
+    Leave,
     Wage,
     Goods,
     Operator,

@@ -1,0 +1,58 @@
+#include "leave.h"
+#include "db/change.h"
+#include "db/data_module.h"
+#include "db/values.h"
+
+namespace leave {
+
+namespace {
+void bind(Query& q, const LeaveEntry& e)
+{
+    q.setParam(QStringLiteral("ygbh"), e.employeeNumber);
+    q.setParam(QStringLiteral("ygxm"), e.employeeName.trimmed());
+    q.setParam(QStringLiteral("qjrq"), values::dateParam(e.from));
+    q.setParam(QStringLiteral("xjrq"), values::dateParam(e.until));
+    q.setParam(QStringLiteral("qjsy"), e.reason.trimmed());
+    q.setParam(QStringLiteral("sm"), e.note.trimmed());
+}
+}
+
+QString checkEntry(const LeaveEntry& e)
+{
+    if (e.employeeName.trimmed().isEmpty())
+        return QStringLiteral("请选择请假员工！");
+    if (e.reason.trimmed().isEmpty())
+        return QStringLiteral("请输入请假事由！");
+    return {};
+}
+
+int addLeave(TvelmoraDMForm& dm, const LeaveEntry& e, const QString& operatorName, const QDate& today)
+{
+    Query q(dm.mainADOC,
+        QStringLiteral(
+            "insert into [员工请假] ([员工编号],[员工姓名],[请假日期],[销假日期],[请假事由],[说明],[操作员],"
+            "[操作日期]) values(:ygbh,:ygxm,:qjrq,:xjrq,:qjsy,:sm,:czy,:czrq)"));
+    bind(q, e);
+    q.setParam(QStringLiteral("czy"), operatorName);
+    q.setParam(QStringLiteral("czrq"), values::dateText(today));
+    q.exec();
+    Query id(dm.mainADOC, QStringLiteral("select last_insert_rowid()"));
+    id.open();
+    const int number = id.value(0, 0).toInt();
+    dm.mainADOC.note(Subject::Leave, e.employeeNumber);
+    return number;
+}
+
+void updateLeave(TvelmoraDMForm& dm, const LeaveEntry& e)
+{
+    Query q(dm.mainADOC,
+        QStringLiteral(
+            "update [员工请假] set [员工编号]=:ygbh,[员工姓名]=:ygxm,[请假日期]=:qjrq,[销假日期]=:xjrq,"
+            "[请假事由]=:qjsy,[说明]=:sm where [编号]=:bh"));
+    bind(q, e);
+    q.setParam(QStringLiteral("bh"), e.recordNumber);
+    q.exec();
+    dm.mainADOC.note(Subject::Leave, e.employeeNumber);
+}
+
+} // namespace leave

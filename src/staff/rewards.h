@@ -1,0 +1,32 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+class TvelmoraDMForm;
+
+// Rewards and penalties: the editor's values and their one-statement saves.
+namespace rewards {
+
+inline const QString kNew = QStringLiteral("新增");
+inline const QString kSettled = QStringLiteral("已结算");
+
+struct RewardEntry {
+    int recordNumber = 0; // 编号 when modifying
+    QDate date; // 日期
+    QString employeeNumber; // 员工编号
+    QString employeeName; // 员工姓名
+    QString type; // 奖惩类型
+    QString reason; // 奖惩原因
+    double amount = 0; // 金额; a penalty is negative
+    QString note; // 说明
+    QString contractNumber; // 合同号: the desk customer's, empty from the list window
+};
+
+// "请选择奖惩员工！" / "请选择奖惩类型！" / "请输入奖惩原因！", or empty when the entry may be saved.
+QString checkEntry(const RewardEntry& e);
+// Adds as "新增" with the operator and today. Returns the record number.
+int addReward(TvelmoraDMForm& dm, const RewardEntry& e, const QString& operatorName, const QDate& today);
+// Keeps 状态, 操作员, 操作日期 and 合同号.
+void updateReward(TvelmoraDMForm& dm, const RewardEntry& e);
+
+} // namespace rewards

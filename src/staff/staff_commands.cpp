@@ -1,0 +1,93 @@
+#include "staff_commands.h"
+#include "TdrxyxxForm.h"
+#include "TphotoForm.h"
+#include "TsrtxForm.h"
+#include "TygglForm.h"
+#include "TygjcForm.h"
+#include "TygjcsForm.h"
+#include "TygqjForm.h"
+#include "TygqjsForm.h"
+#include "TygxxsForm.h"
+#include "app/app.h"
+#include "db/db_error.h"
+#include "ui/main/CustomerDesk.h"
+#include "ui/main/TmainForm.h"
+#include "ui/messages.h"
+
+StaffWindows::StaffWindows(App& app)
+    : QObject(&app)
+    , m_app(app)
+{
+    setObjectName(QStringLiteral("staffWindows"));
+}
+
+StaffWindows* StaffWindows::create(App& app)
+{
+    return new StaffWindows(app);
+}
+
+QList<QWidget*> StaffWindows::createEditors()
+{
+    m_ygxxs = new TygxxsForm(m_app, *(m_photo = new TphotoForm(m_app)));
+    return { m_photo, m_ygxxs };
+}
+
+QList<QWidget*> StaffWindows::createLists()
+{
+    m_drxyxx = new TdrxyxxForm(m_app);
+    m_yggl = new TygglForm(m_app, *m_ygxxs, *m_drxyxx);
+    m_ygqj = new TygqjForm(m_app, *(m_ygqjs = new TygqjsForm(m_app)));
+    m_ygjc = new TygjcForm(m_app, *(m_ygjcs = new TygjcsForm(m_app)));
+    m_srtx = new TsrtxForm(m_app);
+    return { m_drxyxx, m_yggl, m_ygqjs, m_ygqj, m_ygjcs, m_ygjc, m_srtx };
+}
+
+StaffWindows* StaffWindows::of(App& app)
+{
+    return app.findChild<StaffWindows*>(QStringLiteral("staffWindows"), Qt::FindDirectChildrenOnly);
+}
+
+namespace {
+// The desk's "修改"/"删除" on the tab's current row: silent without a row, refused when settled.
+bool deskRowEditable(App& app, CustomerDesk* desk, const QString& settledText)
+{
+    Query& q = desk->detailQuery(CustomerDesk::Rewards);
+    if (!q.isOpen() || q.isEmpty() || q.eof())
+        return false;
+    if (q.text(QStringLiteral("状态")) == rewards::kSettled) {
+        app.messages().warning(settledText, desk);
+        return false;
+    }
+    return true;
+}
+}
+
+void installStaffCommands(App& app)
+{
+    StaffWindows* s = StaffWindows::of(app);
+    TmainForm* main = app.mainForm();
+    main->setCommandAction(QStringLiteral("employees"), [s] { s->ygglForm()->openFromMain(); });
+    main->setCommandAction(QStringLiteral("leave"), [s] { s->ygqjForm()->openFromMain(); });
+    main->setCommandAction(QStringLiteral("rewards"), [s] { s->ygjcForm()->openFromMain(); });
+    main->setCommandAction(QStringLiteral("birthdays"), [s] { s->srtxForm()->openFromMain(); });
+
+    CustomerDesk* desk = main->desk();
+    desk->setCommandAction(QStringLiteral("addReward"), [s, desk] {
+        const ChosenCustomer& c = desk->chosen();
+        s->ygjcsForm()->openForAdd(c.caregiverName, c.caregiverNumber, c.contract);
+    });
+    desk->setCommandAction(QStringLiteral("editReward"), [&app, s, desk] {
+        if (deskRowEditable(app, desk, QStringLiteral("该奖惩记录已结算，不能再修改！")))
+            s->ygjcsForm()->openForModify(desk->detailQuery(CustomerDesk::Rewards));
+    });
+    desk->setCommandAction(QStringLiteral("deleteReward"), [&app, desk] {
+        if (!deskRowEditable(app, desk, QStringLiteral("该奖惩记录已结算，不能再删除！")))
+            return;
+        if (!app.messages().question(QStringLiteral("确定删除该奖惩记录吗？"), {}, desk))
+            return;
+        Query& q = desk->detailQuery(CustomerDesk::Rewards);
+        const QString contract = q.text(QStringLiteral("合同号"));
+        q.deleteCurrent();
+        app.dm().mainADOC.note(Subject::Reward, contract);
+    });
+}
