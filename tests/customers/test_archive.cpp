@@ -1,5 +1,5 @@
 #include "auth/permissions.h"
-#include "customer_fixture.h"
+#include "support/customer_fixture.h"
 #include "customers/TkhxxreportForm.h"
 #include "customers/TkhxxsForm.h"
 #include "customers/TkhzlForm.h"
@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include "support/reference.h"
 #include <QtTest>
 
 using namespace customertest;
@@ -119,33 +120,9 @@ class TestArchive : public QObject {
         t.exec("insert into [支付工资明细] ([合同号],[护工编号],[支付金额]) values(:hth,'0001',300)", p);
     }
 
-    static QString referencePath(const QString& name)
-    {
-        return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/reference/") + name;
-    }
-
-    // Compares the report's pages with the committed reference; PRINT_UPDATE_REFERENCE=1 rewrites it.
     static void compareWithReference(const ReportDocument& doc, const QString& name)
     {
-        const QString path = referencePath(name);
-        const QString actual = doc.textDump();
-        if (qEnvironmentVariableIntValue("PRINT_UPDATE_REFERENCE")) {
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(actual.toUtf8());
-            return;
-        }
-        QFile f(path);
-        QVERIFY2(
-            f.open(QIODevice::ReadOnly), qPrintable(path + " missing; run with PRINT_UPDATE_REFERENCE=1"));
-        const QStringList want = QString::fromUtf8(f.readAll()).split('\n');
-        const QStringList got = actual.split('\n');
-        for (int i = 0; i < std::min(want.size(), got.size()); ++i)
-            QVERIFY2(want[i] == got[i],
-                qPrintable(
-                    QString("%1 line %2:\n  want %3\n  got  %4").arg(name).arg(i + 1).arg(want[i], got[i])));
-        QCOMPARE(got.size(), want.size());
+        ::compareWithReference(doc, QStringLiteral(__FILE__), name);
     }
 
     static TQorinPreview* newestPreview(const QList<QWidget*>& before)

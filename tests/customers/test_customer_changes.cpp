@@ -2,7 +2,7 @@
 #include "customers/registration.h"
 #include "customers/relatives.h"
 #include "db/db_error.h"
-#include "fees/customer_rows.h"
+#include "support/customer_rows.h"
 #include "support/change_recorder.h"
 #include <QtTest>
 

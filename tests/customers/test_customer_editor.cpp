@@ -1,4 +1,4 @@
-#include "customer_fixture.h"
+#include "support/customer_fixture.h"
 #include "customers/TkhxxsForm.h"
 #include "customers/TkhzlForm.h"
 #include "customers/TqsxxForm.h"

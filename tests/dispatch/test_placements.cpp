@@ -1,6 +1,6 @@
 #include "db/db_error.h"
 #include "dispatch/placements.h"
-#include "fees/customer_rows.h"
+#include "support/customer_rows.h"
 #include "support/change_recorder.h"
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "customer_rows.h"
+#include "support/customer_rows.h"
 #include "customers/TxzkhForm.h"
 #include "db/values.h"
 #include "fees/TfyjsForm.h"
@@ -6,7 +6,7 @@
 #include "fees/TkhjsForm.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
-#include "window_support.h"
+#include "support/window_support.h"
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>

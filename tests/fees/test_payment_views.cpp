@@ -1,4 +1,4 @@
-#include "customer_rows.h"
+#include "support/customer_rows.h"
 #include "db/values.h"
 #include "fees/TkhjftjForm.h"
 #include "fees/TkhjftjreportForm.h"
@@ -7,7 +7,7 @@
 #include "print/TQorinPreview.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
-#include "window_support.h"
+#include "support/window_support.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "customer_rows.h"
+#include "support/customer_rows.h"
 #include "db/db_error.h"
 #include "fees/renewal.h"
 #include "support/change_recorder.h"

@@ -1,4 +1,4 @@
-#include "customer_rows.h"
+#include "support/customer_rows.h"
 #include "db/db_error.h"
 #include "db/values.h"
 #include "fees/settlement.h"

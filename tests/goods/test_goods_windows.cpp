@@ -1,4 +1,4 @@
-#include "fees/window_support.h"
+#include "support/window_support.h"
 #include "goods/ThpdaForm.h"
 #include "goods/TspjthForm.h"
 #include "goods/TspjthcxForm.h"

@@ -2,6 +2,7 @@
 #include "print/report_document.h"
 #include "print_fixture.h"
 #include <QPrinter>
+#include "support/reference.h"
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
@@ -13,32 +14,9 @@ class TestReport : public QObject {
 
     using Style = ReportDocument::Style;
 
-    static QString referencePath(const QString& name)
-    {
-        return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/reference/") + name;
-    }
-
-    // Compares the pages with the committed reference; PRINT_UPDATE_REFERENCE=1 rewrites it.
     static void compareWithReference(const ReportDocument& doc, const QString& name)
     {
-        const QString path = referencePath(name);
-        const QString actual = doc.textDump();
-        if (qEnvironmentVariableIntValue("PRINT_UPDATE_REFERENCE")) {
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            f.write(actual.toUtf8());
-            return;
-        }
-        QFile f(path);
-        QVERIFY2(
-            f.open(QIODevice::ReadOnly), qPrintable(path + " missing; run with PRINT_UPDATE_REFERENCE=1"));
-        const QStringList want = QString::fromUtf8(f.readAll()).split('\n');
-        const QStringList got = actual.split('\n');
-        for (int i = 0; i < std::min(want.size(), got.size()); ++i)
-            QVERIFY2(want[i] == got[i],
-                qPrintable(
-                    QString("%1 line %2:\n  want %3\n  got  %4").arg(name).arg(i + 1).arg(want[i], got[i])));
-        QCOMPARE(got.size(), want.size());
+        ::compareWithReference(doc, QStringLiteral(__FILE__), name);
     }
 
     static int count(const ReportDocument::Page& p, Style s)

@@ -1,6 +1,6 @@
 #include "customers/TxzygForm.h"
-#include "fees/customer_rows.h"
-#include "fees/window_support.h"
+#include "support/customer_rows.h"
+#include "support/window_support.h"
 #include "print/TQorinPreview.h"
 #include "staff/TdrxyxxForm.h"
 #include "staff/TphotoForm.h"
