@@ -1,5 +1,7 @@
 #include "data_module.h"
 
+// The shared queries, one statement a line, as they read best.
+// clang-format off
 TvelmoraDMForm::TvelmoraDMForm()
     : mainADOC()
     , ADOQ_change(mainADOC)
@@ -81,6 +83,7 @@ TvelmoraDMForm::TvelmoraDMForm()
     , ADODS_xzsp(mainADOC, QStringLiteral("select * from [商品信息] order by [商品编号]"))
     , ADOQ_spjk(mainADOC, QStringLiteral("select * from [商品进退单] where [开单日期]>=date(:time1) and [开单日期]<date(:time2,'+1 day') and [进退单]<>0 order by [开单日期],[商品编号]"))
     , ADOQ_spck(mainADOC, QStringLiteral("select * from [商品进退单] where [开单日期]>=date(:time1) and [开单日期]<date(:time2,'+1 day') and [进退单]=0 order by [开单日期],[商品编号]"))
+// clang-format on
 {
     ADOQ_czqx.setCachedUpdates(true);
     // The desk reopens the whole customer list for every new search.

@@ -14,6 +14,8 @@ Table t(const QString& name, std::initializer_list<std::pair<const char*, Kind>>
     return tb;
 }
 
+// The tables in their physical column order, laid out by hand.
+// clang-format off
 QList<Table> build()
 {
     QList<Table> ts;
@@ -128,6 +130,7 @@ QList<Table> build()
         ts << t(l, { { "编号", K::RecordNumber }, { "内容", K::Text } });
     return ts;
 }
+// clang-format on
 
 QString sqlType(Kind k)
 {
