@@ -1,6 +1,7 @@
 #include "TczszForm.h"
 #include "TgzrysingleForm.h"
 #include "app/app.h"
+#include "auth_commands.h"
 #include "db/db_error.h"
 #include "operators.h"
 #include "ui/change_watch.h"
@@ -154,7 +155,7 @@ void TczszForm::permissionClicked(int row, const QString& field)
 
 void TczszForm::addOperator()
 {
-    m_app.gzrysingleForm()->openForAdd();
+    AuthWindows::of(m_app).gzrysingleForm()->openForAdd();
 }
 
 void TczszForm::operatorAdded()

@@ -1,18 +1,45 @@
 #include "auth_commands.h"
 #include "TchangemmForm.h"
 #include "TczszForm.h"
+#include "TgzrysingleForm.h"
 #include "TreloginForm.h"
 #include "TuserinfoForm.h"
 #include "app/app.h"
 #include "ui/main/TmainForm.h"
 
-void installAuthCommands(App& app)
+AuthWindows::AuthWindows(App& app)
+    : QObject(&app)
+    , m_app(app)
 {
-    TmainForm* main = app.mainForm();
+    setObjectName(QStringLiteral("authWindows"));
+}
+
+AuthWindows* AuthWindows::create(App& app)
+{
+    return new AuthWindows(app);
+}
+
+QList<QWidget*> AuthWindows::createWindows()
+{
+    m_userinfo = new TuserinfoForm(m_app);
+    m_relogin = new TreloginForm(m_app);
+    m_changemm = new TchangemmForm(m_app);
+    m_czsz = new TczszForm(m_app);
+    m_gzrysingle = new TgzrysingleForm(m_app);
+    return { m_userinfo, m_relogin, m_changemm, m_czsz, m_gzrysingle };
+}
+
+AuthWindows& AuthWindows::of(App& app)
+{
+    return *app.findChild<AuthWindows*>(QStringLiteral("authWindows"), Qt::FindDirectChildrenOnly);
+}
+
+void AuthWindows::installCommands()
+{
+    TmainForm* main = m_app.mainForm();
+    main->setCommandAction(QStringLiteral("shiftChange"), [this] { m_relogin->openForShiftChange(); });
     main->setCommandAction(
-        QStringLiteral("shiftChange"), [&app] { app.reloginForm()->openForShiftChange(); });
-    main->setCommandAction(QStringLiteral("changePassword"),
-        [&app] { app.changemmForm()->openFor(app.session().currentOperator); });
-    main->setCommandAction(QStringLiteral("profile"), [&app] { app.userinfoForm()->openProfile(); });
-    main->setCommandAction(QStringLiteral("permissions"), [&app] { app.czszForm()->openPermissions(); });
+        QStringLiteral("changePassword"), [this] { m_changemm->openFor(m_app.session().currentOperator); });
+    main->setCommandAction(QStringLiteral("profile"), [this] { m_userinfo->openProfile(); });
+    main->setCommandAction(QStringLiteral("permissions"), [this] { m_czsz->openPermissions(); });
 }

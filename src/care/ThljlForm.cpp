@@ -2,6 +2,7 @@
 #include "ThljlreportForm.h"
 #include "ThljlsForm.h"
 #include "app/app.h"
+#include "care_commands.h"
 #include "care_records.h"
 #include "db/db_error.h"
 #include "ui/change_watch.h"
@@ -148,7 +149,7 @@ void ThljlForm::addRecord()
 {
     if (!m_app.access().check(QStringLiteral("增加护理记录"), this))
         return;
-    m_app.hljlsForm()->openForAdd(EditorOpener::Statistics, {}, {});
+    CareWindows::of(m_app).hljlsForm()->openForAdd(EditorOpener::Statistics, {}, {});
 }
 
 void ThljlForm::editRecord()
@@ -158,7 +159,8 @@ void ThljlForm::editRecord()
     Query& q = m_app.dm().ADOQ_khhlqk;
     if (!q.isOpen() || q.isEmpty() || q.eof())
         return;
-    m_app.hljlsForm()->openForModify(EditorOpener::Statistics, ThljlsForm::Row::fromCurrentRow(q));
+    CareWindows::of(m_app).hljlsForm()->openForModify(
+        EditorOpener::Statistics, ThljlsForm::Row::fromCurrentRow(q));
 }
 
 void ThljlForm::deleteRecord()

@@ -1,7 +1,6 @@
 #include "ThljlsForm.h"
 #include "app/app.h"
 #include "care_records.h"
-#include "customers/TxzkhForm.h"
 #include "db/db_error.h"
 #include "db/values.h"
 #include "ui/fields.h"
@@ -122,7 +121,7 @@ void ThljlsForm::openForModify(EditorOpener opener, const Row& row)
 
 void ThljlsForm::pickCustomer()
 {
-    m_app.xzkhForm()->openFor(CustomerPickMode::CareRecord, *this);
+    m_app.pickers().pickCustomer(CustomerPickMode::CareRecord, *this);
 }
 
 void ThljlsForm::customerPicked(const PickedCustomer& customer)

@@ -2,6 +2,7 @@
 #include "TtsfwreportForm.h"
 #include "TtsfwsForm.h"
 #include "app/app.h"
+#include "care_commands.h"
 #include "db/db_error.h"
 #include "special_services.h"
 #include "status.h"
@@ -178,7 +179,7 @@ void TtsfwForm::addService()
 {
     if (!m_app.access().check(QStringLiteral("增加特殊服务"), this))
         return;
-    m_app.tsfwsForm()->openForAdd(EditorOpener::Statistics, {}, {}, {}, {});
+    CareWindows::of(m_app).tsfwsForm()->openForAdd(EditorOpener::Statistics, {}, {}, {}, {});
 }
 
 void TtsfwForm::editService()
@@ -192,7 +193,8 @@ void TtsfwForm::editService()
         m_app.messages().warning(QStringLiteral("已结算的服务记录不允许修改！"), this);
         return;
     }
-    m_app.tsfwsForm()->openForModify(EditorOpener::Statistics, TtsfwsForm::Row::fromCurrentRow(q));
+    CareWindows::of(m_app).tsfwsForm()->openForModify(
+        EditorOpener::Statistics, TtsfwsForm::Row::fromCurrentRow(q));
 }
 
 void TtsfwForm::deleteService()

@@ -1,7 +1,5 @@
 #include "TtsfwsForm.h"
 #include "app/app.h"
-#include "customers/TxzkhForm.h"
-#include "customers/TxzygForm.h"
 #include "db/db_error.h"
 #include "db/values.h"
 #include "special_services.h"
@@ -182,12 +180,12 @@ void TtsfwsForm::chooseItem(int index)
 
 void TtsfwsForm::pickCustomer()
 {
-    m_app.xzkhForm()->openFor(CustomerPickMode::SpecialService, *this);
+    m_app.pickers().pickCustomer(CustomerPickMode::SpecialService, *this);
 }
 
 void TtsfwsForm::pickCaregiver()
 {
-    m_app.xzygForm()->openFor(EmployeePickMode::SpecialService, *this);
+    m_app.pickers().pickEmployee(EmployeePickMode::SpecialService, *this);
 }
 
 void TtsfwsForm::customerPicked(const PickedCustomer& customer)

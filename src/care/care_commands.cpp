@@ -32,14 +32,14 @@ Query* currentRow(CustomerDesk* desk, CustomerDesk::Tab tab)
 
 // The permission check and the chosen, active customer are the desk's (runCommand); these are the
 // tab buttons' own steps after them.
-void installServiceTab(App& app, CustomerDesk* desk)
+void installServiceTab(App& app, TtsfwsForm* editor, CustomerDesk* desk)
 {
-    desk->setCommandAction(QStringLiteral("addService"), [&app, desk] {
+    desk->setCommandAction(QStringLiteral("addService"), [editor, desk] {
         const ChosenCustomer& c = desk->chosen();
-        app.tsfwsForm()->openForAdd(
+        editor->openForAdd(
             EditorOpener::Desk, deskCustomerName(desk), c.contract, c.caregiverName, c.caregiverNumber);
     });
-    desk->setCommandAction(QStringLiteral("editService"), [&app, desk] {
+    desk->setCommandAction(QStringLiteral("editService"), [&app, editor, desk] {
         Query* q = currentRow(desk, CustomerDesk::Services);
         if (!q)
             return;
@@ -50,7 +50,7 @@ void installServiceTab(App& app, CustomerDesk* desk)
         TtsfwsForm::Row row = TtsfwsForm::Row::fromCurrentRow(*q);
         row.customer = deskCustomerName(desk);
         row.contract = desk->chosen().contract;
-        app.tsfwsForm()->openForModify(EditorOpener::Desk, row);
+        editor->openForModify(EditorOpener::Desk, row);
     });
     desk->setCommandAction(QStringLiteral("deleteService"), [&app, desk] {
         Query* q = currentRow(desk, CustomerDesk::Services);
@@ -67,19 +67,19 @@ void installServiceTab(App& app, CustomerDesk* desk)
     });
 }
 
-void installCareTab(App& app, CustomerDesk* desk)
+void installCareTab(App& app, ThljlsForm* editor, CustomerDesk* desk)
 {
-    desk->setCommandAction(QStringLiteral("addCare"), [&app, desk] {
-        app.hljlsForm()->openForAdd(EditorOpener::Desk, deskCustomerName(desk), desk->chosen().contract);
+    desk->setCommandAction(QStringLiteral("addCare"), [editor, desk] {
+        editor->openForAdd(EditorOpener::Desk, deskCustomerName(desk), desk->chosen().contract);
     });
-    desk->setCommandAction(QStringLiteral("editCare"), [&app, desk] {
+    desk->setCommandAction(QStringLiteral("editCare"), [editor, desk] {
         Query* q = currentRow(desk, CustomerDesk::Care);
         if (!q)
             return;
         ThljlsForm::Row row = ThljlsForm::Row::fromCurrentRow(*q);
         row.customer = deskCustomerName(desk);
         row.contract = desk->chosen().contract;
-        app.hljlsForm()->openForModify(EditorOpener::Desk, row);
+        editor->openForModify(EditorOpener::Desk, row);
     });
     desk->setCommandAction(QStringLiteral("deleteCare"), [&app, desk] {
         Query* q = currentRow(desk, CustomerDesk::Care);
@@ -94,11 +94,37 @@ void installCareTab(App& app, CustomerDesk* desk)
 
 } // namespace
 
-void installCareCommands(App& app)
+CareWindows::CareWindows(App& app)
+    : QObject(&app)
+    , m_app(app)
 {
-    TmainForm* main = app.mainForm();
-    main->setCommandAction(QStringLiteral("serviceStats"), [&app] { app.tsfwForm()->openFromMain(); });
-    main->setCommandAction(QStringLiteral("careStats"), [&app] { app.hljlForm()->openFromMain(); });
-    installServiceTab(app, main->desk());
-    installCareTab(app, main->desk());
+    setObjectName(QStringLiteral("careWindows"));
+}
+
+CareWindows* CareWindows::create(App& app)
+{
+    return new CareWindows(app);
+}
+
+QList<QWidget*> CareWindows::createWindows()
+{
+    m_tsfws = new TtsfwsForm(m_app);
+    m_hljls = new ThljlsForm(m_app);
+    m_tsfw = new TtsfwForm(m_app);
+    m_hljl = new ThljlForm(m_app);
+    return { m_tsfws, m_hljls, m_tsfw, m_hljl };
+}
+
+CareWindows& CareWindows::of(App& app)
+{
+    return *app.findChild<CareWindows*>(QStringLiteral("careWindows"), Qt::FindDirectChildrenOnly);
+}
+
+void CareWindows::installCommands()
+{
+    TmainForm* main = m_app.mainForm();
+    main->setCommandAction(QStringLiteral("serviceStats"), [this] { m_tsfw->openFromMain(); });
+    main->setCommandAction(QStringLiteral("careStats"), [this] { m_hljl->openFromMain(); });
+    installServiceTab(m_app, m_tsfws, main->desk());
+    installCareTab(m_app, m_hljls, main->desk());
 }

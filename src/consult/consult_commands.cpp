@@ -75,7 +75,7 @@ bool convertCurrentConsultation(App& app)
     QVariantMap row;
     for (const QString& column : q.fieldNames())
         row.insert(column, q.field(column));
-    TkhxxsForm* editor = app.khxxsForm();
+    TkhxxsForm* editor = &app.customerEditor();
     // Once saved, the converted consultation is the current one of the list (which has reloaded
     // itself from the change), so "咨询转派工" is disabled; the watch ends when the editor closes.
     const auto saved = std::make_shared<QMetaObject::Connection>();
@@ -96,12 +96,35 @@ bool convertCurrentConsultation(App& app)
     return opened;
 }
 
-void installConsultationCommands(App& app)
+ConsultWindows::ConsultWindows(App& app)
+    : QObject(&app)
+    , m_app(app)
 {
+    setObjectName(QStringLiteral("consultWindows"));
+}
+
+ConsultWindows* ConsultWindows::create(App& app)
+{
+    return new ConsultWindows(app);
+}
+
+QList<QWidget*> ConsultWindows::createWindows()
+{
+    m_zxjds = new TzxjdsForm(m_app);
+    return { m_zxjds };
+}
+
+ConsultWindows& ConsultWindows::of(App& app)
+{
+    return *app.findChild<ConsultWindows*>(QStringLiteral("consultWindows"), Qt::FindDirectChildrenOnly);
+}
+
+void ConsultWindows::installCommands()
+{
+    App& app = m_app;
     ConsultationPage* page = app.mainForm()->consultationPage();
-    page->setCommandAction(QStringLiteral("addConsultation"), [&app] { app.zxjdsForm()->openForAdd(); });
-    page->setCommandAction(
-        QStringLiteral("modifyConsultation"), [&app] { app.zxjdsForm()->openForModify(); });
+    page->setCommandAction(QStringLiteral("addConsultation"), [this] { m_zxjds->openForAdd(); });
+    page->setCommandAction(QStringLiteral("modifyConsultation"), [this] { m_zxjds->openForModify(); });
     page->setCommandAction(QStringLiteral("deleteConsultation"), [&app, page] { deleteCurrent(app, page); });
     page->setReport([] { return TzxjdreportForm::layout(); });
     page->setCommandAction(

@@ -1,6 +1,5 @@
 #include "TkhxxsForm.h"
 #include "TqsxxForm.h"
-#include "TxzygForm.h"
 #include "app/app.h"
 #include "customer_commands.h"
 #include "db/db_error.h"
@@ -484,7 +483,7 @@ void TkhxxsForm::suggestTotal()
 
 void TkhxxsForm::pickCaregiver()
 {
-    m_app.xzygForm()->openFor(EmployeePickMode::CustomerEditor, *this);
+    m_app.pickers().pickEmployee(EmployeePickMode::CustomerEditor, *this);
 }
 
 void TkhxxsForm::employeePicked(const QString& name, const QString& number)
@@ -495,12 +494,12 @@ void TkhxxsForm::employeePicked(const QString& name, const QString& number)
 
 void TkhxxsForm::addRelative()
 {
-    m_app.qsxxForm()->openForAdd();
+    CustomerWindows::of(m_app).qsxxForm()->openForAdd();
 }
 
 void TkhxxsForm::modifyRelative()
 {
-    m_app.qsxxForm()->openForModify();
+    CustomerWindows::of(m_app).qsxxForm()->openForModify();
 }
 
 void TkhxxsForm::deleteRelative()

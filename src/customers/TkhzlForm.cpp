@@ -139,7 +139,7 @@ void TkhzlForm::reloadList()
 
 void TkhzlForm::addCustomer()
 {
-    m_app.khxxsForm()->openForAdd(CustomerEditorOpener::Archive);
+    m_app.customerEditor().openForAdd(CustomerEditorOpener::Archive);
 }
 
 void TkhzlForm::modifyCustomer()
@@ -149,7 +149,7 @@ void TkhzlForm::modifyCustomer()
     Query& list = m_app.dm().ADODS_khxx;
     if (!list.isOpen() || list.isEmpty() || list.eof())
         return;
-    m_app.khxxsForm()->showForModify(list.text(QStringLiteral("合同号")), CustomerEditorOpener::Archive);
+    m_app.customerEditor().showForModify(list.text(QStringLiteral("合同号")), CustomerEditorOpener::Archive);
 }
 
 void TkhzlForm::deleteCustomer()

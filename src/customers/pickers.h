@@ -56,3 +56,11 @@ public:
 
 // The picker's caption for a mode: "选择护理员" where a caregiver is chosen, "选择员工" otherwise.
 QString employeePickerCaption(EmployeePickMode mode);
+
+// The customer picker and the employee picker as the other subsystems' editors reach them (App::pickers()).
+class Pickers {
+public:
+    virtual ~Pickers() = default;
+    virtual void pickCustomer(CustomerPickMode mode, CustomerPickTarget& target) = 0;
+    virtual void pickEmployee(EmployeePickMode mode, EmployeePickTarget& target) = 0;
+};

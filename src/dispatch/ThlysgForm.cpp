@@ -1,6 +1,5 @@
 #include "ThlysgForm.h"
 #include "app/app.h"
-#include "customers/TxzygForm.h"
 #include "db/db_error.h"
 #include "placements.h"
 #include "ui/fields.h"
@@ -84,7 +83,7 @@ void ThlysgForm::employeePicked(const QString& name, const QString& number)
 
 void ThlysgForm::pickCaregiver()
 {
-    m_app.xzygForm()->openFor(EmployeePickMode::StartWork, *this);
+    m_app.pickers().pickEmployee(EmployeePickMode::StartWork, *this);
 }
 
 void ThlysgForm::save()

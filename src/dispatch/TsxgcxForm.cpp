@@ -4,8 +4,7 @@
 #include "customers/pickers.h"
 #include "db/db_error.h"
 #include "db/values.h"
-#include "fees/TfyjsForm.h"
-#include "fees/TkhjsForm.h"
+#include "fees/customer_fees.h"
 #include "fees/settlement.h"
 #include "print/TQorinPreview.h"
 #include "status.h"
@@ -187,7 +186,7 @@ void TsxgcxForm::renewFees()
     if (!currentRowAtWork(QStringLiteral("续交费用")))
         return;
     const Query& q = m_app.dm().ADODS_sxgcx;
-    m_app.fyjsForm()->openFromOnOffWork(q.text(QStringLiteral("客户姓名")), q.text(QStringLiteral("合同号")),
+    m_app.fees().renewAtWork(q.text(QStringLiteral("客户姓名")), q.text(QStringLiteral("合同号")),
         placeText(q.text(QStringLiteral("护理地点")), q.text(QStringLiteral("科室")),
             q.text(QStringLiteral("房间号"))),
         q.field(QStringLiteral("日护理费")).toDouble(), values::toDate(q.field(QStringLiteral("缴费提醒"))));
@@ -213,7 +212,7 @@ void TsxgcxForm::settle()
     }
     c.paidUpDate = values::toDate(q.field(QStringLiteral("缴费提醒")));
     c.status = q.text(QStringLiteral("状态"));
-    m_app.khjsForm()->openFromOnOffWork(c);
+    m_app.fees().settleAtWork(c);
 }
 
 TQorinPreview* TsxgcxForm::print()

@@ -6,14 +6,39 @@
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/TmainForm.h"
 
-void installDispatchCommands(App& app)
+DispatchWindows::DispatchWindows(App& app)
+    : QObject(&app)
+    , m_app(app)
 {
-    TmainForm* main = app.mainForm();
+    setObjectName(QStringLiteral("dispatchWindows"));
+}
+
+DispatchWindows* DispatchWindows::create(App& app)
+{
+    return new DispatchWindows(app);
+}
+
+QList<QWidget*> DispatchWindows::createWindows()
+{
+    m_hlysg = new ThlysgForm(m_app);
+    m_sxgcx = new TsxgcxForm(m_app);
+    m_hlyxg = new ThlyxgForm(m_app);
+    return { m_hlysg, m_sxgcx, m_hlyxg };
+}
+
+DispatchWindows& DispatchWindows::of(App& app)
+{
+    return *app.findChild<DispatchWindows*>(QStringLiteral("dispatchWindows"), Qt::FindDirectChildrenOnly);
+}
+
+void DispatchWindows::installCommands()
+{
+    TmainForm* main = m_app.mainForm();
     CustomerDesk* desk = main->desk();
-    main->setCommandAction(QStringLiteral("onOffWork"), [&app] { app.sxgcxForm()->openFromMain(); });
+    main->setCommandAction(QStringLiteral("onOffWork"), [this] { m_sxgcx->openFromMain(); });
     desk->setCommandAction(
-        QStringLiteral("startWork"), [&app, desk] { app.hlysgForm()->openFor(desk->chosen().contract); });
-    desk->setCommandAction(QStringLiteral("endWork"), [&app, desk] {
-        app.hlyxgForm()->openFromDesk(desk->detailQuery(CustomerDesk::Placements), desk->chosen().contract);
+        QStringLiteral("startWork"), [this, desk] { m_hlysg->openFor(desk->chosen().contract); });
+    desk->setCommandAction(QStringLiteral("endWork"), [this, desk] {
+        m_hlyxg->openFromDesk(desk->detailQuery(CustomerDesk::Placements), desk->chosen().contract);
     });
 }

@@ -1,8 +1,8 @@
 #include "TfyjsForm.h"
 #include "TkhjfmxForm.h"
 #include "app/app.h"
-#include "customers/TxzkhForm.h"
 #include "db/db_error.h"
+#include "fee_commands.h"
 #include "payment_methods.h"
 #include "renewal.h"
 #include "ui/fields.h"
@@ -175,7 +175,7 @@ void TfyjsForm::customerPicked(const PickedCustomer& c)
 
 void TfyjsForm::pickCustomer()
 {
-    m_app.xzkhForm()->openFor(CustomerPickMode::FeeRenewal, *this);
+    m_app.pickers().pickCustomer(CustomerPickMode::FeeRenewal, *this);
 }
 
 void TfyjsForm::suggestAmount()
@@ -227,5 +227,5 @@ void TfyjsForm::showHistory()
         m_name->setFocus();
         return;
     }
-    m_app.khjfmxForm()->openFor(m_contract->text().trimmed());
+    FeeWindows::of(m_app).khjfmxForm()->openFor(m_contract->text().trimmed());
 }

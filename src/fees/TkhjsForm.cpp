@@ -1,6 +1,5 @@
 #include "TkhjsForm.h"
 #include "app/app.h"
-#include "customers/TxzkhForm.h"
 #include "customers/status.h"
 #include "db/db_error.h"
 #include "payment_methods.h"
@@ -232,7 +231,7 @@ void TkhjsForm::customerPicked(const PickedCustomer& c)
 
 void TkhjsForm::pickCustomer()
 {
-    m_app.xzkhForm()->openFor(CustomerPickMode::Settlement, *this);
+    m_app.pickers().pickCustomer(CustomerPickMode::Settlement, *this);
 }
 
 bool TkhjsForm::figure(const QDateTime& end)

@@ -4,6 +4,7 @@
 #include "app/app.h"
 #include "articles.h"
 #include "db/db_error.h"
+#include "goods_commands.h"
 #include "ui/change_watch.h"
 #include "ui/list_frame.h"
 #include "ui/messages.h"
@@ -115,7 +116,7 @@ void ThpdaForm::search()
 
 void ThpdaForm::add()
 {
-    m_app.spxxForm()->openForAdd();
+    GoodsWindows::of(m_app).spxxForm()->openForAdd();
 }
 
 void ThpdaForm::modify()
@@ -123,7 +124,7 @@ void ThpdaForm::modify()
     const Query& q = m_app.dm().ADODS_spxx;
     if (!q.isOpen() || q.isEmpty() || q.eof())
         return;
-    m_app.spxxForm()->openForModify(q);
+    GoodsWindows::of(m_app).spxxForm()->openForModify(q);
 }
 
 void ThpdaForm::remove()

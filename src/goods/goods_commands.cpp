@@ -2,16 +2,42 @@
 #include "ThpdaForm.h"
 #include "TspjthForm.h"
 #include "TspjthcxForm.h"
+#include "TspxxForm.h"
 #include "app/app.h"
 #include "ui/main/TmainForm.h"
 
-void installGoodsCommands(App& app)
+GoodsWindows::GoodsWindows(App& app)
+    : QObject(&app)
+    , m_app(app)
 {
-    TmainForm* main = app.mainForm();
-    main->setCommandAction(QStringLiteral("goods"), [&app] { app.hpdaForm()->openFromMain(); });
+    setObjectName(QStringLiteral("goodsWindows"));
+}
+
+GoodsWindows* GoodsWindows::create(App& app)
+{
+    return new GoodsWindows(app);
+}
+
+QList<QWidget*> GoodsWindows::createWindows()
+{
+    m_hpda = new ThpdaForm(m_app);
+    m_spxx = new TspxxForm(m_app);
+    m_spjth = new TspjthForm(m_app);
+    m_spjthcx = new TspjthcxForm(m_app);
+    return { m_hpda, m_spxx, m_spjth, m_spjthcx };
+}
+
+GoodsWindows& GoodsWindows::of(App& app)
+{
+    return *app.findChild<GoodsWindows*>(QStringLiteral("goodsWindows"), Qt::FindDirectChildrenOnly);
+}
+
+void GoodsWindows::installCommands()
+{
+    TmainForm* main = m_app.mainForm();
+    main->setCommandAction(QStringLiteral("goods"), [this] { m_hpda->openFromMain(); });
+    main->setCommandAction(QStringLiteral("stockIn"), [this] { m_spjth->openForMode(stock::Direction::In); });
     main->setCommandAction(
-        QStringLiteral("stockIn"), [&app] { app.spjthForm()->openForMode(stock::Direction::In); });
-    main->setCommandAction(
-        QStringLiteral("stockOut"), [&app] { app.spjthForm()->openForMode(stock::Direction::Out); });
-    main->setCommandAction(QStringLiteral("stockStats"), [&app] { app.spjthcxForm()->openFromMain(); });
+        QStringLiteral("stockOut"), [this] { m_spjth->openForMode(stock::Direction::Out); });
+    main->setCommandAction(QStringLiteral("stockStats"), [this] { m_spjthcx->openFromMain(); });
 }

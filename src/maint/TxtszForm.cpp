@@ -4,6 +4,7 @@
 #include "TtsfyszForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "settings_commands.h"
 #include "system_settings.h"
 #include "ui/change_watch.h"
 #include "ui/grid.h"
@@ -219,32 +220,33 @@ void TxtszForm::reload(const ChangeList& changes)
 
 void TxtszForm::addCategory()
 {
-    m_app.hljbszForm()->openForAdd();
+    SettingsWindows::of(m_app).hljbszForm()->openForAdd();
 }
 
 void TxtszForm::modifyCategory()
 {
-    m_app.hljbszForm()->openForModify(m_app.dm().ADODS_hllbxx);
+    SettingsWindows::of(m_app).hljbszForm()->openForModify(m_app.dm().ADODS_hllbxx);
 }
 
 void TxtszForm::addFee()
 {
-    m_app.tsfyszForm()->openForAdd();
+    SettingsWindows::of(m_app).tsfyszForm()->openForAdd();
 }
 
 void TxtszForm::modifyFee()
 {
-    m_app.tsfyszForm()->openForModify(m_app.dm().ADODS_tsfyxx);
+    SettingsWindows::of(m_app).tsfyszForm()->openForModify(m_app.dm().ADODS_tsfyxx);
 }
 
 void TxtszForm::addEntry()
 {
-    m_app.sjzdsForm()->openForAdd(m_list);
+    SettingsWindows::of(m_app).sjzdsForm()->openForAdd(m_list);
 }
 
 void TxtszForm::modifyEntry()
 {
-    m_app.sjzdsForm()->openForModify(m_list, systemsettings::lookupQuery(m_app.dm(), m_list));
+    SettingsWindows::of(m_app).sjzdsForm()->openForModify(
+        m_list, systemsettings::lookupQuery(m_app.dm(), m_list));
 }
 
 void TxtszForm::deleteCurrent(Query& q, const QString& question)

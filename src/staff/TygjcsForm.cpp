@@ -1,6 +1,5 @@
 #include "TygjcsForm.h"
 #include "app/app.h"
-#include "customers/TxzygForm.h"
 #include "db/db_error.h"
 #include "db/values.h"
 #include "ui/fields.h"
@@ -141,7 +140,7 @@ void TygjcsForm::openForModify(const Query& list)
 
 void TygjcsForm::pickEmployee()
 {
-    m_app.xzygForm()->openFor(EmployeePickMode::RewardPenalty, *this);
+    m_app.pickers().pickEmployee(EmployeePickMode::RewardPenalty, *this);
 }
 
 void TygjcsForm::employeePicked(const QString& name, const QString& number)

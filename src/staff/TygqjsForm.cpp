@@ -1,6 +1,5 @@
 #include "TygqjsForm.h"
 #include "app/app.h"
-#include "customers/TxzygForm.h"
 #include "db/db_error.h"
 #include "db/values.h"
 #include "ui/fields.h"
@@ -119,7 +118,7 @@ void TygqjsForm::openForModify(const Query& list)
 
 void TygqjsForm::pickEmployee()
 {
-    m_app.xzygForm()->openFor(EmployeePickMode::Leave, *this);
+    m_app.pickers().pickEmployee(EmployeePickMode::Leave, *this);
 }
 
 void TygqjsForm::employeePicked(const QString& name, const QString& number)

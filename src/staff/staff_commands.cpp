@@ -42,9 +42,9 @@ QList<QWidget*> StaffWindows::createLists()
     return { m_drxyxx, m_yggl, m_ygqjs, m_ygqj, m_ygjcs, m_ygjc, m_srtx };
 }
 
-StaffWindows* StaffWindows::of(App& app)
+StaffWindows& StaffWindows::of(App& app)
 {
-    return app.findChild<StaffWindows*>(QStringLiteral("staffWindows"), Qt::FindDirectChildrenOnly);
+    return *app.findChild<StaffWindows*>(QStringLiteral("staffWindows"), Qt::FindDirectChildrenOnly);
 }
 
 namespace {
@@ -62,23 +62,23 @@ bool deskRowEditable(App& app, CustomerDesk* desk, const QString& settledText)
 }
 }
 
-void installStaffCommands(App& app)
+void StaffWindows::installCommands()
 {
-    StaffWindows* s = StaffWindows::of(app);
+    App& app = m_app;
     TmainForm* main = app.mainForm();
-    main->setCommandAction(QStringLiteral("employees"), [s] { s->ygglForm()->openFromMain(); });
-    main->setCommandAction(QStringLiteral("leave"), [s] { s->ygqjForm()->openFromMain(); });
-    main->setCommandAction(QStringLiteral("rewards"), [s] { s->ygjcForm()->openFromMain(); });
-    main->setCommandAction(QStringLiteral("birthdays"), [s] { s->srtxForm()->openFromMain(); });
+    main->setCommandAction(QStringLiteral("employees"), [this] { m_yggl->openFromMain(); });
+    main->setCommandAction(QStringLiteral("leave"), [this] { m_ygqj->openFromMain(); });
+    main->setCommandAction(QStringLiteral("rewards"), [this] { m_ygjc->openFromMain(); });
+    main->setCommandAction(QStringLiteral("birthdays"), [this] { m_srtx->openFromMain(); });
 
     CustomerDesk* desk = main->desk();
-    desk->setCommandAction(QStringLiteral("addReward"), [s, desk] {
+    desk->setCommandAction(QStringLiteral("addReward"), [this, desk] {
         const ChosenCustomer& c = desk->chosen();
-        s->ygjcsForm()->openForAdd(c.caregiverName, c.caregiverNumber, c.contract);
+        m_ygjcs->openForAdd(c.caregiverName, c.caregiverNumber, c.contract);
     });
-    desk->setCommandAction(QStringLiteral("editReward"), [&app, s, desk] {
+    desk->setCommandAction(QStringLiteral("editReward"), [&app, this, desk] {
         if (deskRowEditable(app, desk, QStringLiteral("该奖惩记录已结算，不能再修改！")))
-            s->ygjcsForm()->openForModify(desk->detailQuery(CustomerDesk::Rewards));
+            m_ygjcs->openForModify(desk->detailQuery(CustomerDesk::Rewards));
     });
     desk->setCommandAction(QStringLiteral("deleteReward"), [&app, desk] {
         if (!deskRowEditable(app, desk, QStringLiteral("该奖惩记录已结算，不能再删除！")))

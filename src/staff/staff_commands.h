@@ -14,20 +14,23 @@ class TygqjsForm;
 class TygxxsForm;
 class QWidget;
 
-// The staff windows, created once at start-up (owned by the App as its child) and the commands of
-// the main window and the desk that open them.
+// The staff windows, created once at start-up (the module is the App's child; the App owns and deletes
+// the windows it creates), and the commands of the main window and the desk that open them.
 class StaffWindows : public QObject {
     Q_OBJECT
 public:
-    // The module, a child of the App; the App owns and deletes the windows it creates.
     static StaffWindows* create(App& app);
     // The record editor and its viewer, created early with the other editors.
     QList<QWidget*> createEditors();
     // The import, the list windows and their editors, in their order after the editors.
     QList<QWidget*> createLists();
 
+    // Connects the windows to the main window's toolbar, pages and menu and to the desk's "奖惩登记"
+    // buttons.
+    void installCommands();
+
     // The staff windows of a started App.
-    static StaffWindows* of(App& app);
+    static StaffWindows& of(App& app);
 
     TygxxsForm* ygxxsForm() const { return m_ygxxs; }
     TphotoForm* photoForm() const { return m_photo; }
@@ -53,7 +56,3 @@ private:
     TsrtxForm* m_srtx = nullptr;
     TdrxyxxForm* m_drxyxx = nullptr;
 };
-
-// Connects the staff windows to the main window's toolbar, pages and menu and to the desk's
-// "奖惩登记" buttons.
-void installStaffCommands(App& app);

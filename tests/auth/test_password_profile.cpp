@@ -2,6 +2,7 @@
 #include "auth/TchangemmForm.h"
 #include "auth/TreloginForm.h"
 #include "auth/TuserinfoForm.h"
+#include "auth/auth_commands.h"
 #include "auth/operators.h"
 #include "auth/passwords.h"
 #include "support/fixture.h"
@@ -30,7 +31,7 @@ private slots:
         t.addOperator("王五", "old");
         t.app().loginForm()->operatorList()->addItem("王五");
         t.signIn("王五", "old");
-        TchangemmForm* w = t.app().changemmForm();
+        TchangemmForm* w = AuthWindows::of(t.app()).changemmForm();
         w->openFor("王五");
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("更改密码"));
@@ -71,7 +72,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         t.signIn();
-        TchangemmForm* w = t.app().changemmForm();
+        TchangemmForm* w = AuthWindows::of(t.app()).changemmForm();
         w->oldField()->setText("leftover");
         w->openFor("超级用户");
         QCOMPARE(w->oldField()->text(), QString());
@@ -95,7 +96,7 @@ private slots:
         t.messages.clear();
         t.signIn("超级用户", "新密码1");
 
-        TreloginForm* relogin = t.app().reloginForm();
+        TreloginForm* relogin = AuthWindows::of(t.app()).reloginForm();
         relogin->openForShiftChange();
         relogin->passwordField()->setText(TestProgram::kAdminPassword);
         relogin->changeOperator();
@@ -110,7 +111,7 @@ private slots:
     {
         TestProgram t;
         QVERIFY(t.start());
-        TchangemmForm* w = t.app().changemmForm();
+        TchangemmForm* w = AuthWindows::of(t.app()).changemmForm();
         w->openFor("超级用户");
         QVERIFY(QTest::qWaitForWindowActive(w));
         w->oldField()->setFocus();
@@ -141,7 +142,7 @@ private slots:
         QVERIFY(t.start());
         t.exec("update [用户信息] set [用户名称]='旧单位',[联系电话]='010-1',[电子邮箱]=null,[公司网址]='w',[联系地址]='a'");
         t.signIn();
-        TuserinfoForm* w = t.app().userinfoForm();
+        TuserinfoForm* w = AuthWindows::of(t.app()).userinfoForm();
         w->openProfile();
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("用户信息设置"));
@@ -195,7 +196,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         t.app().inputMethods().apply("wubi");
-        TuserinfoForm* w = t.app().userinfoForm();
+        TuserinfoForm* w = AuthWindows::of(t.app()).userinfoForm();
         for (QLineEdit* f : { w->nameField(), w->phoneField(), w->emailField(), w->websiteField(), w->addressField() })
             QCOMPARE(InputMethods::preferredOf(f), QStringLiteral("wubi"));
     }

@@ -1,5 +1,6 @@
 #include "auth/TczszForm.h"
 #include "auth/TgzrysingleForm.h"
+#include "auth/auth_commands.h"
 #include "auth/operators.h"
 #include "auth/passwords.h"
 #include "auth/permissions.h"
@@ -50,7 +51,7 @@ class TestPermissions : public QObject {
 
     static TczszForm* openWindow(TestProgram& t)
     {
-        TczszForm* w = t.app().czszForm();
+        TczszForm* w = AuthWindows::of(t.app()).czszForm();
         w->openPermissions();
         if (!QTest::qWaitForWindowExposed(w))
             return nullptr;
@@ -110,7 +111,7 @@ private slots:
         TczszForm* w = openWindow(t);
         QVERIFY(w);
         w->addButton()->click();
-        TgzrysingleForm* f = t.app().gzrysingleForm();
+        TgzrysingleForm* f = AuthWindows::of(t.app()).gzrysingleForm();
         QVERIFY(f->isVisible());
         QCOMPARE(f->passwordField()->echoMode(), QLineEdit::Password);
         QCOMPARE(f->confirmField()->echoMode(), QLineEdit::Password);
@@ -157,7 +158,7 @@ private slots:
         TczszForm* w = openWindow(t);
         QVERIFY(w);
         w->addButton()->click();
-        TgzrysingleForm* f = t.app().gzrysingleForm();
+        TgzrysingleForm* f = AuthWindows::of(t.app()).gzrysingleForm();
         f->nameField()->setText(" 李四 ");
         f->passwordField()->setText(" pw1 ");
         f->confirmField()->setText("pw1");
@@ -303,7 +304,7 @@ private slots:
         // Ticks survive the adding of another operator.
         tick(w, "数据恢复");
         w->addButton()->click();
-        TgzrysingleForm* f = t.app().gzrysingleForm();
+        TgzrysingleForm* f = AuthWindows::of(t.app()).gzrysingleForm();
         f->nameField()->setText("孙七");
         f->passwordField()->setText("1");
         f->confirmField()->setText("1");
@@ -401,7 +402,7 @@ private slots:
         TczszForm* w = openWindow(t);
         QVERIFY(w);
         w->addButton()->click();
-        TgzrysingleForm* f = t.app().gzrysingleForm();
+        TgzrysingleForm* f = AuthWindows::of(t.app()).gzrysingleForm();
         f->nameField()->setText("李四");
         f->passwordField()->setText("1");
         f->confirmField()->setText("1");
@@ -432,8 +433,10 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         t.app().inputMethods().apply("pinyin");
-        QCOMPARE(InputMethods::preferredOf(t.app().gzrysingleForm()->nameField()), QStringLiteral("pinyin"));
-        QCOMPARE(InputMethods::preferredOf(t.app().gzrysingleForm()->passwordField()), QString());
+        QCOMPARE(InputMethods::preferredOf(AuthWindows::of(t.app()).gzrysingleForm()->nameField()),
+            QStringLiteral("pinyin"));
+        QCOMPARE(
+            InputMethods::preferredOf(AuthWindows::of(t.app()).gzrysingleForm()->passwordField()), QString());
     }
 };
 

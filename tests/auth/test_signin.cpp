@@ -1,6 +1,7 @@
 #include "auth/TLoginForm.h"
 #include "auth/TczszForm.h"
 #include "auth/TreloginForm.h"
+#include "auth/auth_commands.h"
 #include "auth/passwords.h"
 #include "db/deployment.h"
 #include "support/fixture.h"
@@ -67,10 +68,11 @@ private slots:
             labels.append(label->text(QAccessible::Name));
         QCOMPARE(labels, QStringList { "操作人员" });
         t.signIn();
-        t.app().reloginForm()->openForShiftChange();
-        QCOMPARE(items(t.app().reloginForm()->operatorList()), QStringList { "超级用户" } + made);
-        t.app().reloginForm()->reject();
-        TczszForm* w = t.app().czszForm();
+        AuthWindows::of(t.app()).reloginForm()->openForShiftChange();
+        QCOMPARE(
+            items(AuthWindows::of(t.app()).reloginForm()->operatorList()), QStringList { "超级用户" } + made);
+        AuthWindows::of(t.app()).reloginForm()->reject();
+        TczszForm* w = AuthWindows::of(t.app()).czszForm();
         w->openPermissions();
         Query& list = *w->operatorGrid()->query();
         QStringList listed;
@@ -242,7 +244,7 @@ private slots:
         QVERIFY(t.start());
         t.addOperator("李四", "li");
         t.signIn();
-        TreloginForm* w = t.app().reloginForm();
+        TreloginForm* w = AuthWindows::of(t.app()).reloginForm();
         w->openForShiftChange();
         QCOMPARE(w->windowTitle(), QStringLiteral("换班登录"));
         QCOMPARE(w->operatorList()->currentIndex(), 0);
@@ -296,7 +298,7 @@ private slots:
         t.messages.clear();
         t.signIn();
 
-        TreloginForm* w = t.app().reloginForm();
+        TreloginForm* w = AuthWindows::of(t.app()).reloginForm();
         w->openForShiftChange();
         t.exec("alter table [操作人员] rename to [旧操作人员]");
         w->passwordField()->setText(TestProgram::kAdminPassword);

@@ -4,12 +4,14 @@
 #include "care/TtsfwForm.h"
 #include "care/TtsfwreportForm.h"
 #include "care/TtsfwsForm.h"
+#include "care/care_commands.h"
 #include "customers/TxzkhForm.h"
 #include "customers/TxzygForm.h"
+#include "customers/customer_commands.h"
 #include "db/values.h"
+#include "print/TQorinPreview.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
-#include "print/TQorinPreview.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
 #include <QPlainTextEdit>
@@ -57,7 +59,7 @@ class TestCareWindows : public QObject {
     static TtsfwForm* serviceStats(TestProgram& t, const QDate& from, const QDate& to)
     {
         t.app().mainForm()->runCommand("serviceStats");
-        TtsfwForm* w = t.app().tsfwForm();
+        TtsfwForm* w = CareWindows::of(t.app()).tsfwForm();
         w->fromField()->setDateValue(from);
         w->toField()->setDateValue(to);
         w->queryButton()->click();
@@ -76,7 +78,7 @@ private slots:
         ui::choose(d, "010001");
         deskTab(d, CustomerDesk::Services);
         d->button("desk_addService")->click();
-        TtsfwsForm* e = t.app().tsfwsForm();
+        TtsfwsForm* e = CareWindows::of(t.app()).tsfwsForm();
         QVERIFY(e->isVisible());
         QVERIFY(e->isAdding());
         QCOMPARE(e->opener(), EditorOpener::Desk);
@@ -124,7 +126,7 @@ private slots:
         ui::choose(d, "010001");
         deskTab(d, CustomerDesk::Services);
         d->button("desk_editService")->click();
-        TtsfwsForm* e = t.app().tsfwsForm();
+        TtsfwsForm* e = CareWindows::of(t.app()).tsfwsForm();
         QVERIFY(e->isVisible());
         QVERIFY(!e->isAdding());
         QCOMPARE(e->recordNumber(), kept);
@@ -169,8 +171,8 @@ private slots:
             d->button(b)->click();
             QCOMPARE(t.messages.texts(), QStringList {});
         }
-        QVERIFY(!t.app().tsfwsForm()->isVisible());
-        QVERIFY(!t.app().hljlsForm()->isVisible());
+        QVERIFY(!CareWindows::of(t.app()).tsfwsForm()->isVisible());
+        QVERIFY(!CareWindows::of(t.app()).hljlsForm()->isVisible());
 
         serviceRow(t, "010001", "2024-03-05", "张桂兰", "已结算", 10);
         d->reopenDetails();
@@ -182,7 +184,7 @@ private slots:
         QCOMPARE(t.messages.texts(),
             QStringList({ "该特殊服务已结算，不能再修改！", "该特殊服务已结算，不能再修改！",
                 "该特殊服务已结算，不能再删除！" }));
-        QVERIFY(!t.app().tsfwsForm()->isVisible());
+        QVERIFY(!CareWindows::of(t.app()).tsfwsForm()->isVisible());
 
         t.exec("update [客户特殊服务] set [状态]='新增'");
         t.messages.clear();
@@ -205,7 +207,7 @@ private slots:
         ui::signIn(t);
         TtsfwForm* w = serviceStats(t, QDate(2024, 3, 1), QDate(2024, 3, 31));
         w->toolButton("add")->click();
-        TtsfwsForm* e = t.app().tsfwsForm();
+        TtsfwsForm* e = CareWindows::of(t.app()).tsfwsForm();
         QVERIFY(e->isVisible());
         QVERIFY(e->customerButton()->isVisibleTo(e));
         QCOMPARE(e->customerField()->text(), QString());
@@ -214,7 +216,7 @@ private slots:
         QCOMPARE(t.messages.last(), QStringLiteral("请选择服务客户！"));
         // The customer picker offers the customers at work and hands over name and number only.
         e->pickCustomer();
-        TxzkhForm* picker = t.app().xzkhForm();
+        TxzkhForm* picker = CustomerWindows::of(t.app()).xzkhForm();
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->mode(), CustomerPickMode::SpecialService);
         QCOMPARE(ui::column(picker->grid(), "合同号"), QStringList { "010001" });
@@ -227,7 +229,7 @@ private slots:
         e->okButton()->click();
         QCOMPARE(t.messages.texts(), QStringList { "请选择护理员！" });
         e->pickCaregiver();
-        TxzygForm* staff = t.app().xzygForm();
+        TxzygForm* staff = CustomerWindows::of(t.app()).xzygForm();
         QVERIFY(staff->isVisible());
         QCOMPARE(staff->windowTitle(), QStringLiteral("选择护理员"));
         staff->grid()->query()->setCurrentRow(1);
@@ -293,14 +295,14 @@ private slots:
         QCOMPARE(t.messages.texts(),
             QStringList({ "已结算的服务记录不允许修改！", "已结算的服务记录不允许修改！",
                 "已结算的服务记录不允许删除！" }));
-        QVERIFY(!t.app().tsfwsForm()->isVisible());
+        QVERIFY(!CareWindows::of(t.app()).tsfwsForm()->isVisible());
 
         // A settled customer's new row can be changed here; the filter stays after the save.
         w->statusList()->setCurrentText("新增");
         w->grid()->query()->setCurrentRow(1);
         QCOMPARE(w->grid()->query()->text("客户"), QStringLiteral("王建国"));
         w->toolButton("edit")->click();
-        TtsfwsForm* e = t.app().tsfwsForm();
+        TtsfwsForm* e = CareWindows::of(t.app()).tsfwsForm();
         QVERIFY(e->isVisible());
         QCOMPARE(e->opener(), EditorOpener::Statistics);
         QCOMPARE(e->customerField()->text(), QStringLiteral("王建国"));
@@ -369,7 +371,7 @@ private slots:
         CustomerDesk* d = ui::signIn(t);
         ui::choose(d, "010001");
         d->button("desk_addCare")->click();
-        ThljlsForm* e = t.app().hljlsForm();
+        ThljlsForm* e = CareWindows::of(t.app()).hljlsForm();
         QVERIFY(e->isVisible());
         QVERIFY(!e->customerButton()->isVisibleTo(e));
         QCOMPARE(e->customerField()->text(), QStringLiteral("张桂兰"));
@@ -394,7 +396,7 @@ private slots:
         // From the statistics window a note may move to another customer; the desk follows.
         const QDate today = QDate::currentDate();
         t.app().mainForm()->runCommand("careStats");
-        ThljlForm* w = t.app().hljlForm();
+        ThljlForm* w = CareWindows::of(t.app()).hljlForm();
         QVERIFY(w->isVisible());
         QCOMPARE(w->fromField()->dateValue(), QDate(today.year(), today.month(), 1));
         QCOMPARE(w->toField()->dateValue(), today);
@@ -405,7 +407,7 @@ private slots:
         QVERIFY(e->customerButton()->isVisibleTo(e));
         QCOMPARE(e->careField()->toPlainText(), QStringLiteral("早餐后服药\n午睡两小时"));
         e->pickCustomer();
-        TxzkhForm* picker = t.app().xzkhForm();
+        TxzkhForm* picker = CustomerWindows::of(t.app()).xzkhForm();
         QCOMPARE(picker->mode(), CustomerPickMode::CareRecord);
         picker->grid()->query()->setCurrentRow(1);
         picker->pickCurrent();
@@ -431,7 +433,7 @@ private slots:
         careRow(t, "010001", "2024-04-01", "张桂兰", "后一天");
         ui::signIn(t);
         t.app().mainForm()->runCommand("careStats");
-        ThljlForm* w = t.app().hljlForm();
+        ThljlForm* w = CareWindows::of(t.app()).hljlForm();
         w->fromField()->setDateValue(QDate(2024, 3, 1));
         w->toField()->setDateValue(QDate(2024, 3, 31));
         w->queryButton()->click();
@@ -463,14 +465,14 @@ private slots:
         t.signIn("值班员", "pw");
         t.app().mainForm()->runCommand("serviceStats");
         QCOMPARE(t.messages.texts(), QStringList { "对不起，您无权进行特殊服务统计！" });
-        QVERIFY(!t.app().tsfwForm()->isVisible());
+        QVERIFY(!CareWindows::of(t.app()).tsfwForm()->isVisible());
         t.app().mainForm()->runCommand("careStats");
-        QVERIFY(t.app().hljlForm()->isVisible());
+        QVERIFY(CareWindows::of(t.app()).hljlForm()->isVisible());
         // The editor's own checks of this window.
         t.messages.clear();
-        t.app().hljlForm()->toolButton("add")->click();
+        CareWindows::of(t.app()).hljlForm()->toolButton("add")->click();
         QCOMPARE(t.messages.texts(), QStringList { "对不起，您无权进行增加护理记录！" });
-        QVERIFY(!t.app().hljlsForm()->isVisible());
+        QVERIFY(!CareWindows::of(t.app()).hljlsForm()->isVisible());
     }
 };
 

@@ -2,11 +2,13 @@
 // driven through their widgets.
 #include "consult/TzxjdreportForm.h"
 #include "consult/TzxjdsForm.h"
+#include "consult/consult_commands.h"
 #include "customers/TkhxxsForm.h"
-#include "support/customer_fixture.h"
+#include "customers/customer_commands.h"
 #include "db/values.h"
-#include "support/window_support.h"
 #include "print/TQorinPreview.h"
+#include "support/customer_fixture.h"
+#include "support/window_support.h"
 #include "ui/fields.h"
 #include "ui/input_methods.h"
 #include "ui/list_frame.h"
@@ -73,7 +75,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         ConsultationPage* p = showPage(t);
-        TzxjdsForm* e = t.app().zxjdsForm();
+        TzxjdsForm* e = ConsultWindows::of(t.app()).zxjdsForm();
         p->toolButton("zxAdd")->click();
         QVERIFY(e->isVisible());
         QCOMPARE(e->statusField()->text(), QStringLiteral("咨询"));
@@ -133,7 +135,7 @@ private slots:
         addConsultation(t, { .name = "王建国", .status = "上工", .sex = "", .category = "已停用类别" });
         t.exec("update [咨询接待] set [媒介渠道]='已删除渠道',[特殊要求]='自拟要求',[次数]=3");
         ConsultationPage* p = showPage(t);
-        TzxjdsForm* e = t.app().zxjdsForm();
+        TzxjdsForm* e = ConsultWindows::of(t.app()).zxjdsForm();
         emit p->grid()->rowActivated(0); // a double-click runs "修改"
         QVERIFY(e->isVisible());
         QCOMPARE(e->mode(), TzxjdsForm::Mode::Modify);
@@ -199,7 +201,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         t.app().inputMethods().apply("pinyin");
-        TzxjdsForm* e = t.app().zxjdsForm();
+        TzxjdsForm* e = ConsultWindows::of(t.app()).zxjdsForm();
         for (QWidget* f : std::initializer_list<QWidget*> { e->nameField(), e->weightField(), e->phoneField(),
                  e->statusField(), e->placeField(), e->roomField(), e->noteField() })
             QCOMPARE(InputMethods::preferredOf(f), QStringLiteral("pinyin"));
@@ -272,7 +274,7 @@ private slots:
             "'2024-03-05','居家护工','女',230,'王明','家属下午来')");
         addConsultation(t, { .name = "李梅" });
         ConsultationPage* p = showPage(t);
-        TkhxxsForm* e = t.app().khxxsForm();
+        TkhxxsForm* e = CustomerWindows::of(t.app()).khxxsForm();
         QVERIFY(p->convertButton()->isEnabled());
         p->convertButton()->click();
         QVERIFY(e->isVisible());
@@ -347,11 +349,11 @@ private slots:
         p->reloadList();
         p->convertButton()->click();
         QCOMPARE(t.messages.texts(), QStringList { "对不起，您无权进行增加客户信息！" });
-        QVERIFY(!t.app().khxxsForm()->isVisible());
+        QVERIFY(!CustomerWindows::of(t.app()).khxxsForm()->isVisible());
         // The page's own buttons need no permission.
         p->toolButton("zxModify")->click();
-        QVERIFY(t.app().zxjdsForm()->isVisible());
-        t.app().zxjdsForm()->reject();
+        QVERIFY(ConsultWindows::of(t.app()).zxjdsForm()->isVisible());
+        ConsultWindows::of(t.app()).zxjdsForm()->reject();
     }
 
     void reportPrintsTheListedConsultations()

@@ -1,16 +1,17 @@
 #include "auth/permissions.h"
-#include "support/customer_fixture.h"
 #include "customers/TkhxxreportForm.h"
 #include "customers/TkhxxsForm.h"
 #include "customers/TkhzlForm.h"
+#include "customers/customer_commands.h"
 #include "print/TQorinPreview.h"
 #include "print/report_document.h"
+#include "support/customer_fixture.h"
+#include "support/reference.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include "support/reference.h"
 #include <QtTest>
 
 using namespace customertest;
@@ -66,7 +67,7 @@ class TestArchive : public QObject {
                     .room = "50%",
                     .illness = "骨折术后",
                     .total = 2000 });
-            archive = t.app().khzlForm();
+            archive = CustomerWindows::of(t.app()).khzlForm();
         }
     };
 
@@ -237,7 +238,7 @@ private slots:
         Program p;
         TestProgram& t = p.t;
         TkhzlForm* a = p.archive;
-        TkhxxsForm* e = t.app().khxxsForm();
+        TkhxxsForm* e = CustomerWindows::of(t.app()).khxxsForm();
         QVERIFY(a->openArchive());
         setConditions(a, "status=上工;place=院");
         a->queryButton()->click();

@@ -1,11 +1,12 @@
-#include "support/customer_fixture.h"
 #include "customers/TkhxxsForm.h"
 #include "customers/TkhzlForm.h"
 #include "customers/TqsxxForm.h"
+#include "customers/customer_commands.h"
 #include "customers/registration.h"
 #include "customers/relatives.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "support/customer_fixture.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/main/CustomerDesk.h"
@@ -36,7 +37,7 @@ class TestCustomerEditor : public QObject {
                 qFatal("start failed");
             t.signIn();
             addEmployee(t, "0001", "王护工");
-            editor = t.app().khxxsForm();
+            editor = CustomerWindows::of(t.app()).khxxsForm();
         }
     };
 
@@ -55,8 +56,8 @@ class TestCustomerEditor : public QObject {
     static void addRelative(
         TestProgram& t, const QString& name, const QString& relation, const QString& phone)
     {
-        t.app().khxxsForm()->addRelativeButton()->click();
-        TqsxxForm* r = t.app().qsxxForm();
+        CustomerWindows::of(t.app()).khxxsForm()->addRelativeButton()->click();
+        TqsxxForm* r = CustomerWindows::of(t.app()).qsxxForm();
         QVERIFY(r->isVisible());
         r->nameField()->setText(name);
         if (!relation.isEmpty())
@@ -214,7 +215,7 @@ private slots:
 
         // Deleting the desk's customer in the archive leaves the desk without a customer.
         main->runCommand("archive");
-        TkhzlForm* archive = t.app().khzlForm();
+        TkhzlForm* archive = CustomerWindows::of(t.app()).khzlForm();
         QVERIFY(archive->isVisible());
         t.dm().ADODS_khxx.setCurrentRow(1);
         archive->button("删除")->click();
@@ -614,7 +615,7 @@ private slots:
         Program p;
         TestProgram& t = p.t;
         TkhxxsForm* e = p.editor;
-        TqsxxForm* r = t.app().qsxxForm();
+        TqsxxForm* r = CustomerWindows::of(t.app()).qsxxForm();
         QVERIFY(e->openForAdd(CustomerEditorOpener::Desk));
         fillRequired(e);
         addRelative(t, " 甲 ", "配偶", " 131 ");
@@ -697,8 +698,8 @@ private slots:
         // A relation no longer in the list opens with none chosen and is saved empty.
         t.dm().ADODS_tmpkhqs.setCurrentRow(3);
         e->modifyRelativeButton()->click();
-        QCOMPARE(t.app().qsxxForm()->relationList()->currentIndex(), -1);
-        t.app().qsxxForm()->okButton()->click();
+        QCOMPARE(CustomerWindows::of(t.app()).qsxxForm()->relationList()->currentIndex(), -1);
+        CustomerWindows::of(t.app()).qsxxForm()->okButton()->click();
         // Move the first to the end: saving renumbers in the tab's order.
         t.dm().ADODS_tmpkhqs.setCurrentRow(0);
         t.messages.answers = { true };
@@ -717,7 +718,7 @@ private slots:
             e->deleteRelativeButton()->click();
         QCOMPARE(e->relativesGrid()->query()->recordCount(), 0);
         e->modifyRelativeButton()->click(); // nothing to modify
-        QVERIFY(!t.app().qsxxForm()->isVisible());
+        QVERIFY(!CustomerWindows::of(t.app()).qsxxForm()->isVisible());
         e->saveButton()->click();
         QCOMPARE(storedRelatives(t, "010001"), QStringList());
         QCOMPARE(storedRelatives(t, "010002"), QStringList { "别家/子女" });

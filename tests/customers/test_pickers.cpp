@@ -1,5 +1,6 @@
 #include "customers/TxzkhForm.h"
 #include "customers/TxzygForm.h"
+#include "customers/customer_commands.h"
 #include "support/fixture.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
@@ -137,7 +138,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         addCustomers(t);
-        TxzkhForm* w = t.app().xzkhForm();
+        TxzkhForm* w = CustomerWindows::of(t.app()).xzkhForm();
         QCOMPARE(w->windowTitle(), QStringLiteral("选择客户"));
         QCOMPARE(items(w->statusList()), (QStringList { "所有", "上工", "下工" }));
         QCOMPARE(items(w->sexList()), (QStringList { "所有", "男", "女" }));
@@ -234,7 +235,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         addCustomers(t);
-        TxzkhForm* w = t.app().xzkhForm();
+        TxzkhForm* w = CustomerWindows::of(t.app()).xzkhForm();
         CustomerTarget target;
         w->openFor(CustomerPickMode::SpecialService, target);
         choose(w->statusList(), status);
@@ -254,7 +255,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         addCustomers(t);
-        TxzkhForm* w = t.app().xzkhForm();
+        TxzkhForm* w = CustomerWindows::of(t.app()).xzkhForm();
         CustomerTarget target;
         w->openFor(CustomerPickMode::Settlement, target);
         choose(w->sexList(), "女");
@@ -292,7 +293,7 @@ private slots:
             { { "合同号", "010006" }, { "状态", "上工" }, { "姓名", "陈奶奶" }, { "护理地点", "人民医院" },
                 { "科室", "内科" }, { "房间号", "301" }, { "日护理费", 200.5 }, { "日管理费", 30.0 },
                 { "上工日期", "2024-03-01 08:30:45" }, { "提醒日期", "2024-03-11" } });
-        TxzkhForm* w = t.app().xzkhForm();
+        TxzkhForm* w = CustomerWindows::of(t.app()).xzkhForm();
         CustomerTarget target;
         w->openFor(mode, target);
         QCOMPARE(w->mode(), mode);
@@ -321,7 +322,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         insertCustomer(t, { { "合同号", "010001" }, { "状态", "上工" }, { "姓名", "周" } });
-        TxzkhForm* w = t.app().xzkhForm();
+        TxzkhForm* w = CustomerWindows::of(t.app()).xzkhForm();
         CustomerTarget target;
         w->openFor(CustomerPickMode::FeeRenewal, target);
         w->pickCurrent();
@@ -337,7 +338,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         addCustomers(t);
-        TxzkhForm* w = t.app().xzkhForm();
+        TxzkhForm* w = CustomerWindows::of(t.app()).xzkhForm();
         CustomerTarget target;
         w->openFor(CustomerPickMode::FeeRenewal, target);
         choose(w->statusList(), "所有");
@@ -361,7 +362,7 @@ private slots:
     {
         TestProgram t;
         QVERIFY(t.start());
-        TxzkhForm* w = t.app().xzkhForm();
+        TxzkhForm* w = CustomerWindows::of(t.app()).xzkhForm();
         CustomerTarget target;
         w->openFor(CustomerPickMode::CareRecord, target); // no customers at all
         w->pickCurrent();
@@ -385,7 +386,7 @@ private slots:
         addCustomers(t);
         addEmployees(t);
         CustomerTarget customers;
-        TxzkhForm* kh = t.app().xzkhForm();
+        TxzkhForm* kh = CustomerWindows::of(t.app()).xzkhForm();
         kh->openFor(CustomerPickMode::FeeRenewal, customers);
         choose(kh->statusList(), "所有");
         kh->queryButton()->click();
@@ -398,7 +399,7 @@ private slots:
         QVERIFY(customers.picks.isEmpty());
 
         EmployeeTarget employees;
-        TxzygForm* yg = t.app().xzygForm();
+        TxzygForm* yg = CustomerWindows::of(t.app()).xzygForm();
         yg->openFor(EmployeePickMode::Leave, employees);
         yg->nameField()->setText("刘");
         yg->queryButton()->click();
@@ -415,16 +416,17 @@ private slots:
         QVERIFY(t.start());
         CustomerTarget customers;
         EmployeeTarget employees;
-        const std::pair<const char*, QDialog*> cases[] = { { "select * from [客户信息]", t.app().xzkhForm() },
-            { "select * from [员工信息]", t.app().xzygForm() },
-            { "select [内容] from [学历]", t.app().xzygForm() } };
+        const std::pair<const char*, QDialog*> cases[]
+            = { { "select * from [客户信息]", CustomerWindows::of(t.app()).xzkhForm() },
+                  { "select * from [员工信息]", CustomerWindows::of(t.app()).xzygForm() },
+                  { "select [内容] from [学历]", CustomerWindows::of(t.app()).xzygForm() } };
         for (const auto& [failing, picker] : cases) {
             t.messages.clear();
             t.db().setFailureInjector([failing](const QString& sql) { return sql.startsWith(failing); });
-            if (picker == t.app().xzkhForm())
-                t.app().xzkhForm()->openFor(CustomerPickMode::CareRecord, customers);
+            if (picker == CustomerWindows::of(t.app()).xzkhForm())
+                CustomerWindows::of(t.app()).xzkhForm()->openFor(CustomerPickMode::CareRecord, customers);
             else
-                t.app().xzygForm()->openFor(EmployeePickMode::Leave, employees);
+                CustomerWindows::of(t.app()).xzygForm()->openFor(EmployeePickMode::Leave, employees);
             t.db().setFailureInjector({});
             QCOMPARE(t.messages.texts(), QStringList { "injected failure" });
             QCOMPARE(t.messages.entries[0].kind, Messages::Error);
@@ -438,7 +440,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         addEmployees(t);
-        TxzygForm* w = t.app().xzygForm();
+        TxzygForm* w = CustomerWindows::of(t.app()).xzygForm();
         QCOMPARE(w->windowTitle(), QStringLiteral("选择员工"));
         EmployeeTarget target;
         w->openFor(EmployeePickMode::Leave, target);
@@ -515,7 +517,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         addEmployees(t);
-        TxzygForm* w = t.app().xzygForm();
+        TxzygForm* w = CustomerWindows::of(t.app()).xzygForm();
         EmployeeTarget target;
         w->openFor(EmployeePickMode::RewardPenalty, target);
         const QList<QComboBox*> combos { w->statusList(), w->sexList(), w->departmentList(),
@@ -551,7 +553,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         addEmployees(t);
-        TxzygForm* w = t.app().xzygForm();
+        TxzygForm* w = CustomerWindows::of(t.app()).xzygForm();
         EmployeeTarget target;
         w->openFor(mode, target);
         QCOMPARE(w->windowTitle(), caption);
@@ -569,7 +571,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         addEmployees(t);
-        TxzygForm* w = t.app().xzygForm();
+        TxzygForm* w = CustomerWindows::of(t.app()).xzygForm();
         EmployeeTarget target;
         w->openFor(EmployeePickMode::StartWork, target);
         choose(w->statusList(), "离职");
@@ -600,7 +602,7 @@ private slots:
         QVERIFY(t.start());
         addCustomers(t);
         addEmployees(t);
-        TxzkhForm* kh = t.app().xzkhForm();
+        TxzkhForm* kh = CustomerWindows::of(t.app()).xzkhForm();
         CustomerTarget customers;
         kh->openFor(CustomerPickMode::FeeRenewal, customers);
         kh->activateWindow();
@@ -613,7 +615,7 @@ private slots:
         QCOMPARE(customers.picks[0].contractNumber, QStringLiteral("010003"));
         QVERIFY(!kh->isVisible());
 
-        TxzygForm* yg = t.app().xzygForm();
+        TxzygForm* yg = CustomerWindows::of(t.app()).xzygForm();
         EmployeeTarget employees;
         yg->openFor(EmployeePickMode::StartWork, employees);
         yg->activateWindow();
@@ -629,7 +631,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         addCustomers(t);
-        TxzkhForm* w = t.app().xzkhForm();
+        TxzkhForm* w = CustomerWindows::of(t.app()).xzkhForm();
         CustomerTarget target;
         w->openFor(CustomerPickMode::FeeRenewal, target);
         w->activateWindow();
@@ -652,10 +654,11 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         t.app().inputMethods().apply("pinyin");
-        TxzkhForm* kh = t.app().xzkhForm();
+        TxzkhForm* kh = CustomerWindows::of(t.app()).xzkhForm();
         for (QWidget* f : { kh->nameField(), kh->placeField(), kh->contractField(), kh->caregiverField() })
             QCOMPARE(InputMethods::preferredOf(f), QStringLiteral("pinyin"));
-        QCOMPARE(InputMethods::preferredOf(t.app().xzygForm()->nameField()), QStringLiteral("pinyin"));
+        QCOMPARE(InputMethods::preferredOf(CustomerWindows::of(t.app()).xzygForm()->nameField()),
+            QStringLiteral("pinyin"));
     }
 };
 

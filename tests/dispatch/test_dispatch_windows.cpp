@@ -1,14 +1,17 @@
 #include "customers/TxzygForm.h"
+#include "customers/customer_commands.h"
 #include "db/values.h"
 #include "dispatch/ThlysgForm.h"
 #include "dispatch/ThlyxgForm.h"
 #include "dispatch/TsxgcxForm.h"
 #include "dispatch/TsxgcxreportForm.h"
+#include "dispatch/dispatch_commands.h"
 #include "fees/TfyjsForm.h"
 #include "fees/TkhjsForm.h"
+#include "fees/fee_commands.h"
+#include "print/TQorinPreview.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
-#include "print/TQorinPreview.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include <QCheckBox>
@@ -60,7 +63,7 @@ class TestDispatchWindows : public QObject {
     static TsxgcxForm* query(TestProgram& t)
     {
         t.app().mainForm()->runCommand("onOffWork");
-        TsxgcxForm* w = t.app().sxgcxForm();
+        TsxgcxForm* w = DispatchWindows::of(t.app()).sxgcxForm();
         [&] { QVERIFY(w->isVisible()); }();
         return w;
     }
@@ -92,7 +95,7 @@ private slots:
         ui::choose(desk, "010002");
         QCOMPARE(desk->summaryValue("护理员：")->text(), QStringLiteral("赵兰"));
         desk->runCommand("startWork");
-        ThlysgForm* w = t.app().hlysgForm();
+        ThlysgForm* w = DispatchWindows::of(t.app()).hlysgForm();
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("护理员上工"));
         QCOMPARE(w->caregiverField()->text(), QString());
@@ -105,7 +108,7 @@ private slots:
 
         // The picker offers caregivers already placed elsewhere too.
         w->pickButton()->click();
-        TxzygForm* picker = t.app().xzygForm();
+        TxzygForm* picker = CustomerWindows::of(t.app()).xzygForm();
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->windowTitle(), QStringLiteral("选择护理员"));
         picker->nameField()->setText("秀英");
@@ -153,7 +156,7 @@ private slots:
         t.messages.clear();
         desk->runCommand("endWork");
         QCOMPARE(t.messages.texts(), QStringList { "该护理员已经下工！" });
-        ThlyxgForm* w = t.app().hlyxgForm();
+        ThlyxgForm* w = DispatchWindows::of(t.app()).hlyxgForm();
         QVERIFY(!w->isVisible());
 
         placements->selectRow(0);
@@ -363,14 +366,15 @@ private slots:
         w->toolButton("renewFees")->click();
         w->contextMenu()->actions().at(1)->trigger();
         QCOMPARE(t.messages.texts(), QStringList(2, "护理员已下工，不能再进行此项操作！"));
-        QVERIFY(!t.app().fyjsForm()->isVisible() && !t.app().khjsForm()->isVisible());
+        QVERIFY(!FeeWindows::of(t.app()).fyjsForm()->isVisible()
+            && !FeeWindows::of(t.app()).khjsForm()->isVisible());
 
         // Renewal: the list is fetched again with its conditions still in force.
         w->clearConditions();
         w->applyConditions();
         select(w, "赵兰");
         w->contextMenu()->actions().at(0)->trigger();
-        TfyjsForm* r = t.app().fyjsForm();
+        TfyjsForm* r = FeeWindows::of(t.app()).fyjsForm();
         QVERIFY(r->isVisible());
         QVERIFY(r->pickButton()->isHidden());
         QCOMPARE(r->nameField()->text(), QStringLiteral("王建国"));
@@ -387,7 +391,7 @@ private slots:
         // customer's start, as the desk does, so the days before the replacement are charged.
         select(w, "王芳");
         w->toolButton("settle")->click();
-        TkhjsForm* s = t.app().khjsForm();
+        TkhjsForm* s = FeeWindows::of(t.app()).khjsForm();
         QVERIFY(s->isVisible());
         QCOMPARE(s->customer().start, rows::at("2024-03-01 08:00:00"));
         QCOMPARE(s->customer().paidUpDate, QDate(2024, 3, 11));
@@ -417,7 +421,8 @@ private slots:
         w->toolButton("renewFees")->click();
         w->toolButton("settle")->click();
         QVERIFY(t.messages.entries.isEmpty());
-        QVERIFY(!t.app().fyjsForm()->isVisible() && !t.app().khjsForm()->isVisible());
+        QVERIFY(!FeeWindows::of(t.app()).fyjsForm()->isVisible()
+            && !FeeWindows::of(t.app()).khjsForm()->isVisible());
     }
 };
 

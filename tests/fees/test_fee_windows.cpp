@@ -1,12 +1,14 @@
-#include "support/customer_rows.h"
 #include "customers/TxzkhForm.h"
+#include "customers/customer_commands.h"
 #include "db/values.h"
 #include "fees/TfyjsForm.h"
 #include "fees/TkhjfmxForm.h"
 #include "fees/TkhjsForm.h"
+#include "fees/fee_commands.h"
+#include "support/customer_rows.h"
+#include "support/window_support.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
-#include "support/window_support.h"
 #include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
@@ -29,7 +31,7 @@ private slots:
         CustomerDesk* desk = ui::signIn(t);
         ui::choose(desk, "010001");
         desk->runCommand("renewFees");
-        TfyjsForm* w = t.app().fyjsForm();
+        TfyjsForm* w = FeeWindows::of(t.app()).fyjsForm();
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("续交费用"));
         QVERIFY(w->pickButton()->isHidden());
@@ -67,7 +69,7 @@ private slots:
         QCOMPARE(w->nameField()->text(), QString());
         QCOMPARE(w->lastPaidField()->dateValue(), QDate::currentDate());
         w->pickButton()->click();
-        TxzkhForm* picker = t.app().xzkhForm();
+        TxzkhForm* picker = CustomerWindows::of(t.app()).xzkhForm();
         QVERIFY(picker->isVisible());
         picker->contractField()->setText("010002");
         picker->applyConditions();
@@ -90,7 +92,7 @@ private slots:
         rows::addCustomer(t, {});
         ui::signIn(t);
         t.messages.clear();
-        TfyjsForm* w = t.app().fyjsForm();
+        TfyjsForm* w = FeeWindows::of(t.app()).fyjsForm();
         t.app().mainForm()->runCommand("renewFees");
         w->okButton()->click();
         w->historyButton()->click();
@@ -125,11 +127,11 @@ private slots:
         CustomerDesk* desk = ui::signIn(t);
         ui::choose(desk, "010001");
         desk->runCommand("renewFees");
-        t.app().fyjsForm()->historyButton()->click();
-        TkhjfmxForm* h = t.app().khjfmxForm();
+        FeeWindows::of(t.app()).fyjsForm()->historyButton()->click();
+        TkhjfmxForm* h = FeeWindows::of(t.app()).khjfmxForm();
         QVERIFY(h->isVisible());
         QCOMPARE(h->windowTitle(), QStringLiteral("客户缴费明细"));
-        QVERIFY(t.app().fyjsForm()->isVisible());
+        QVERIFY(FeeWindows::of(t.app()).fyjsForm()->isVisible());
         QCOMPARE(ui::column(h->grid(), "单号"), QStringList({ "2403200002", "2403110001", "2403010001" }));
         QCOMPARE(h->grid()->visibleFields(),
             QStringList({ "客户", "上次缴费日期", "缴费天数", "应收金额", "实收金额", "收款方式", "收款人",
@@ -165,7 +167,7 @@ private slots:
         CustomerDesk* desk = ui::signIn(t);
         ui::choose(desk, "010001");
         desk->runCommand("settle");
-        TkhjsForm* w = t.app().khjsForm();
+        TkhjsForm* w = FeeWindows::of(t.app()).khjsForm();
         QVERIFY(w->isVisible());
         QVERIFY(w->pickButton()->isHidden());
         QCOMPARE(w->noteField()->text(), QStringLiteral("客户结算"));
@@ -198,7 +200,7 @@ private slots:
         CustomerDesk* desk = ui::signIn(t);
         ui::choose(desk, "010001");
         desk->runCommand("settle");
-        TkhjsForm* w = t.app().khjsForm();
+        TkhjsForm* w = FeeWindows::of(t.app()).khjsForm();
         w->dateField()->setDateValue(QDate(2024, 3, 11));
         w->timeField()->setText("07:59:00");
         w->recomputeButton()->click();
@@ -255,7 +257,7 @@ private slots:
         CustomerDesk* desk = ui::signIn(t);
         ui::choose(desk, "010001");
         desk->runCommand("settle");
-        TkhjsForm* w = t.app().khjsForm();
+        TkhjsForm* w = FeeWindows::of(t.app()).khjsForm();
         t.messages.clear();
         t.messages.answers = { false };
         w->saveButton()->click();
@@ -291,7 +293,7 @@ private slots:
         t.exec("insert into [临时缴费明细] values(1,'上一位的',10,'')");
         ui::signIn(t);
         t.app().mainForm()->runCommand("settle");
-        TkhjsForm* w = t.app().khjsForm();
+        TkhjsForm* w = FeeWindows::of(t.app()).khjsForm();
         QVERIFY(w->isVisible());
         QVERIFY(!w->pickButton()->isHidden());
         QCOMPARE(w->nameField()->text(), QString());
@@ -303,7 +305,7 @@ private slots:
         QCOMPARE(t.messages.texts(), QStringList({ "请选择结算客户！", "请选择结算客户！" }));
 
         w->pickButton()->click();
-        TxzkhForm* picker = t.app().xzkhForm();
+        TxzkhForm* picker = CustomerWindows::of(t.app()).xzkhForm();
         QCOMPARE(picker->mode(), CustomerPickMode::Settlement);
         picker->contractField()->setText("010001");
         picker->applyConditions();

@@ -1,13 +1,14 @@
-#include "support/customer_rows.h"
 #include "db/values.h"
 #include "fees/TkhjftjForm.h"
 #include "fees/TkhjftjreportForm.h"
 #include "fees/TkhqftxreportForm.h"
 #include "fees/TmrtxForm.h"
+#include "fees/fee_commands.h"
 #include "print/TQorinPreview.h"
+#include "support/customer_rows.h"
+#include "support/window_support.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
-#include "support/window_support.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QTimer>
@@ -39,7 +40,7 @@ class TestPaymentViews : public QObject {
 
     static TkhjftjForm* statistics(TestProgram& t, const QDate& from, const QDate& to)
     {
-        TkhjftjForm* w = t.app().khjftjForm();
+        TkhjftjForm* w = FeeWindows::of(t.app()).khjftjForm();
         t.app().mainForm()->runCommand("paymentStats");
         w->fromField()->setDateValue(from);
         w->toField()->setDateValue(to);
@@ -61,7 +62,7 @@ private slots:
         t.addOperator("王明", "1");
         ui::signIn(t);
         t.app().mainForm()->runCommand("paymentStats");
-        TkhjftjForm* w = t.app().khjftjForm();
+        TkhjftjForm* w = FeeWindows::of(t.app()).khjftjForm();
         QVERIFY(w->isVisible());
         QCOMPARE(w->fromField()->dateValue(), first);
         QCOMPARE(w->toField()->dateValue(), today);
@@ -122,7 +123,7 @@ private slots:
         QVERIFY(t.start());
         marchLedger(t);
         ui::signIn(t);
-        TkhjftjForm* w = t.app().khjftjForm();
+        TkhjftjForm* w = FeeWindows::of(t.app()).khjftjForm();
         t.app().mainForm()->runCommand("paymentStats");
         w->fromField()->setDateValue(from);
         w->toField()->setDateValue(to);
@@ -183,7 +184,7 @@ private slots:
         rows::addCustomer(
             t, { .contract = "010004", .name = "上月到期", .paidUp = values::dateText(today.addMonths(-1)) });
         t.signIn();
-        TmrtxForm* w = t.app().mrtxForm();
+        TmrtxForm* w = FeeWindows::of(t.app()).mrtxForm();
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("每日提醒"));
         QVERIFY(w->showAtStartBox()->isChecked());
@@ -213,7 +214,7 @@ private slots:
         rows::addCustomer(t, { .paidUp = "2024-03-11" });
         t.exec("update [系统参数] set [每日提醒]=0");
         t.signIn();
-        TmrtxForm* w = t.app().mrtxForm();
+        TmrtxForm* w = FeeWindows::of(t.app()).mrtxForm();
         QVERIFY(!w->isVisible()); // switched off: nothing at sign-in
         t.app().mainForm()->runCommand("arrears");
         QVERIFY(w->isVisible());
@@ -237,7 +238,7 @@ private slots:
         t.addOperator("小李", "1", { "客户缴费统计" });
         t.app().loginForm()->operatorList()->addItem("小李");
         t.signIn("小李", "1");
-        TmrtxForm* w = t.app().mrtxForm();
+        TmrtxForm* w = FeeWindows::of(t.app()).mrtxForm();
         QVERIFY(!w->isVisible());
         t.app().mainForm()->runCommand("arrears");
         QCOMPARE(t.messages.texts(), QStringList { "对不起，您无权进行客户欠费提醒！" });
@@ -268,7 +269,7 @@ private slots:
         rows::addCustomer(
             t, { .contract = "010003", .name = "已结算", .status = "下工", .paidUp = "2024-01-01" });
         t.signIn();
-        TmrtxForm* w = t.app().mrtxForm();
+        TmrtxForm* w = FeeWindows::of(t.app()).mrtxForm();
         QVERIFY(w->isVisible());
         const ReportDocument doc(
             TkhqftxreportForm::layout(QDateTime(QDate(2024, 3, 12), QTime(9, 30))), t.dm().ADOQ_khqftx);

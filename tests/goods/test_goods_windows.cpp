@@ -1,12 +1,13 @@
-#include "support/window_support.h"
 #include "goods/ThpdaForm.h"
 #include "goods/TspjthForm.h"
 #include "goods/TspjthcxForm.h"
 #include "goods/TspjthreportForm.h"
 #include "goods/TspxxForm.h"
 #include "goods/TspxxreportForm.h"
+#include "goods/goods_commands.h"
 #include "goods_rows.h"
 #include "print/TQorinPreview.h"
+#include "support/window_support.h"
 #include "ui/fields.h"
 #include <QTabWidget>
 #include <QToolButton>
@@ -27,14 +28,14 @@ class TestGoodsWindows : public QObject {
     static ThpdaForm* catalogue(TestProgram& t)
     {
         t.app().mainForm()->runCommand("goods");
-        ThpdaForm* w = t.app().hpdaForm();
+        ThpdaForm* w = GoodsWindows::of(t.app()).hpdaForm();
         return w->isVisible() ? w : nullptr;
     }
 
     static TspjthForm* movementFor(TestProgram& t, const char* command, const QString& article)
     {
         t.app().mainForm()->runCommand(command);
-        TspjthForm* w = t.app().spjthForm();
+        TspjthForm* w = GoodsWindows::of(t.app()).spjthForm();
         if (!w->isVisible())
             return nullptr;
         w->pickerButton()->click();
@@ -56,7 +57,7 @@ private slots:
         ThpdaForm* w = catalogue(t);
         QVERIFY(w);
         QCOMPARE(ui::column(w->grid(), "库存总值"), QStringList({ "100.00", "90.00", "0.00" }));
-        TspxxForm* e = t.app().spxxForm();
+        TspxxForm* e = GoodsWindows::of(t.app()).spxxForm();
         w->toolButton("add")->click();
         QVERIFY(e->isVisible() && e->numberField()->isEnabled());
         e->numberField()->setText(" a01 ");
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(t.count("商品进退单"), 1);
         w->toolButton("quit")->click();
         t.app().mainForm()->runCommand("stockStats");
-        TspjthcxForm* s = t.app().spjthcxForm();
+        TspjthcxForm* s = GoodsWindows::of(t.app()).spjthcxForm();
         QCOMPARE(s->inGrid()->model()->rowCount(), 0);
         QCOMPARE(s->outGrid()->model()->rowCount(), 1);
     }
@@ -180,7 +181,7 @@ private slots:
         threeArticles(t);
         ui::signIn(t);
         t.app().mainForm()->runCommand("stockOut");
-        TspjthForm* w = t.app().spjthForm();
+        TspjthForm* w = GoodsWindows::of(t.app()).spjthForm();
         QCOMPARE(w->windowTitle(), QStringLiteral("货品出库"));
         w->okButton()->click();
         QCOMPARE(t.messages.last(), QStringLiteral("请选择进退货品！"));
@@ -226,7 +227,7 @@ private slots:
         addMovement(t, day(today), "A01", 1.5, 15, false);
         ui::signIn(t);
         t.app().mainForm()->runCommand("stockStats");
-        TspjthcxForm* w = t.app().spjthcxForm();
+        TspjthcxForm* w = GoodsWindows::of(t.app()).spjthcxForm();
         QVERIFY(w->isVisible());
         QCOMPARE(w->fromField()->dateValue(), first);
         QCOMPARE(w->toField()->dateValue(), today);

@@ -4,6 +4,7 @@
 #include "auth/TczszForm.h"
 #include "auth/TreloginForm.h"
 #include "auth/TuserinfoForm.h"
+#include "auth/auth_commands.h"
 #include "support/fixture.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
@@ -314,15 +315,15 @@ private slots:
         signInAs(t, "值班员");
         TmainForm* w = t.app().mainForm();
         w->toolbarButton("shiftChange")->click();
-        QVERIFY(t.app().reloginForm()->isVisible());
-        QCOMPARE(t.app().reloginForm()->operatorList()->count(), 2);
-        t.app().reloginForm()->reject();
+        QVERIFY(AuthWindows::of(t.app()).reloginForm()->isVisible());
+        QCOMPARE(AuthWindows::of(t.app()).reloginForm()->operatorList()->count(), 2);
+        AuthWindows::of(t.app()).reloginForm()->reject();
         w->menuAction("inputMethod")->trigger();
         QVERIFY(t.app().srfForm()->isVisible());
         t.app().srfForm()->reject();
         w->toolbarButton("changePassword")->click();
-        QVERIFY(t.app().changemmForm()->isVisible());
-        t.app().changemmForm()->reject();
+        QVERIFY(AuthWindows::of(t.app()).changemmForm()->isVisible());
+        AuthWindows::of(t.app()).changemmForm()->reject();
         w->menuAction("about")->trigger();
         w->menuAction("intro")->trigger();
         QVERIFY(t.messages.entries.isEmpty());
@@ -335,16 +336,16 @@ private slots:
         signInAs(t, "管理员", { "操作权限" });
         TmainForm* w = t.app().mainForm();
         w->menuAction("permissions")->trigger();
-        QVERIFY(t.app().czszForm()->isVisible());
-        QCOMPARE(t.app().czszForm()->windowTitle(), QStringLiteral("操作人员权限设置"));
-        t.app().czszForm()->reject();
+        QVERIFY(AuthWindows::of(t.app()).czszForm()->isVisible());
+        QCOMPARE(AuthWindows::of(t.app()).czszForm()->windowTitle(), QStringLiteral("操作人员权限设置"));
+        AuthWindows::of(t.app()).czszForm()->reject();
         w->toolbarButton("profile")->click();
-        QVERIFY(!t.app().userinfoForm()->isVisible());
+        QVERIFY(!AuthWindows::of(t.app()).userinfoForm()->isVisible());
         QCOMPARE(t.messages.texts(), QStringList { "对不起，只有超级用户可以进行此操作！" });
         t.app().session().currentOperator = QStringLiteral("超级用户");
         w->toolbarButton("profile")->click();
-        QVERIFY(t.app().userinfoForm()->isVisible());
-        t.app().userinfoForm()->reject();
+        QVERIFY(AuthWindows::of(t.app()).userinfoForm()->isVisible());
+        AuthWindows::of(t.app()).userinfoForm()->reject();
     }
 
     void helpOpensTheManualOrSaysItIsMissing()

@@ -8,6 +8,7 @@
 #include "maint/TxtjsForm.h"
 #include "maint/TysgcForm.h"
 #include "maint/backup.h"
+#include "maint/maint_commands.h"
 #include "maint/vendor_details.h"
 #include "maint_rows.h"
 #include "support/fixture.h"
@@ -68,20 +69,20 @@ private slots:
         t.signIn();
         TmainForm* w = t.app().mainForm();
         w->runCommand("backup");
-        QVERIFY(t.app().backupForm()->isVisible());
-        QCOMPARE(t.app().backupForm()->windowTitle(), QStringLiteral("数据备份"));
-        QCOMPARE(QDir::fromNativeSeparators(t.app().backupForm()->pathField()->text()),
+        QVERIFY(MaintWindows::of(t.app()).backupForm()->isVisible());
+        QCOMPARE(MaintWindows::of(t.app()).backupForm()->windowTitle(), QStringLiteral("数据备份"));
+        QCOMPARE(QDir::fromNativeSeparators(MaintWindows::of(t.app()).backupForm()->pathField()->text()),
             QDir(t.dir()).filePath("backup"));
         w->runCommand("restore");
-        QVERIFY(t.app().restoreForm()->isVisible());
-        QCOMPARE(QDir::fromNativeSeparators(t.app().restoreForm()->fileField()->text()),
+        QVERIFY(MaintWindows::of(t.app()).restoreForm()->isVisible());
+        QCOMPARE(QDir::fromNativeSeparators(MaintWindows::of(t.app()).restoreForm()->fileField()->text()),
             QDir(t.dir()).filePath("backup"));
         w->runCommand("compact");
-        QCOMPARE(t.app().sjysForm()->windowTitle(), QStringLiteral("数据压缩"));
+        QCOMPARE(MaintWindows::of(t.app()).sjysForm()->windowTitle(), QStringLiteral("数据压缩"));
         w->runCommand("cleanup");
-        QCOMPARE(t.app().sjqlForm()->windowTitle(), QStringLiteral("数据清理"));
+        QCOMPARE(MaintWindows::of(t.app()).sjqlForm()->windowTitle(), QStringLiteral("数据清理"));
         w->runCommand("intro");
-        TxtjsForm* intro = t.app().xtjsForm();
+        TxtjsForm* intro = MaintWindows::of(t.app()).xtjsForm();
         QVERIFY(intro->isVisible());
         QCOMPARE(intro->windowTitle(), QStringLiteral("软件简介"));
         QVERIFY(intro->textField()->isReadOnly());
@@ -100,7 +101,7 @@ private slots:
         QVERIFY(t.start());
         customer(t, "010001", "备份前");
         t.signIn();
-        TbackupForm* b = t.app().backupForm();
+        TbackupForm* b = MaintWindows::of(t.app()).backupForm();
         QTemporaryDir usb;
         QString asked;
         b->setChooser([&](QWidget*, const QString& start) {
@@ -122,7 +123,7 @@ private slots:
         CustomerDesk* d = t.app().mainForm()->desk();
         choose(d, "010002");
         t.messages.clear();
-        TrestoreForm* r = t.app().restoreForm();
+        TrestoreForm* r = MaintWindows::of(t.app()).restoreForm();
         t.app().mainForm()->runCommand("restore");
         r->fileField()->setText("  ");
         r->restoreButton()->click();
@@ -150,7 +151,7 @@ private slots:
         QTemporaryDir out;
         const QString file = out.filePath("dispatch.kvb");
         QVERIFY(writeAll(file, QByteArray("not a database at all ").repeated(400)));
-        TrestoreForm* r = t.app().restoreForm();
+        TrestoreForm* r = MaintWindows::of(t.app()).restoreForm();
         t.app().mainForm()->runCommand("restore");
         r->fileField()->setText(file);
         r->restoreButton()->click();
@@ -177,7 +178,7 @@ private slots:
             data[data.size() / 2 + i] = char(i * 7);
         QVERIFY(writeAll(dbPath(t), data));
         t.db().reopen();
-        TbackupForm* b = t.app().backupForm();
+        TbackupForm* b = MaintWindows::of(t.app()).backupForm();
         t.app().mainForm()->runCommand("backup");
         b->pathField()->setText(usb.path());
         b->backupButton()->click();
@@ -195,14 +196,14 @@ private slots:
         bool shown = false;
         t.db().setFailureInjector([&](const QString& sql) {
             if (sql == "vacuum")
-                shown = t.app().ysgcForm()->isVisible()
-                    && t.app().ysgcForm()->text() == "正在压缩，请稍候......";
+                shown = MaintWindows::of(t.app()).ysgcForm()->isVisible()
+                    && MaintWindows::of(t.app()).ysgcForm()->text() == "正在压缩，请稍候......";
             return false;
         });
         Connection other;
         other.open(dbPath(t), TestProgram::kKey);
         other.execScript("begin; select count(*) from [咨询接待];");
-        TsjysForm* w = t.app().sjysForm();
+        TsjysForm* w = MaintWindows::of(t.app()).sjysForm();
         t.app().mainForm()->runCommand("compact");
         w->startButton()->click();
         QCOMPARE(t.messages.texts(),
@@ -210,7 +211,7 @@ private slots:
         QCOMPARE(t.messages.entries[0].kind, Messages::Exclamation);
         QVERIFY(shown);
         QVERIFY(w->isVisible());
-        QVERIFY(!t.app().ysgcForm()->isVisible());
+        QVERIFY(!MaintWindows::of(t.app()).ysgcForm()->isVisible());
         other.execScript("commit");
         other.close();
         customer(t, "010001", "压缩后");
@@ -233,10 +234,11 @@ private slots:
         choose(d, "010001");
         bool shown = false;
         t.db().setFailureInjector([&](const QString& sql) {
-            shown = t.app().ysgcForm()->isVisible() && t.app().ysgcForm()->text() == "正在清理，请稍候......";
+            shown = MaintWindows::of(t.app()).ysgcForm()->isVisible()
+                && MaintWindows::of(t.app()).ysgcForm()->text() == "正在清理，请稍候......";
             return sql.contains("[员工预支工资]");
         });
-        TsjqlForm* w = t.app().sjqlForm();
+        TsjqlForm* w = MaintWindows::of(t.app()).sjqlForm();
         t.app().mainForm()->runCommand("cleanup");
         w->startButton()->click();
         QVERIFY(shown);
@@ -302,7 +304,7 @@ private slots:
         TmainForm* w = t.app().mainForm();
         QCOMPARE(w->statusPanel(0)->text(), QStringLiteral("测试工作室  服务热线：400-000-0009"));
         w->runCommand("about");
-        TbqxxForm* a = t.app().bqxxForm();
+        TbqxxForm* a = MaintWindows::of(t.app()).bqxxForm();
         QVERIFY(a->isVisible());
         QCOMPARE(a->windowTitle(), QStringLiteral("版权信息"));
         const QString html = a->detailsLabel()->text();

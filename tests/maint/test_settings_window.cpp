@@ -1,12 +1,15 @@
 #include "customers/TkhzlForm.h"
+#include "customers/customer_commands.h"
 #include "fees/TmrtxForm.h"
-#include "support/customer_rows.h"
-#include "support/window_support.h"
+#include "fees/fee_commands.h"
 #include "maint/ThljbszForm.h"
 #include "maint/TsjzdsForm.h"
 #include "maint/TtsfyszForm.h"
 #include "maint/TxtszForm.h"
+#include "maint/settings_commands.h"
 #include "maint/system_settings.h"
+#include "support/customer_rows.h"
+#include "support/window_support.h"
 #include "ui/fields.h"
 #include <QCheckBox>
 #include <QTabWidget>
@@ -19,7 +22,7 @@ class TestSettingsWindow : public QObject {
     static TxtszForm* settings(TestProgram& t)
     {
         t.app().mainForm()->runCommand("settings");
-        TxtszForm* w = t.app().xtszForm();
+        TxtszForm* w = SettingsWindows::of(t.app()).xtszForm();
         return w->isVisible() ? w : nullptr;
     }
 
@@ -35,7 +38,7 @@ private slots:
         QVERIFY(w);
         QCOMPARE(w->tabs()->currentIndex(), 0);
         QCOMPARE(w->tabs()->count(), 4);
-        ThljbszForm* e = t.app().hljbszForm();
+        ThljbszForm* e = SettingsWindows::of(t.app()).hljbszForm();
         w->button("addCategory")->click();
         QVERIFY(e->isVisible() && e->nameField()->isEnabled());
         e->nameField()->setText(" 一级护理 ");
@@ -61,9 +64,9 @@ private slots:
         // The customer archive offers the new category the next time it opens.
         w->reject();
         t.app().mainForm()->runCommand("archive");
-        LookupCombo* categories = t.app().khzlForm()->careCategoryList();
+        LookupCombo* categories = CustomerWindows::of(t.app()).khzlForm()->careCategoryList();
         QVERIFY(categories->findText("特级护理") > 0);
-        t.app().khzlForm()->reject();
+        CustomerWindows::of(t.app()).khzlForm()->reject();
 
         w = settings(t);
         t.messages.answers = { false };
@@ -84,7 +87,7 @@ private slots:
         ui::signIn(t);
         TxtszForm* w = settings(t);
         QVERIFY(w);
-        TtsfyszForm* e = t.app().tsfyszForm();
+        TtsfyszForm* e = SettingsWindows::of(t.app()).tsfyszForm();
         w->button("addFee")->click();
         e->codeField()->setText("02");
         e->itemField()->setText("理发");
@@ -127,7 +130,7 @@ private slots:
         w->selectList(education);
         QCOMPARE(w->selectedListName(), QStringLiteral("学历"));
         const int before = w->listGrid()->model()->rowCount();
-        TsjzdsForm* e = t.app().sjzdsForm();
+        TsjzdsForm* e = SettingsWindows::of(t.app()).sjzdsForm();
         for (const char* text : { "  ", " 博士后 ", "博士后" }) {
             w->button("addEntry")->click();
             QCOMPARE(e->heading()->text(), QStringLiteral("学历"));
@@ -174,7 +177,7 @@ private slots:
         QVERIFY(t.start());
         rows::addCustomer(t, { .paidUp = QDate::currentDate().toString("yyyy-MM-dd") });
         t.exec("update [系统参数] set [每日提醒]=:m", { { "m", on ? 0 : 1 } });
-        TxtszForm* w = t.app().xtszForm();
+        TxtszForm* w = SettingsWindows::of(t.app()).xtszForm();
         w->openFromMain();
         QCOMPARE(w->reminderBox()->isChecked(), !on);
         w->reminderBox()->setChecked(on);
@@ -185,10 +188,10 @@ private slots:
         QCOMPARE(t.scalar("select [每日提醒] from [系统参数]").toInt(), on ? 1 : 0);
         w->button("close")->click();
         t.signIn();
-        QCOMPARE(t.app().mrtxForm()->isVisible(), on);
-        t.app().mrtxForm()->hide();
+        QCOMPARE(FeeWindows::of(t.app()).mrtxForm()->isVisible(), on);
+        FeeWindows::of(t.app()).mrtxForm()->hide();
         t.app().mainForm()->runCommand("settings");
-        QCOMPARE(t.app().xtszForm()->reminderBox()->isChecked(), on);
+        QCOMPARE(SettingsWindows::of(t.app()).xtszForm()->reminderBox()->isChecked(), on);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "customers/TxzygForm.h"
-#include "support/customer_rows.h"
-#include "support/window_support.h"
+#include "customers/customer_commands.h"
 #include "print/TQorinPreview.h"
 #include "staff/TdrxyxxForm.h"
 #include "staff/TphotoForm.h"
@@ -17,6 +16,8 @@
 #include "staff/TygxxsForm.h"
 #include "staff/birthdays.h"
 #include "staff/staff_commands.h"
+#include "support/customer_rows.h"
+#include "support/window_support.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
 #include <QImage>
@@ -30,7 +31,7 @@
 class TestStaffWindows : public QObject {
     Q_OBJECT
 
-    static StaffWindows* staff(TestProgram& t) { return StaffWindows::of(t.app()); }
+    static StaffWindows* staff(TestProgram& t) { return &StaffWindows::of(t.app()); }
 
     static void employee(TestProgram& t, const QString& number, const QString& name, const QString& sex,
         const QString& status, const QString& birth, const QVariant& join, const QString& speciality,
@@ -538,7 +539,7 @@ private slots:
         e->save();
         QCOMPARE(t.messages.last(), QStringLiteral("请选择请假员工！"));
         e->pickEmployee();
-        TxzygForm* picker = t.app().xzygForm();
+        TxzygForm* picker = CustomerWindows::of(t.app()).xzygForm();
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->windowTitle(), QStringLiteral("选择员工"));
         picker->pickCurrent();
@@ -633,7 +634,7 @@ private slots:
         w->add();
         QVERIFY(e->nameField()->text().isEmpty());
         e->pickEmployee();
-        t.app().xzygForm()->pickCurrent();
+        CustomerWindows::of(t.app()).xzygForm()->pickCurrent();
         e->typeList()->setCurrentIndex(0);
         e->reasonField()->setText("  ");
         e->save();

@@ -1,5 +1,7 @@
 #include "customers/TkhxxsForm.h"
+#include "customers/customer_commands.h"
 #include "fees/TfyjsForm.h"
+#include "fees/fee_commands.h"
 #include "support/fixture.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/TmainForm.h"
@@ -44,7 +46,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         t.signIn();
-        TkhxxsForm* e = t.app().khxxsForm();
+        TkhxxsForm* e = CustomerWindows::of(t.app()).khxxsForm();
         QVERIFY(e->openForAdd(CustomerEditorOpener::Desk));
         checkNames(e,
             { { "contractNumber", "合同号" }, { "mediaChannel", "媒介渠道" }, { "name", "姓名" },
@@ -66,7 +68,7 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         t.signIn();
-        TfyjsForm* f = t.app().fyjsForm();
+        TfyjsForm* f = FeeWindows::of(t.app()).fyjsForm();
         f->openFromMain();
         QVERIFY(f->isVisible());
         checkNames(f,
