@@ -1,0 +1,1 @@
+dispatch_add_test(test_wage_ops CORE SOURCES test_wage_ops.cpp LIBS dispatch_wages_ops dispatch_testdb)
