@@ -59,6 +59,7 @@
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "wages/wage_commands.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QSplashScreen>
@@ -161,6 +162,8 @@ void App::createWindows()
     m_mrtx = make<TmrtxForm>();
     m_khjftj = make<TkhjftjForm>();
     m_sxgcx = make<TsxgcxForm>();
+    WagesWindows* wages = WagesWindows::create(*this);
+    m_windows += wages->createWindows();
     m_hlyxg = make<ThlyxgForm>();
     m_srf = make<TsrfForm>();
     connect(this, &App::dailyReminderDue, m_mrtx, &TmrtxForm::openAtSignIn);
@@ -177,6 +180,7 @@ void App::createWindows()
     installSettingsCommands(*this);
     installConsultationCommands(*this);
     installStaffCommands(*this);
+    installWageCommands(*this);
 }
 
 void App::showSignIn()

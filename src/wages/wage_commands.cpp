@@ -1,0 +1,38 @@
+#include "wage_commands.h"
+#include "TszgzzeForm.h"
+#include "TzfgzForm.h"
+#include "TzfgzsForm.h"
+#include "app/app.h"
+#include "ui/main/TmainForm.h"
+
+WagesWindows::WagesWindows(App& app)
+    : QObject(&app)
+    , m_app(app)
+{
+    setObjectName(QStringLiteral("wagesWindows"));
+}
+
+WagesWindows* WagesWindows::create(App& app)
+{
+    return new WagesWindows(app);
+}
+
+QList<QWidget*> WagesWindows::createWindows()
+{
+    m_szgzze = new TszgzzeForm(m_app);
+    m_zfgzs = new TzfgzsForm(m_app);
+    m_zfgz = new TzfgzForm(m_app, *m_szgzze, *m_zfgzs);
+    return { m_zfgz, m_szgzze, m_zfgzs };
+}
+
+WagesWindows* WagesWindows::of(App& app)
+{
+    return app.findChild<WagesWindows*>(QStringLiteral("wagesWindows"), Qt::FindDirectChildrenOnly);
+}
+
+void installWageCommands(App& app)
+{
+    WagesWindows* w = WagesWindows::of(app);
+    TmainForm* main = app.mainForm();
+    main->setCommandAction(QStringLiteral("wagePayment"), [w] { w->zfgzForm()->openFromMain(); });
+}

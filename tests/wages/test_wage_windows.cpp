@@ -1,0 +1,205 @@
+#include "db/values.h"
+#include "support/customer_rows.h"
+#include "support/window_support.h"
+#include "ui/fields.h"
+#include "ui/list_frame.h"
+#include "wages/TszgzzeForm.h"
+#include "wages/TzfgzForm.h"
+#include "wages/TzfgzsForm.h"
+#include "wages/wage_commands.h"
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+
+// The wage windows driven as an operator does.
+class TestWageWindows : public QObject {
+    Q_OBJECT
+
+    static WagesWindows* wages(TestProgram& t) { return WagesWindows::of(t.app()); }
+    static QDate firstOfMonth()
+    {
+        const QDate d = QDate::currentDate();
+        return QDate(d.year(), d.month(), 1);
+    }
+    static QString at(const QDate& d, const char* time)
+    {
+        return values::dateText(d) + QLatin1Char(' ') + time;
+    }
+
+    // 010001: 李秀英 still at work since the first of the month; 010002: 王芳 from the first of the
+    // month 08:30 for 4 days 11 hours 45 minutes; a placement of last month that is not listed.
+    static int placements(TestProgram& t)
+    {
+        rows::addCustomer(t, {});
+        rows::Customer c;
+        c.contract = "010002";
+        c.name = "周玉梅";
+        c.caregiverNumber = "H002";
+        c.caregiverName = "王芳";
+        rows::addCustomer(t, c);
+        t.exec("update [客户信息] set [护工工资总额]=1800 where [合同号]='010002'");
+        rows::addEmployee(t, "H001", "李秀英", "上工");
+        rows::addEmployee(t, "H002", "王芳", "待岗");
+        rows::addPlacement(t, "010001", "H001", at(firstOfMonth(), "00:00:00"));
+        const QDateTime start = rows::at(at(firstOfMonth(), "08:30:40"));
+        const int n = rows::addPlacement(t, "010002", "H002", values::dateTimeText(start),
+            values::dateTimeText(start.addSecs(4 * 86400 + 11 * 3600 + 45 * 60)));
+        rows::addPlacement(
+            t, "010002", "H002", at(firstOfMonth().addDays(-1), "23:59:59"), at(firstOfMonth(), "08:00:00"));
+        return n;
+    }
+
+    static TzfgzForm* paymentList(TestProgram& t)
+    {
+        t.app().mainForm()->runCommand("wagePayment");
+        TzfgzForm* w = wages(t)->zfgzForm();
+        [&] { QVERIFY(w->isVisible()); }();
+        return w;
+    }
+
+private slots:
+    void commandsRefusedWithoutPermission_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("wagePayment") << "wagePayment"
+                                     << "对不起，您无权进行支付工资操作！";
+    }
+    void commandsRefusedWithoutPermission()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        TestProgram t;
+        QVERIFY(t.start());
+        t.addOperator("王明", "1");
+        t.app().loginForm()->operatorList()->addItem("王明");
+        t.signIn("王明", "1");
+        t.app().mainForm()->runCommand(command);
+        QCOMPARE(t.messages.last(), message);
+        QVERIFY(!wages(t)->zfgzForm()->isVisible());
+    }
+
+    // The list of the month with the detail of its first placement, the wage total set on a placement
+    // that ended, payments up to the limit and the final one, and the refusals.
+    void wagePayment()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        const int ended = placements(t);
+        ui::signIn(t);
+        TzfgzForm* w = paymentList(t);
+        Query& list = t.dm().ADOQ_hgsgqd;
+        QCOMPARE(ui::column(w->grid(), "客户姓名"), (QStringList { "张桂兰", "周玉梅" }));
+        QCOMPARE(w->detailBox()->title(), QStringLiteral("支付工资明细（合同号：010001，员工姓名：李秀英）"));
+
+        // Still at work: no wage total yet, but a payment up to now may be made.
+        list.setCurrentRow(0);
+        w->setWageTotal();
+        QCOMPARE(t.messages.last(), QStringLiteral("该护工还未下工，不能设置本单工资！"));
+        QVERIFY(!wages(t)->szgzzeForm()->isVisible());
+
+        list.setCurrentRow(1);
+        w->setWageTotal();
+        TszgzzeForm* s = wages(t)->szgzzeForm();
+        QVERIFY(s->isVisible());
+        QCOMPARE(s->usedTimeField()->text(), QStringLiteral("4天11小时"));
+        QCOMPARE(s->startField()->text(), firstOfMonth().toString("yyyy年MM月dd日") + "08时30分");
+        QCOMPARE(s->standardField()->value(), 1800.0);
+        QCOMPARE(s->totalField()->value(), 1800.0);
+        s->totalField()->setValue(1500);
+        t.messages.answers = { false };
+        s->save();
+        QVERIFY(s->isVisible());
+        s->save();
+        QVERIFY(!s->isVisible());
+        QCOMPARE(
+            t.scalar("select [工资总额] from [护工上工明细] where [编号]=:n", { { "n", ended } }).toDouble(),
+            1500.0);
+        QCOMPARE(ui::column(w->grid(), "本单护工工资").value(1), QStringLiteral("1500.00"));
+
+        // The first payment starts at the placement's start, to the minute; one fen over the wage
+        // total of the placement is refused, the total itself is accepted.
+        list.setCurrentRow(1);
+        w->pay();
+        TzfgzsForm* p = wages(t)->zfgzsForm();
+        QVERIFY(p->isVisible());
+        QCOMPARE(p->startDate()->dateValue(), firstOfMonth());
+        QCOMPARE(p->startTime()->time(), QTime(8, 30, 0));
+        QCOMPARE(p->daysField()->text(), QStringLiteral("4"));
+        QCOMPARE(p->actualDaysField()->text(), QStringLiteral("4"));
+        p->amountField()->setValue(1500.01);
+        p->save();
+        QCOMPARE(t.messages.last(), QStringLiteral("支付的工资总额超过了本单工资总额，不能进行支付！"));
+        QVERIFY(p->isVisible());
+        QCOMPARE(t.count("支付工资明细"), 0);
+        p->amountField()->setValue(1000);
+        p->actualDaysField()->clear();
+        // A failure at any write is rolled back with the message and the window stays open.
+        t.db().setFailureInjector(
+            [](const QString& sql) { return sql.startsWith("insert into [支付工资明细]"); });
+        p->save();
+        t.db().setFailureInjector({});
+        QCOMPARE(t.messages.last(), QStringLiteral("操作失败，请重新进行支付工资！"));
+        QVERIFY(p->isVisible());
+        QCOMPARE(t.scalar("select [已支工资总额] from [客户信息] where [合同号]='010002'").toDouble(), 0.0);
+        p->save();
+        QVERIFY(!p->isVisible());
+        QCOMPARE(
+            t.scalar(
+                 "select [上工日期]||'/'||[上工天数]||'/'||[实际天数]||'/'||[支付金额] from [支付工资明细]")
+                .toString(),
+            at(firstOfMonth(), "08:30:00") + "/4/0/1000.0");
+        QCOMPARE(ui::column(w->grid(), "工资是否结清").value(1), QStringLiteral("已结部分"));
+        QCOMPARE(w->detailBox()->title(), QStringLiteral("支付工资明细（合同号：010001，员工姓名：李秀英）"));
+
+        // The next payment starts where the last ended; marked final it settles the placement.
+        list.setCurrentRow(1);
+        w->showDetail();
+        QCOMPARE(ui::column(w->detailGrid(), "支付金额"), QStringList { "1000.00" });
+        w->pay();
+        QCOMPARE(p->startTime()->time(), QTime(20, 15, 0));
+        QCOMPARE(p->daysField()->text(), QStringLiteral("0"));
+        p->amountField()->setValue(500);
+        p->finalBox()->setChecked(true);
+        t.messages.answers = { false };
+        p->save();
+        QVERIFY(p->isVisible());
+        p->save();
+        QVERIFY(!p->isVisible());
+        QCOMPARE(t.scalar("select [已支工资]||[工资是否结清] from [护工上工明细] where [编号]=:n",
+                      { { "n", ended } })
+                     .toString(),
+            QStringLiteral("1500.0已结清"));
+        QCOMPARE(
+            t.scalar("select [已支工资总额] from [客户信息] where [合同号]='010002'").toDouble(), 1500.0);
+        list.setCurrentRow(1);
+        w->pay();
+        QCOMPARE(t.messages.last(), QStringLiteral("该护工工资已结清，不能再支付工资！"));
+        w->setWageTotal();
+        QCOMPARE(t.messages.last(), QStringLiteral("该护工工资已结清，不能设置本单工资！"));
+
+        // Paying while at work ends the period now.
+        list.setCurrentRow(0);
+        w->pay();
+        QCOMPARE(p->endDate()->dateValue(), QDate::currentDate());
+        p->reject();
+
+        // A filter without a match leaves both grids empty; opening again lists the month unfiltered.
+        w->frame()->field<QLineEdit>("caregiver")->setText("无此人");
+        w->query();
+        QCOMPARE(list.recordCount(), 0);
+        QCOMPARE(t.dm().ADOQ_zfgzmx.recordCount(), 0);
+        QCOMPARE(w->detailBox()->title(), QStringLiteral("支付工资明细"));
+        w->frame()->field<QLineEdit>("caregiver")->clear();
+        w->frame()->field<QComboBox>("state")->setCurrentIndex(3);
+        w->query();
+        QCOMPARE(ui::column(w->grid(), "客户姓名"), QStringList { "周玉梅" });
+        w->reject();
+        w = paymentList(t);
+        QCOMPARE(list.recordCount(), 2);
+        QCOMPARE(w->frame()->field<QComboBox>("state")->currentText(), QStringLiteral("所有状态"));
+    }
+};
+
+QTEST_MAIN(TestWageWindows)
+#include "test_wage_windows.moc"
