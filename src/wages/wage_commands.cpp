@@ -1,5 +1,7 @@
 #include "wage_commands.h"
 #include "TszgzzeForm.h"
+#include "TyzgzForm.h"
+#include "TyzgzsForm.h"
 #include "TzfgzForm.h"
 #include "TzfgzsForm.h"
 #include "app/app.h"
@@ -19,10 +21,11 @@ WagesWindows* WagesWindows::create(App& app)
 
 QList<QWidget*> WagesWindows::createWindows()
 {
+    m_yzgz = new TyzgzForm(m_app, *(m_yzgzs = new TyzgzsForm(m_app)));
     m_szgzze = new TszgzzeForm(m_app);
     m_zfgzs = new TzfgzsForm(m_app);
     m_zfgz = new TzfgzForm(m_app, *m_szgzze, *m_zfgzs);
-    return { m_zfgz, m_szgzze, m_zfgzs };
+    return { m_yzgz, m_yzgzs, m_zfgz, m_szgzze, m_zfgzs };
 }
 
 WagesWindows* WagesWindows::of(App& app)
@@ -34,5 +37,6 @@ void installWageCommands(App& app)
 {
     WagesWindows* w = WagesWindows::of(app);
     TmainForm* main = app.mainForm();
+    main->setCommandAction(QStringLiteral("advances"), [w] { w->yzgzForm()->openFromMain(); });
     main->setCommandAction(QStringLiteral("wagePayment"), [w] { w->zfgzForm()->openFromMain(); });
 }

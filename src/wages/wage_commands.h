@@ -4,6 +4,8 @@
 
 class App;
 class TszgzzeForm;
+class TyzgzForm;
+class TyzgzsForm;
 class TzfgzForm;
 class TzfgzsForm;
 class QWidget;
@@ -21,6 +23,8 @@ public:
     // The wage windows of a started App.
     static WagesWindows* of(App& app);
 
+    TyzgzForm* yzgzForm() const { return m_yzgz; }
+    TyzgzsForm* yzgzsForm() const { return m_yzgzs; }
     TzfgzForm* zfgzForm() const { return m_zfgz; }
     TszgzzeForm* szgzzeForm() const { return m_szgzze; }
     TzfgzsForm* zfgzsForm() const { return m_zfgzs; }
@@ -29,6 +33,8 @@ private:
     explicit WagesWindows(App& app);
 
     App& m_app;
+    TyzgzForm* m_yzgz = nullptr;
+    TyzgzsForm* m_yzgzs = nullptr;
     TzfgzForm* m_zfgz = nullptr;
     TszgzzeForm* m_szgzze = nullptr;
     TzfgzsForm* m_zfgzs = nullptr;

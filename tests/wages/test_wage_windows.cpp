@@ -1,9 +1,13 @@
 #include "db/values.h"
+#include "print/report_document.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
 #include "wages/TszgzzeForm.h"
+#include "wages/TyzgzForm.h"
+#include "wages/TyzgzreportForm.h"
+#include "wages/TyzgzsForm.h"
 #include "wages/TzfgzForm.h"
 #include "wages/TzfgzsForm.h"
 #include "wages/wage_commands.h"
@@ -77,6 +81,106 @@ private slots:
         t.app().mainForm()->runCommand(command);
         QCOMPARE(t.messages.last(), message);
         QVERIFY(!wages(t)->zfgzForm()->isVisible());
+        QVERIFY(!wages(t)->yzgzForm()->isVisible());
+    }
+
+    // Today's advances are in the default list; a settled one can be neither changed nor deleted;
+    // an advance of 0 is accepted and a change keeps its day.
+    void advances()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        rows::addEmployee(t, "H001", "李秀英", "上工");
+        t.exec("insert into [员工预支工资] "
+               "([员工编号],[员工姓名],[状态],[预支金额],[操作员],[操作日期],[说明]) values"
+               "('H001','李秀英','已结算',300,'超级用户',:first,'上月结清'),"
+               "('H002','王芳','新增',200,'超级用户',:before,'不列出')",
+            { { "first", values::dateText(firstOfMonth()) },
+                { "before", values::dateText(firstOfMonth().addDays(-1)) } });
+        ui::signIn(t);
+        t.app().mainForm()->runCommand("advances");
+        TyzgzForm* w = wages(t)->yzgzForm();
+        QVERIFY(w->isVisible());
+        QCOMPARE(ui::column(w->grid(), "员工姓名"), QStringList { "李秀英" });
+        Query& q = t.dm().ADOQ_ygyzgz;
+        w->modify();
+        QCOMPARE(t.messages.last(), QStringLiteral("已结算的服务记录不允许修改！"));
+        w->remove();
+        QCOMPARE(t.messages.last(), QStringLiteral("已结算的预支记录不允许删除！"));
+        QCOMPARE(t.count("员工预支工资"), 2);
+
+        w->add();
+        TyzgzsForm* e = wages(t)->yzgzsForm();
+        QVERIFY(e->isVisible());
+        e->save();
+        QCOMPARE(t.messages.last(), QStringLiteral("请选择员工！"));
+        QVERIFY(e->isVisible());
+        e->employeePicked("王芳", "H002");
+        e->noteField()->setText(" 车费 ");
+        e->save();
+        QVERIFY(!e->isVisible());
+        // Listed at once: recorded today, and today is in the default period.
+        QCOMPARE(ui::column(w->grid(), "员工姓名"), (QStringList { "李秀英", "王芳" }));
+        QCOMPARE(ui::column(w->grid(), "预支金额").value(1), QStringLiteral("0.00"));
+        q.setCurrentRow(1);
+        w->modify();
+        QVERIFY(e->isVisible());
+        QVERIFY(!e->isAdding());
+        QCOMPARE(e->noteField()->text(), QStringLiteral("车费"));
+        e->amountField()->setValue(0.1 + 0.2);
+        e->save();
+        QCOMPARE(
+            t.scalar("select quote([预支金额])||[操作日期]||[状态] from [员工预支工资] where [说明]='车费'")
+                .toString(),
+            "0.3" + values::dateText(QDate::currentDate()) + "新增");
+
+        // Conditions: name and status.
+        w->frame()->field<QComboBox>("status")->setCurrentIndex(1);
+        w->query();
+        QCOMPARE(ui::column(w->grid(), "员工姓名"), QStringList { "王芳" });
+        w->frame()->field<QComboBox>("status")->setCurrentIndex(0);
+        w->frame()->field<QLineEdit>("name")->setText("秀");
+        w->query();
+        QCOMPARE(ui::column(w->grid(), "员工姓名"), QStringList { "李秀英" });
+
+        // Deleting an open one asks first.
+        w->frame()->field<QLineEdit>("name")->clear();
+        w->query();
+        q.setCurrentRow(1);
+        t.messages.answers = { false };
+        w->remove();
+        QCOMPARE(t.messages.last(), QStringLiteral("确定删除该预支记录吗？"));
+        QCOMPARE(t.count("员工预支工资"), 3);
+        w->remove();
+        QCOMPARE(t.count("员工预支工资"), 2);
+        QCOMPARE(ui::column(w->grid(), "员工姓名"), QStringList { "李秀英" });
+    }
+
+    // The report over the filtered rows of a fixed period: first and last day included, the total of
+    // the rows listed.
+    void advanceReport()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.exec("insert into [员工预支工资] "
+               "([员工编号],[员工姓名],[状态],[预支金额],[操作员],[操作日期],[说明]) values"
+               "('H1','前月','新增',10,'超级用户','2024-02-29','不列出'),"
+               "('H1','张桂兰','新增',300.5,'超级用户','2024-03-01','家中急用'),"
+               "('H2','王芳','新增',200,'超级用户','2024-03-31',''),"
+               "('H3','赵淑珍','已结算',99.9,'超级用户','2024-03-15','筛掉'),"
+               "('H2','王芳','新增',10,'超级用户','2024-04-01','不列出')");
+        ui::signIn(t);
+        t.app().mainForm()->runCommand("advances");
+        TyzgzForm* w = wages(t)->yzgzForm();
+        w->frame()->field<DateField>("from")->setDateValue(QDate(2024, 3, 1));
+        w->frame()->field<DateField>("to")->setDateValue(QDate(2024, 3, 31));
+        w->frame()->field<QComboBox>("status")->setCurrentIndex(1);
+        w->query();
+        QCOMPARE(t.dm().ADOQ_ygyzgz.recordCount(), 2);
+        ui::compareWithReference(ReportDocument(TyzgzreportForm::layout(QDate(2024, 3, 1), QDate(2024, 3, 31),
+                                                    QDateTime(QDate(2024, 4, 1), QTime(8, 5))),
+                                     t.dm().ADOQ_ygyzgz),
+            __FILE__, "advances_march.txt");
     }
 
     // The list of the month with the detail of its first placement, the wage total set on a placement
