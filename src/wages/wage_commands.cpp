@@ -1,4 +1,5 @@
 #include "wage_commands.h"
+#include "ThglqgzForm.h"
 #include "TszgzzeForm.h"
 #include "TyzgzForm.h"
 #include "TyzgzsForm.h"
@@ -25,7 +26,8 @@ QList<QWidget*> WagesWindows::createWindows()
     m_szgzze = new TszgzzeForm(m_app);
     m_zfgzs = new TzfgzsForm(m_app);
     m_zfgz = new TzfgzForm(m_app, *m_szgzze, *m_zfgzs);
-    return { m_yzgz, m_yzgzs, m_zfgz, m_szgzze, m_zfgzs };
+    m_hglqgz = new ThglqgzForm(m_app);
+    return { m_yzgz, m_yzgzs, m_zfgz, m_szgzze, m_zfgzs, m_hglqgz };
 }
 
 WagesWindows* WagesWindows::of(App& app)
@@ -39,4 +41,5 @@ void installWageCommands(App& app)
     TmainForm* main = app.mainForm();
     main->setCommandAction(QStringLiteral("advances"), [w] { w->yzgzForm()->openFromMain(); });
     main->setCommandAction(QStringLiteral("wagePayment"), [w] { w->zfgzForm()->openFromMain(); });
+    main->setCommandAction(QStringLiteral("wageCollection"), [w] { w->hglqgzForm()->openFromMain(); });
 }

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class App;
+class ThglqgzForm;
 class TszgzzeForm;
 class TyzgzForm;
 class TyzgzsForm;
@@ -28,6 +29,7 @@ public:
     TzfgzForm* zfgzForm() const { return m_zfgz; }
     TszgzzeForm* szgzzeForm() const { return m_szgzze; }
     TzfgzsForm* zfgzsForm() const { return m_zfgzs; }
+    ThglqgzForm* hglqgzForm() const { return m_hglqgz; }
 
 private:
     explicit WagesWindows(App& app);
@@ -38,6 +40,7 @@ private:
     TzfgzForm* m_zfgz = nullptr;
     TszgzzeForm* m_szgzze = nullptr;
     TzfgzsForm* m_zfgzs = nullptr;
+    ThglqgzForm* m_hglqgz = nullptr;
 };
 
 // Connects the wage windows to the main window's toolbar, "工资管理" page and menu.

@@ -4,6 +4,7 @@
 #include "support/window_support.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
+#include "wages/ThglqgzForm.h"
 #include "wages/TszgzzeForm.h"
 #include "wages/TyzgzForm.h"
 #include "wages/TyzgzreportForm.h"
@@ -82,6 +83,107 @@ private slots:
         QCOMPARE(t.messages.last(), message);
         QVERIFY(!wages(t)->zfgzForm()->isVisible());
         QVERIFY(!wages(t)->yzgzForm()->isVisible());
+        QVERIFY(!wages(t)->hglqgzForm()->isVisible());
+    }
+
+    // Two payments of one caregiver: the first collects the care pay with the open special service,
+    // reward, penalty and advance; the split must match 实发 to the fen; the second then shows only
+    // its care pay.
+    void wageCollection()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        rows::addCustomer(t, {});
+        rows::addEmployee(t, "H001", "李秀英", "上工");
+        rows::addEmployee(t, "H002", "王芳", "上工");
+        rows::addPlacement(t, "010001", "H001", "2024-03-01 08:30:00", "2024-03-09 10:00:00");
+        t.exec("insert into [支付工资明细] ([合同号],[护工编号],[上工日期],[下工日期],[上工天数],[实际天数],"
+               "[支付金额],[支付人],[工资是否领取],[护工上工编号]) values"
+               "('010001','H001','2024-03-01 08:30:00','2024-03-05 20:15:00',4,4,3000,'超级用户','未领取',1),"
+               "('010001','H001','2024-03-05 20:15:00','2024-03-09 10:00:00',3,3,1200,'超级用户','未领取',1),"
+               "('010002','H002','2024-03-01 08:30:00','2024-03-05 20:15:00',4,4,900,'超级用户','未领取',2),"
+               "('010001','H001','2024-02-01 08:30:00','2024-02-05 20:15:00',4,4,700,'超级用户','已领取',1)");
+        rows::addService(t, "010001", "陪诊", 50, "新增", "陪同就诊");
+        t.exec("insert into [员工奖惩] "
+               "([日期],[员工编号],[员工姓名],[状态],[奖惩类型],[奖惩原因],[金额],[合同号]) values"
+               "('2024-03-04','H001','李秀英','新增','奖励','表扬信',200,'010001'),"
+               "('2024-03-04','H001','李秀英','新增','处罚','迟到',-100,'010001')");
+        t.exec("insert into [员工预支工资] "
+               "([员工编号],[员工姓名],[状态],[预支金额],[操作员],[操作日期],[说明]) values"
+               "('H001','李秀英','新增',500,'超级用户','2024-03-03','家中急用')");
+        ui::signIn(t);
+        t.app().mainForm()->runCommand("wageCollection");
+        ThglqgzForm* w = wages(t)->hglqgzForm();
+        QVERIFY(w->isVisible());
+        QCOMPARE(ui::column(w->grid(), "支付金额"), (QStringList { "3000.00", "1200.00", "900.00" }));
+        QCOMPARE(w->payoutField()->dateValue(), QDate::currentDate());
+        w->collect();
+        QCOMPARE(t.messages.last(), QStringLiteral("请选择领取工资人员！"));
+
+        w->frame()->field<QLineEdit>("filterName")->setText("秀英");
+        QCOMPARE(ui::column(w->grid(), "支付金额"), (QStringList { "3000.00", "1200.00" }));
+        t.dm().ADOQ_zfgzqd.setCurrentRow(0);
+        w->selectPayment();
+        QCOMPARE(w->itemBox()->title(), QStringLiteral("护工工资明细（合同号：010001，护工姓名：李秀英）"));
+        QCOMPARE(ui::column(w->itemGrid(), "项目"),
+            (QStringList { "护理费", "陪诊", "奖励", "处罚", "预支工资" }));
+        QCOMPARE(ui::column(w->itemGrid(), "说明").value(0), QStringLiteral("2024年3月1日~2024年3月5日"));
+        const auto figures = [w] {
+            QStringList out;
+            for (const char* c : { "护理费", "奖惩金额", "特殊护理", "应发工资", "预支工资", "加时工资",
+                     "实发工资", "现金", "微信" })
+                out << values::moneyText(w->money(QString::fromUtf8(c))->value());
+            return out.join(' ');
+        };
+        QCOMPARE(figures(), QStringLiteral("3000.00 100.00 50.00 3150.00 500.00 0.00 2650.00 2650.00 0.00"));
+        QCOMPARE(w->startField()->dateValue(), QDate(2024, 3, 1));
+        QCOMPARE(w->daysField()->text(), QStringLiteral("4"));
+        w->money("微信")->setValue(1700);
+        w->money("加时工资")->setValue(100); // puts all of 实发 back into cash
+        QCOMPARE(
+            figures(), QStringLiteral("3000.00 100.00 50.00 3150.00 500.00 100.00 2750.00 2750.00 0.00"));
+        w->money("现金")->setValue(1000);
+        w->money("微信")->setValue(1700);
+        w->collect();
+        QCOMPARE(
+            t.messages.last(), QStringLiteral("现金、微信、支付宝、银行卡汇总金额应该等于实发工资金额！"));
+        QCOMPARE(t.count("领取工资明细"), 0);
+        w->money("微信")->setValue(1750);
+        w->remarkField()->setText("三月上半月");
+        // Cancelling the question writes nothing and keeps the fields.
+        t.messages.answers = { false };
+        w->collect();
+        QCOMPARE(t.count("领取工资明细"), 0);
+        QCOMPARE(w->money("现金")->value(), 1000.0);
+        // A failure at a write leaves everything as it was, with the message.
+        t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("update [员工预支工资]"); });
+        w->collect();
+        t.db().setFailureInjector({});
+        QCOMPARE(t.messages.last(), QStringLiteral("操作失败，请重新进行领取工资！"));
+        QCOMPARE(t.count("领取工资明细") + t.count("员工奖惩", "[状态]='已结算'"), 0);
+        QCOMPARE(w->contractField()->text(), QStringLiteral("010001"));
+        w->collect();
+        QCOMPARE(
+            t.scalar("select [发放日期]||','||[应发工资]||','||[借支]||','||[加时费]||','||[实发工资]||','||"
+                     "[现金]||','||[微信]||','||[备注] from [领取工资明细]")
+                .toString(),
+            values::dateText(QDate::currentDate()) + ",3150.0,500.0,100.0,2750.0,1000.0,1750.0,三月上半月");
+        QCOMPARE(t.count("员工预支工资", "[状态]='新增'") + t.count("员工奖惩", "[状态]='新增'")
+                + t.count("客户特殊服务", "[状态]='新增'"),
+            0);
+        // The collected payment leaves the list (the name filter stays), the fields are cleared.
+        QCOMPARE(ui::column(w->grid(), "支付金额"), QStringList { "1200.00" });
+        QCOMPARE(w->contractField()->text(), QString());
+        QCOMPARE(w->itemBox()->title(), QStringLiteral("护工工资明细"));
+        QCOMPARE(w->money("实发工资")->value(), 0.0);
+        QCOMPARE(t.dm().ADODS_tmpgzmx.recordCount(), 0);
+
+        t.dm().ADOQ_zfgzqd.setCurrentRow(0);
+        w->selectPayment();
+        QCOMPARE(ui::column(w->itemGrid(), "项目"), QStringList { "护理费" });
+        QCOMPARE(figures(), QStringLiteral("1200.00 0.00 0.00 1200.00 0.00 0.00 1200.00 1200.00 0.00"));
+        w->reject();
+        QVERIFY(!t.dm().ADODS_tmpgzmx.isOpen());
     }
 
     // Today's advances are in the default list; a settled one can be neither changed nor deleted;
