@@ -1,5 +1,6 @@
 #include "wage_commands.h"
 #include "ThglqgzForm.h"
+#include "TlqgztjForm.h"
 #include "TszgzzeForm.h"
 #include "TyzgzForm.h"
 #include "TyzgzsForm.h"
@@ -27,7 +28,8 @@ QList<QWidget*> WagesWindows::createWindows()
     m_zfgzs = new TzfgzsForm(m_app);
     m_zfgz = new TzfgzForm(m_app, *m_szgzze, *m_zfgzs);
     m_hglqgz = new ThglqgzForm(m_app);
-    return { m_yzgz, m_yzgzs, m_zfgz, m_szgzze, m_zfgzs, m_hglqgz };
+    m_lqgztj = new TlqgztjForm(m_app);
+    return { m_yzgz, m_yzgzs, m_zfgz, m_szgzze, m_zfgzs, m_hglqgz, m_lqgztj };
 }
 
 WagesWindows* WagesWindows::of(App& app)
@@ -42,4 +44,5 @@ void installWageCommands(App& app)
     main->setCommandAction(QStringLiteral("advances"), [w] { w->yzgzForm()->openFromMain(); });
     main->setCommandAction(QStringLiteral("wagePayment"), [w] { w->zfgzForm()->openFromMain(); });
     main->setCommandAction(QStringLiteral("wageCollection"), [w] { w->hglqgzForm()->openFromMain(); });
+    main->setCommandAction(QStringLiteral("wageStats"), [w] { w->lqgztjForm()->openFromMain(); });
 }

@@ -4,6 +4,7 @@
 
 class App;
 class ThglqgzForm;
+class TlqgztjForm;
 class TszgzzeForm;
 class TyzgzForm;
 class TyzgzsForm;
@@ -30,6 +31,7 @@ public:
     TszgzzeForm* szgzzeForm() const { return m_szgzze; }
     TzfgzsForm* zfgzsForm() const { return m_zfgzs; }
     ThglqgzForm* hglqgzForm() const { return m_hglqgz; }
+    TlqgztjForm* lqgztjForm() const { return m_lqgztj; }
 
 private:
     explicit WagesWindows(App& app);
@@ -41,6 +43,7 @@ private:
     TszgzzeForm* m_szgzze = nullptr;
     TzfgzsForm* m_zfgzs = nullptr;
     ThglqgzForm* m_hglqgz = nullptr;
+    TlqgztjForm* m_lqgztj = nullptr;
 };
 
 // Connects the wage windows to the main window's toolbar, "工资管理" page and menu.

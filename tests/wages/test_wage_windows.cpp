@@ -5,6 +5,8 @@
 #include "ui/fields.h"
 #include "ui/list_frame.h"
 #include "wages/ThglqgzForm.h"
+#include "wages/TlqgztjForm.h"
+#include "wages/TlqgztjreportForm.h"
 #include "wages/TszgzzeForm.h"
 #include "wages/TyzgzForm.h"
 #include "wages/TyzgzreportForm.h"
@@ -84,6 +86,58 @@ private slots:
         QVERIFY(!wages(t)->zfgzForm()->isVisible());
         QVERIFY(!wages(t)->yzgzForm()->isVisible());
         QVERIFY(!wages(t)->hglqgzForm()->isVisible());
+        QVERIFY(!wages(t)->lqgztjForm()->isVisible());
+    }
+
+    // The payout period includes its first and last day; the operator choice narrows the list and
+    // the report's totals; a period without collections prints a count of 0.
+    void collectionStatistics()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.addOperator("王明", "1");
+        const QString row
+            = "insert into [领取工资明细] ([发放日期],[合同号],[护工编号],[护工姓名],[上工日期],[下工日期],"
+              "[上工天数],[实际天数],[应发工资],[借支],[加时费],[实发工资],[现金],[微信],[支付宝],[银行卡],"
+              "[发放人],[备注]) values(:d,:hth,'H1',:xm,'2024-02-01','2024-02-10',:ts,:sj,:yf,:jz,:js,:sf,"
+              ":sf,0,0,0,:ffr,'')";
+        const auto add = [&](const char* d, const char* hth, const char* name, int days, int actual,
+                             double gross, double advance, double overtime, const char* payer) {
+            t.exec(row,
+                { { "d", d }, { "hth", hth }, { "xm", name }, { "ts", days }, { "sj", actual },
+                    { "yf", gross }, { "jz", advance }, { "js", overtime },
+                    { "sf", gross - advance + overtime }, { "ffr", payer } });
+        };
+        add("2024-02-29", "010009", "前月", 9, 9, 999, 0, 0, "超级用户");
+        add("2024-03-01", "010001", "李秀英", 10, 9, 3150, 500, 100, "超级用户");
+        add("2024-03-15", "010002", "王芳", 5, 5, 1200.5, 0, 0, "王明");
+        add("2024-03-31", "010003", "赵淑珍", 7, 6, 2100, 300, 0, "超级用户");
+        add("2024-04-01", "010009", "次月", 9, 9, 999, 0, 0, "超级用户");
+        ui::signIn(t);
+        t.app().mainForm()->runCommand("wageStats");
+        TlqgztjForm* w = wages(t)->lqgztjForm();
+        QVERIFY(w->isVisible());
+        auto* payer = w->frame()->field<QComboBox>("payer");
+        QCOMPARE(payer->currentText(), QStringLiteral("所有人员"));
+        QVERIFY(payer->findText("王明") > 0);
+        w->frame()->field<DateField>("from")->setDateValue(QDate(2024, 3, 1));
+        w->frame()->field<DateField>("to")->setDateValue(QDate(2024, 3, 31));
+        w->query();
+        QCOMPARE(ui::column(w->grid(), "护工姓名"), (QStringList { "李秀英", "王芳", "赵淑珍" }));
+        payer->setCurrentIndex(payer->findText("超级用户"));
+        w->query();
+        QCOMPARE(ui::column(w->grid(), "护工姓名"), (QStringList { "李秀英", "赵淑珍" }));
+        const QDateTime printed(QDate(2024, 4, 1), QTime(8, 5));
+        ui::compareWithReference(
+            ReportDocument(TlqgztjreportForm::layout(QDate(2024, 3, 1), QDate(2024, 3, 31), printed),
+                t.dm().ADOQ_lqgztj),
+            __FILE__, "collections_march_superuser.txt");
+        w->frame()->field<QLineEdit>("name")->setText("无此人");
+        w->query();
+        ui::compareWithReference(
+            ReportDocument(TlqgztjreportForm::layout(QDate(2024, 3, 1), QDate(2024, 3, 31), printed),
+                t.dm().ADOQ_lqgztj),
+            __FILE__, "collections_none.txt");
     }
 
     // Two payments of one caregiver: the first collects the care pay with the open special service,
