@@ -83,6 +83,7 @@ ThglqgzForm::ThglqgzForm(App& app)
         e->setReadOnly(true);
     for (DateField* f : { m_start, m_end }) {
         f->setReadOnly(true);
+        f->setCalendarPopup(false);
         f->setButtonSymbols(QAbstractSpinBox::NoButtons);
     }
     for (MoneyField* m : { m_care, m_rewards, m_special, m_gross, m_advances, m_overtime, m_net, m_cash,
@@ -166,7 +167,7 @@ ThglqgzForm::ThglqgzForm(App& app)
     lay->addLayout(upper, 1);
     lay->addWidget(fields);
     lay->addLayout(buttons);
-    resize(900, 640);
+    resize(960, 700);
     installEnterMovesFocus(fields);
 
     connect(m_frame->field<QLineEdit>(QStringLiteral("filterName")), &QLineEdit::textChanged, this, [this] {

@@ -43,6 +43,7 @@ TzfgzsForm::TzfgzsForm(App& app)
     m_amount->setObjectName(QStringLiteral("amount"));
     m_final->setObjectName(QStringLiteral("final"));
     m_startDate->setReadOnly(true);
+    m_startDate->setCalendarPopup(false);
     m_startDate->setButtonSymbols(QAbstractSpinBox::NoButtons);
     m_startTime->setReadOnly(true);
     m_startTime->setAccessibleName(QStringLiteral("上工时间"));
