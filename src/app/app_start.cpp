@@ -21,6 +21,7 @@
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "wages/wage_commands.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QSplashScreen>
@@ -77,6 +78,7 @@ void App::createWindows()
     GoodsWindows* goods = GoodsWindows::create(*this);
     MaintWindows* maint = MaintWindows::create(*this);
     SettingsWindows* settings = SettingsWindows::create(*this);
+    WagesWindows* wages = WagesWindows::create(*this);
 
     // The windows in the order the program has always created them: several read the database or bind
     // a shared query in their constructor and rely on the connection being open and on the windows
@@ -96,6 +98,7 @@ void App::createWindows()
     m_windows += fees->createWindows();
     m_windows += care->createWindows();
     m_windows += dispatch->createWindows();
+    m_windows += wages->createWindows();
     m_windows.append(m_srf = new TsrfForm(*this));
 
     m_main->setCommandAction(QStringLiteral("inputMethod"), [this] { m_modal.run(*m_srf); });
@@ -110,6 +113,7 @@ void App::createWindows()
     settings->installCommands();
     consult->installCommands();
     staff->installCommands();
+    wages->installCommands();
 }
 
 void App::showSignIn()

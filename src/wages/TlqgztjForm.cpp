@@ -1,0 +1,117 @@
+#include "TlqgztjForm.h"
+#include "TlqgztjreportForm.h"
+#include "app/app.h"
+#include "db/db_error.h"
+#include "db/period.h"
+#include "ui/change_watch.h"
+#include "ui/fields.h"
+#include "ui/list_frame.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include <QVBoxLayout>
+
+namespace {
+const QString kEveryone = QStringLiteral("所有人员");
+}
+
+TlqgztjForm::TlqgztjForm(App& app)
+    : m_app(app)
+{
+    setObjectName(QStringLiteral("TlqgztjForm"));
+    setWindowTitle(QStringLiteral("领取工资统计"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    ListDescription d;
+    d.conditions = {
+        // The period is the query's own; it filters nothing in memory.
+        ListCondition::period(QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("发放日期："),
+            QString(), { 0, 1, 3 }),
+        ListCondition::contains(
+            QStringLiteral("name"), QStringLiteral("护工姓名："), { QStringLiteral("护工姓名") }, { 0, 5 })
+            .width(90),
+        ListCondition::choice(QStringLiteral("payer"), QStringLiteral("发放人："), QStringLiteral("发放人"),
+            { kEveryone }, { 0, 7 })
+            .atLeast(90),
+    };
+    d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 8 }, [this] { query(); } };
+    d.columnStretches = { { 9, 1 } };
+    d.tools = { ListTool::print(), ListTool::exportList(), ListTool::close() };
+    for (const char* c : { "发放日期", "合同号", "护工姓名", "上工日期", "下工日期", "上工天数", "实际天数" })
+        d.columns.append({ QString::fromUtf8(c), 70 });
+    for (const char* c : { "应发工资", "借支", "加时费", "实发工资", "现金", "微信", "支付宝", "银行卡" })
+        d.columns.append({ QString::fromUtf8(c), 70, GridColumn::Money });
+    d.columns.append({ QStringLiteral("发放人"), 70 });
+    d.columns.append({ QStringLiteral("备注"), 150 });
+    d.exportName = QStringLiteral("领取工资统计");
+    d.report = [this] {
+        return TlqgztjreportForm::layout(m_openedFrom, m_openedTo, QDateTime::currentDateTime());
+    };
+    m_frame = new ListFrame(*this, app.dm().ADOQ_lqgztj, app.messages(), std::move(d));
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    m_frame->addTo(*lay);
+    resize(1200, 560);
+    new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
+        if (touches(changes, Subject::Wage) && openPeriod())
+            grid()->applyLayout();
+    });
+}
+
+DataGrid* TlqgztjForm::grid() const
+{
+    return m_frame->grid();
+}
+
+bool TlqgztjForm::openPeriod()
+{
+    Query& q = m_app.dm().ADOQ_lqgztj;
+    const QDate from = m_frame->field<DateField>(QStringLiteral("from"))->dateValue();
+    const QDate to = m_frame->field<DateField>(QStringLiteral("to"))->dateValue();
+    // 发放日期 holds plain dates: bound as dates, both end days are in.
+    const PeriodBounds b = periodBounds(from, to, StoredAs::Date);
+    try {
+        q.close();
+        q.setParam(QStringLiteral("time1"), b.from);
+        q.setParam(QStringLiteral("time2"), b.to);
+        q.open();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+        return false;
+    }
+    m_openedFrom = from;
+    m_openedTo = to;
+    return true;
+}
+
+void TlqgztjForm::openFromMain()
+{
+    try {
+        m_frame->field<LookupCombo>(QStringLiteral("payer"))
+            ->fillFrom(
+                m_app.dm(), QStringLiteral("select [操作人员] from [操作人员] order by [编号]"), kEveryone);
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    m_frame->clear();
+    m_frame->field<DateField>(QStringLiteral("from"))->setDateValue(QDate(today.year(), today.month(), 1));
+    m_frame->field<DateField>(QStringLiteral("to"))->setDateValue(today);
+    m_app.dm().ADOQ_lqgztj.clearFilter();
+    if (!openPeriod())
+        return;
+    grid()->applyLayout();
+    m_app.modal().run(*this);
+}
+
+void TlqgztjForm::query()
+{
+    if (!openPeriod())
+        return;
+    m_app.dm().ADOQ_lqgztj.setFilter(m_frame->filter());
+    grid()->applyLayout();
+}
+
+TQorinPreview* TlqgztjForm::print()
+{
+    return m_frame->print();
+}

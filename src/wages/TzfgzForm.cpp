@@ -1,0 +1,210 @@
+#include "TzfgzForm.h"
+#include "TszgzzeForm.h"
+#include "TzfgzsForm.h"
+#include "app/app.h"
+#include "db/db_error.h"
+#include "db/period.h"
+#include "status.h"
+#include "ui/change_watch.h"
+#include "ui/fields.h"
+#include "ui/list_frame.h"
+#include "ui/messages.h"
+#include "ui/modal.h"
+#include "wage_payment.h"
+#include <QAction>
+#include <QGroupBox>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+namespace {
+const QString kAllStates = QStringLiteral("所有状态");
+const QString kDetailTitle = QStringLiteral("支付工资明细");
+}
+
+TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
+    : m_app(app)
+    , m_setWage(setWage)
+    , m_payment(payment)
+{
+    setObjectName(QStringLiteral("TzfgzForm"));
+    setWindowTitle(QStringLiteral("支付工资"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    ListDescription d;
+    d.conditionTitle = QStringLiteral("护工上工清单");
+    d.conditions = {
+        // The period is the query's own; it filters nothing in memory.
+        ListCondition::period(QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("上工日期："),
+            QString(), { 0, 1, 3 }),
+        ListCondition::contains(QStringLiteral("caregiver"), QStringLiteral("护工姓名："),
+            { QStringLiteral("护工姓名") }, { 0, 5 })
+            .width(90),
+        ListCondition::contains(QStringLiteral("customer"), QStringLiteral("客户姓名："),
+            { QStringLiteral("客户姓名") }, { 0, 7 })
+            .width(90),
+        ListCondition::choice(QStringLiteral("state"), QStringLiteral("工资状态："),
+            QStringLiteral("工资是否结清"),
+            { kAllStates, wagestatus::kUnpaid, wagestatus::kPartlyPaid, wagestatus::kPaidUp }, { 0, 9 }),
+    };
+    d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 10 }, [this] { query(); } };
+    d.columnStretches = { { 11, 1 } };
+    d.columns = { { QStringLiteral("合同号"), 70 }, { QStringLiteral("状态"), 50 },
+        { QStringLiteral("护工姓名"), 70 }, { QStringLiteral("客户姓名"), 70 },
+        { QStringLiteral("日护理费"), 70, GridColumn::Money }, { QStringLiteral("缴费天数"), 70 },
+        { QStringLiteral("缴费总额"), 70, GridColumn::Money },
+        { QStringLiteral("护工工资总额"), 90, GridColumn::Money }, { QStringLiteral("护理地点"), 90 },
+        { QStringLiteral("上工日期"), 98 }, { QStringLiteral("下工日期"), 98 },
+        { QStringLiteral("本单护工工资"), 90, GridColumn::Money }, { QStringLiteral("最近支付工资日期"), 98 },
+        { QStringLiteral("已支工资"), 70, GridColumn::Money }, { QStringLiteral("工资是否结清"), 80 } };
+    m_frame = new ListFrame(*this, app.dm().ADOQ_hgsgqd, app.messages(), std::move(d));
+
+    auto* upper = new QWidget(this);
+    auto* upperLay = new QVBoxLayout(upper);
+    upperLay->setContentsMargins(0, 0, 0, 0);
+    m_frame->addTo(*upperLay);
+    m_detailBox = new QGroupBox(kDetailTitle, this);
+    m_detailBox->setObjectName(QStringLiteral("detailBox"));
+    m_detail = new DataGrid(m_detailBox);
+    m_detail->setObjectName(QStringLiteral("detailGrid"));
+    m_detail->setQuery(&app.dm().ADOQ_zfgzmx);
+    m_detail->setColumns({ { QStringLiteral("员工姓名"), 80 }, { QStringLiteral("状态"), 75 },
+        { QStringLiteral("上工日期"), 130 }, { QStringLiteral("下工日期"), 130 },
+        { QStringLiteral("上工天数"), 80 }, { QStringLiteral("实际天数"), 80 },
+        { QStringLiteral("支付金额"), 80, GridColumn::Money }, { QStringLiteral("支付人"), 80 },
+        { QStringLiteral("工资是否领取"), 90 } });
+    auto* detailLay = new QVBoxLayout(m_detailBox);
+    detailLay->setContentsMargins(4, 4, 4, 4);
+    detailLay->addWidget(m_detail);
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(upper);
+    splitter->addWidget(m_detailBox);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(4, 4, 4, 4);
+    lay->addWidget(splitter);
+    resize(1200, 640);
+
+    DataGrid* list = grid();
+    auto* setWageAction = new QAction(QStringLiteral("设置本单工资"), list);
+    setWageAction->setObjectName(QStringLiteral("setWageTotal"));
+    auto* payAction = new QAction(QStringLiteral("支付本次工资"), list);
+    payAction->setObjectName(QStringLiteral("pay"));
+    list->addAction(setWageAction);
+    list->addAction(payAction);
+    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(setWageAction, &QAction::triggered, this, &TzfgzForm::setWageTotal);
+    connect(payAction, &QAction::triggered, this, &TzfgzForm::pay);
+    connect(list, &DataGrid::rowActivated, this, [this](int) { pay(); });
+    connect(list, &DataGrid::cellClicked, this, [this](int, const QString&) {
+        if (listHasRow())
+            showDetail();
+    });
+    connect(this, &QDialog::finished, this, [this] { m_app.dm().ADOQ_zfgzmx.close(); });
+    new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
+        if (touches(changes, Subject::Wage) && openPeriod()) {
+            grid()->applyLayout();
+            showDetail();
+        }
+    });
+}
+
+DataGrid* TzfgzForm::grid() const
+{
+    return m_frame->grid();
+}
+
+bool TzfgzForm::listHasRow() const
+{
+    const Query& q = m_app.dm().ADOQ_hgsgqd;
+    return q.isOpen() && !q.isEmpty() && !q.eof();
+}
+
+bool TzfgzForm::openPeriod()
+{
+    Query& q = m_app.dm().ADOQ_hgsgqd;
+    const PeriodBounds b = periodBounds(m_frame->field<DateField>(QStringLiteral("from"))->dateValue(),
+        m_frame->field<DateField>(QStringLiteral("to"))->dateValue());
+    try {
+        q.close();
+        q.setParam(QStringLiteral("time1"), b.from);
+        q.setParam(QStringLiteral("time2"), b.to);
+        q.open();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+        return false;
+    }
+    return true;
+}
+
+void TzfgzForm::showDetail()
+{
+    Query& list = m_app.dm().ADOQ_hgsgqd;
+    Query& detail = m_app.dm().ADOQ_zfgzmx;
+    int placement = 0;
+    if (listHasRow()) {
+        m_detailBox->setTitle(QStringLiteral("支付工资明细（合同号：") + list.text(QStringLiteral("合同号"))
+            + QStringLiteral("，员工姓名：") + list.text(QStringLiteral("护工姓名")) + QStringLiteral("）"));
+        placement = list.field(QStringLiteral("编号")).toInt();
+    } else {
+        m_detailBox->setTitle(kDetailTitle);
+    }
+    try {
+        detail.close();
+        detail.setParam(QStringLiteral("sgbh"), placement);
+        detail.open();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+        return;
+    }
+    m_detail->applyLayout();
+}
+
+void TzfgzForm::openFromMain()
+{
+    const QDate today = QDate::currentDate();
+    m_frame->clear();
+    m_frame->field<DateField>(QStringLiteral("from"))->setDateValue(QDate(today.year(), today.month(), 1));
+    m_frame->field<DateField>(QStringLiteral("to"))->setDateValue(today);
+    m_app.dm().ADOQ_hgsgqd.clearFilter();
+    if (!openPeriod())
+        return;
+    grid()->applyLayout();
+    showDetail();
+    m_app.modal().run(*this);
+}
+
+void TzfgzForm::query()
+{
+    if (!openPeriod())
+        return;
+    m_app.dm().ADOQ_hgsgqd.setFilter(m_frame->filter());
+    grid()->applyLayout();
+    showDetail();
+}
+
+void TzfgzForm::setWageTotal()
+{
+    if (!listHasRow())
+        return;
+    const Query& q = m_app.dm().ADOQ_hgsgqd;
+    const QString refusal = wagepayment::checkSetWageTotal(
+        q.text(QStringLiteral("状态")), q.text(QStringLiteral("工资是否结清")));
+    if (!refusal.isEmpty()) {
+        m_app.messages().warning(refusal, this);
+        return;
+    }
+    m_setWage.openFor(q);
+}
+
+void TzfgzForm::pay()
+{
+    if (!listHasRow())
+        return;
+    const Query& q = m_app.dm().ADOQ_hgsgqd;
+    const QString refusal = wagepayment::checkPaymentAllowed(q.text(QStringLiteral("工资是否结清")));
+    if (!refusal.isEmpty()) {
+        m_app.messages().warning(refusal, this);
+        return;
+    }
+    m_payment.openFor(q);
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+class TvelmoraDMForm;
+
+// Wage advances: the editor's values and their one-statement saves.
+namespace advances {
+
+struct AdvanceEntry {
+    int recordNumber = 0; // 编号 when modifying
+    QString employeeNumber; // 员工编号
+    QString employeeName; // 员工姓名
+    double amount = 0; // 预支金额; 0 is accepted
+    QString note; // 说明
+};
+
+// "请选择员工！", or empty when the entry may be saved.
+QString checkEntry(const AdvanceEntry& e);
+// Adds as "新增" with the operator and today. Returns the record number.
+int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operatorName, const QDate& today);
+// Keeps 状态, 操作员 and 操作日期.
+void updateAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e);
+
+} // namespace advances

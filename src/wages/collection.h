@@ -1,0 +1,75 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class TvelmoraDMForm;
+
+// Wage collection: a recorded payment together with the caregiver's open special services, rewards
+// and penalties and advances, and the one write that settles them all.
+namespace collection {
+
+// The payment picked from the uncollected list.
+struct PaymentRow {
+    int number = 0; // 支付工资明细.编号
+    QString caregiver; // 护工编号
+    QDate start; // 上工日期
+    QDate end; // 下工日期
+    double amount = 0; // 支付金额
+};
+
+// One line of the work table 临时发放工资明细.
+struct WageItem {
+    int line = 0; // 序号
+    QString item; // 项目
+    double amount = 0; // 金额
+    QString note; // 说明
+    int sourceNumber = 0; // 来源编号
+    QString sourceKind; // 来源类别
+    bool operator==(const WageItem&) const = default;
+};
+
+struct WageItems {
+    QList<WageItem> lines;
+    double care = 0; // 护理费 (C)
+    double special = 0; // 特殊护理 (X)
+    double rewards = 0; // 奖惩金额 (R)
+    double advances = 0; // 预支工资 (A)
+};
+
+// "2024年3月1日~2024年3月5日".
+QString periodText(const QDate& start, const QDate& end);
+// The items of the payment in their order (护理费, 特殊服务, 奖惩登记, 预支工资) with their totals;
+// empties the work table and writes them into it.
+WageItems loadItems(TvelmoraDMForm& dm, const PaymentRow& payment);
+// Empties the work table.
+void clearItems(TvelmoraDMForm& dm);
+
+struct Figures {
+    double gross = 0; // 应发工资 = C + R + X
+    double net = 0; // 实发工资 = 应发工资 − 预支工资 + 加时工资
+};
+Figures figures(const WageItems& items, double overtime);
+// True when the four channels add up to the net pay, to the fen.
+bool splitMatches(double net, double cash, double wechat, double alipay, double card);
+
+struct CollectionRequest {
+    int paymentNumber = 0; // the remembered 支付工资明细.编号
+    QString caregiver; // the remembered employee number
+    QDate payoutDate; // 发放日期
+    QString contract; // 合同号
+    QString caregiverName; // 护工姓名
+    QDate start, end; // the period's two dates
+    int days = 0, actualDays = 0; // 上工天数, 实际天数
+    double gross = 0, advances = 0, overtime = 0, net = 0;
+    double cash = 0, wechat = 0, alipay = 0, card = 0;
+    QString operatorName; // 发放人
+    QString remark; // 备注
+};
+
+// Writes the collection row and settles the caregiver's special services, rewards and penalties,
+// advances and the payment, in one transaction. Throws DbError and leaves everything as before when
+// a statement fails.
+void collect(TvelmoraDMForm& dm, const CollectionRequest& r);
+
+} // namespace collection

@@ -1,0 +1,53 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+class TvelmoraDMForm;
+
+// Wage payment per placement: the wage total of a placement and the payments recorded against it.
+namespace wagepayment {
+
+// "X天Y小时": whole days between the two moments and the whole hours left over.
+QString usedTimeText(const QDateTime& start, const QDateTime& end);
+
+// The refusal of "设置本单工资" for a placement in `status` with wage state `wageState`; empty when
+// the wage total may be set.
+QString checkSetWageTotal(const QString& status, const QString& wageState);
+// The refusal of "支付本次工资"; empty when a payment may be recorded.
+QString checkPaymentAllowed(const QString& wageState);
+
+// "update [护工上工明细] set [工资总额]=…": one statement, published as a wage change of the contract.
+void setWageTotal(TvelmoraDMForm& dm, int placement, const QString& contract, double total);
+
+// What the limits of a payment are judged against, as stored.
+struct PaymentLimits {
+    double feeTotal = 0; // 客户信息.缴费总额 (F)
+    double customerWageTotal = 0; // 客户信息.护工工资总额 (W); 0: no limit
+    double customerPaid = 0; // 客户信息.已支工资总额 (P)
+    double placementPaid = 0; // 护工上工明细.已支工资 (S)
+    double placementTotal = 0; // 护工上工明细.工资总额 (T); 0: no limit
+};
+// Reads the customer by contract and the placement by number; absent rows count as 0.
+PaymentLimits readLimits(TvelmoraDMForm& dm, const QString& contract, int placement);
+// The refusal of an amount (judged to the fen, a sum exactly at its limit allowed); empty when allowed.
+QString checkAmount(const PaymentLimits& limits, double amount);
+
+struct PaymentRequest {
+    int placement = 0; // 护工上工明细.编号
+    QString contract; // 合同号
+    QString caregiver; // 护工编号
+    QDateTime start; // start of the paid period
+    QDateTime end; // end of the paid period
+    int days = 0; // 上工天数
+    int actualDays = 0; // 实际天数
+    double amount = 0; // 支付金额
+    bool final = false; // "工资已结清"
+    QString operatorName; // 支付人
+};
+
+// Writes the placement, the customer's paid total and the payment row in one transaction, the
+// cumulative sums from `limits` (as read for the checks). Throws DbError and leaves all three as
+// before when a statement fails.
+void pay(TvelmoraDMForm& dm, const PaymentRequest& r, const PaymentLimits& limits);
+
+} // namespace wagepayment

@@ -1,0 +1,2 @@
+dispatch_add_test(test_wage_ops CORE SOURCES test_wage_ops.cpp LIBS dispatch_wages_ops dispatch_testdb)
+dispatch_add_test(test_wage_windows SOURCES test_wage_windows.cpp LIBS dispatch_testsupport dispatch_wages)
