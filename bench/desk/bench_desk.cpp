@@ -2,15 +2,21 @@
 #include "db/data_module.h"
 #include "db/schema.h"
 #include "ui/main/desk_match.h"
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <sqlcipher/sqlite3.h>
 
 // The customer desk's search: the customer list (ADODS_mainkhxx, every customer) narrowed by the desk's
-// matching rule on each keystroke. Target: under 16 ms per keystroke at 100 000 customers.
+// matching rule on each keystroke. Target: under 16 ms per keystroke at 100 000 customers. The
+// engine reading every cell and a plain loop over the searched texts run beside them as anchors.
 namespace {
 
 const QByteArray key = "bench";
@@ -111,10 +117,141 @@ void BM_DeskOpenList(benchmark::State& state)
     }
 }
 
+// Anchor for reading: the engine stepping the list's statement and touching every cell, nothing kept.
+void BM_DeskEngineRead(benchmark::State& state)
+{
+    try {
+        Desk desk(int(state.range(0)));
+        for (auto _ : state) {
+            sqlite3_stmt* st = desk.dm.mainADOC.prepare(desk.list().sql());
+            qint64 bytes = 0;
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const int n = sqlite3_column_count(st);
+                for (int i = 0; i < n; ++i) {
+                    if (sqlite3_column_type(st, i) == SQLITE_TEXT)
+                        sqlite3_column_text(st, i);
+                    bytes += sqlite3_column_bytes(st, i);
+                }
+            }
+            sqlite3_finalize(st);
+            benchmark::DoNotOptimize(bytes);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// Anchor for filtering: a plain loop over one folded string per customer (the searched columns
+// joined), as a hand-written search would keep them.
+void BM_DeskPlainScan(benchmark::State& state)
+{
+    const QString text = QString::fromUtf8(typed[state.range(1)]);
+    state.SetLabel(typed[state.range(1)]);
+    try {
+        Desk desk(int(state.range(0)));
+        Query& q = desk.list();
+        q.open();
+        QVector<int> cols;
+        for (const auto& c : deskMatchColumns())
+            cols.append(q.fieldIndex(c));
+        QVector<QString> texts;
+        texts.reserve(q.recordCount());
+        for (int r = 0; r < q.recordCount(); ++r) {
+            QString s;
+            for (int c : cols)
+                s += q.value(r, c).toString().toCaseFolded() + QChar(1);
+            texts.append(s);
+        }
+        const QString needle = text.toCaseFolded();
+        for (auto _ : state) {
+            int n = 0;
+            for (const auto& t : texts)
+                n += t.contains(needle) ? 1 : 0;
+            benchmark::DoNotOptimize(n);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+qint64 residentKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+// What the probe process prints: its resident memory before the list is read and after one desk
+// search, in KiB.
+int rssProbe(const char* path, const char* text)
+{
+    const qint64 before = residentKiB();
+    TvelmoraDMForm dm;
+    dm.mainADOC.open(QString::fromUtf8(path), key);
+    Query& q = dm.ADODS_mainkhxx;
+    q.open();
+    q.setFilter(deskMatch(QString::fromUtf8(text)));
+    std::printf("%lld %lld %d\n", qlonglong(before), qlonglong(residentKiB()), q.recordCount());
+    return 0;
+}
+
+// Memory after one desk search: a fresh process (this benchmark started with --rss-probe) opens the
+// list and filters it once; the figures are its resident memory after the search and what the
+// search added to the process.
+void BM_DeskMemoryAfterSearch(benchmark::State& state)
+{
+    const QString path = database(int(state.range(0))).path;
+    for (auto _ : state) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--rss-probe"), path, QString::fromUtf8(typed[1]) });
+        if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+            state.SkipWithError("the probe process failed");
+            return;
+        }
+        const QList<QByteArray> f = p.readAllStandardOutput().trimmed().split(' ');
+        if (f.size() != 3) {
+            state.SkipWithError("the probe printed no figures");
+            return;
+        }
+        state.counters["rss_MiB"] = double(f[1].toLongLong()) / 1024.0;
+        state.counters["added_MiB"] = double(f[1].toLongLong() - f[0].toLongLong()) / 1024.0;
+    }
+}
+
 } // namespace
 
-BENCHMARK(BM_DeskKeystroke)->ArgsProduct({ { 10000, 100000 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeskFirstKeystroke)->ArgsProduct({ { 10000, 100000 }, { 0 } })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeskOpenList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskKeystroke)
+    ->ArgsProduct({ { 10000, 100000, 300000 }, { 0, 1, 2 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskPlainScan)
+    ->ArgsProduct({ { 10000, 100000, 300000 }, { 0, 1, 2 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskFirstKeystroke)
+    ->ArgsProduct({ { 10000, 100000, 300000 }, { 0 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskOpenList)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskEngineRead)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskMemoryAfterSearch)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--rss-probe") == 0)
+        return rssProbe(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
