@@ -12,6 +12,7 @@ struct FilterCondition {
     Op op = Contains;
     QString value;
     QString upper; // Between: value <= cell <= upper, compared as stored text
+    bool operator==(const FilterCondition&) const = default;
 };
 
 class Filter {
@@ -44,6 +45,7 @@ public:
     }
     bool isEmpty() const { return m_clauses.isEmpty(); }
     const QList<QList<FilterCondition>>& clauses() const { return m_clauses; }
+    bool operator==(const Filter&) const = default;
 
 private:
     QList<QList<FilterCondition>> m_clauses;
