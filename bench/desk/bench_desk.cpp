@@ -101,12 +101,40 @@ void BM_DeskFirstKeystroke(benchmark::State& state)
     }
 }
 
-// Reading the list alone, to tell reading from filtering.
+// The first keystroke after a write to one customer: the kept list reads that customer again.
+void BM_DeskFirstKeystrokeAfterAWrite(benchmark::State& state)
+{
+    const QString text = QString::fromUtf8(typed[1]);
+    try {
+        Desk desk(int(state.range(0)));
+        Query& q = desk.list();
+        q.open();
+        Query write(
+            desk.dm.mainADOC, QStringLiteral("update [客户信息] set [备注]=:b where [合同号]='010001'"));
+        int n = 0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            q.clearFilter();
+            q.close();
+            write.setParam(QStringLiteral("b"), QString::number(++n));
+            write.exec();
+            state.ResumeTiming();
+            q.open();
+            q.setFilter(deskMatch(text));
+            benchmark::DoNotOptimize(q.recordCount());
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// Reading the list alone (nothing kept from before), to tell reading from filtering.
 void BM_DeskOpenList(benchmark::State& state)
 {
     try {
         Desk desk(int(state.range(0)));
         Query& q = desk.list();
+        q.setReuseRows(false);
         for (auto _ : state) {
             q.close();
             q.open();
@@ -233,6 +261,11 @@ BENCHMARK(BM_DeskPlainScan)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskFirstKeystroke)
     ->ArgsProduct({ { 10000, 100000, 300000 }, { 0 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskFirstKeystrokeAfterAWrite)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskOpenList)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskEngineRead)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);

@@ -245,6 +245,30 @@ BENCHMARK(BM_PaymentStatistics)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
+// The same conditions evaluated while the rows are read: only the rows listed are kept.
+void BM_PaymentStatisticsFilteredWhileReading(benchmark::State& state)
+{
+    Agency& a = busyYear(int(state.range(0)));
+    Query& q = a.dm->ADOQ_khjftj;
+    int listed = 0;
+    for (auto _ : state) {
+        q.close();
+        setYear(q);
+        q.setReadFilter(statisticsFilter());
+        q.open();
+        listed = q.recordCount();
+    }
+    q.close();
+    q.setReadFilter(Filter());
+    state.counters["listed"] = listed;
+}
+BENCHMARK(BM_PaymentStatisticsFilteredWhileReading)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
 // The same rows read by the engine alone, for comparison: what the statement costs before any row
 // is kept by the program.
 void BM_PaymentStatisticsEngineOnly(benchmark::State& state)

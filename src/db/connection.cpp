@@ -1,5 +1,6 @@
 #include "connection.h"
 #include "db_error.h"
+#include "filter.h"
 #include <QFileInfo>
 #include <cstring>
 #include <sqlcipher/sqlite3.h>
@@ -40,6 +41,7 @@ void Connection::openImpl(const QString& path, const QByteArray& key, int flags)
     // Every row written is reported by table and row id, so a list reads again only what changed.
     sqlite3_update_hook(db, &Connection::rowWritten, this);
     sqlite3_set_authorizer(db, &Connection::authorize, this);
+    registerFilterFunction(db);
     m_tables.clear();
     m_db = db;
     m_path = path;

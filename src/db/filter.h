@@ -50,3 +50,11 @@ public:
 private:
     QList<QList<FilterCondition>> m_clauses;
 };
+
+// Whether the condition holds for a cell given as the text of its value (a null cell as an empty
+// text with isNull set).
+bool conditionHolds(const FilterCondition& c, bool isNull, const QString& cell);
+
+struct sqlite3;
+// Registers dispatch_holds(op, cell, value, upper) on the connection: conditionHolds for the engine.
+void registerFilterFunction(sqlite3* db);

@@ -154,19 +154,6 @@ QString statementText(sqlite3_stmt* st, int i)
     }
 }
 
-bool conditionHolds(const FilterCondition& c, bool isNull, const QString& cell)
-{
-    switch (c.op) {
-    case FilterCondition::Contains:
-        return cell.contains(c.value, Qt::CaseInsensitive);
-    case FilterCondition::Equals:
-        return cell.compare(c.value, Qt::CaseInsensitive) == 0;
-    case FilterCondition::Between:
-        return !isNull && cell >= c.value && cell <= c.upper;
-    }
-    return false;
-}
-
 bool conditionHolds(const FilterCondition& c, const QVariant& v)
 {
     return conditionHolds(c, v.isNull(), v.toString());
@@ -213,7 +200,54 @@ bool allHold(const ResolvedClauses& clauses, CellText text, CellNull null)
 
 } // namespace
 
+QString Query::filteredStatement(QHash<QString, QVariant>& binds) const
+{
+    QStringList names;
+    {
+        sqlite3_stmt* st = m_conn.prepare(m_sql);
+        StmtGuard guard { st };
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            names.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+    }
+    QStringList clauses;
+    for (const auto& clause : m_readFilter.clauses()) {
+        QStringList any;
+        for (const auto& c : clause) {
+            const int i = columnIndex(names, c.column);
+            if (i < 0) {
+                any.append(QStringLiteral("0")); // no such column: the condition never holds
+                continue;
+            }
+            const QString& name = names[i];
+            if (name.contains(QLatin1Char(']')) || columnIndex(names.mid(i + 1), name) >= 0)
+                return {}; // cannot be named in the outer statement
+            const QString v = QStringLiteral("__f%1").arg(binds.size());
+            const QString u = QStringLiteral("__f%1").arg(binds.size() + 1);
+            binds.insert(v, c.value);
+            binds.insert(u, c.upper);
+            any.append(
+                QStringLiteral("dispatch_holds(%1,%2,:%3,:%4)").arg(int(c.op)).arg(quoteName(name), v, u));
+        }
+        clauses.append(QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')'));
+    }
+    return QStringLiteral("select * from ") + asSubquery(m_sql) + QStringLiteral(" where ")
+        + clauses.join(QStringLiteral(" and "));
+}
+
 Query::Result Query::read(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey)
+{
+    // The engine applies a read filter before it sorts, when each column can be named.
+    if (!m_readFilter.isEmpty() && extra.isEmpty()) {
+        QHash<QString, QVariant> binds;
+        const QString filtered = filteredStatement(binds);
+        if (!filtered.isEmpty())
+            return readRows(filtered, binds, false, false);
+    }
+    return readRows(sql, extra, learnKey, !m_readFilter.isEmpty());
+}
+
+Query::Result Query::readRows(
+    const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey, bool filter)
 {
     Result r;
     sqlite3_stmt* st = m_conn.prepare(sql, &r.tables);
@@ -232,7 +266,8 @@ Query::Result Query::read(const QString& sql, const QHash<QString, QVariant>& ex
             r.keyVersion = m_conn.tableVersion(r.tables.first());
         }
     }
-    const ResolvedClauses readFilter = resolve(m_readFilter.clauses(), r.columns);
+    const ResolvedClauses readFilter
+        = filter ? resolve(m_readFilter.clauses(), r.columns) : ResolvedClauses();
     for (;;) {
         const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
@@ -254,7 +289,8 @@ Query::Result Query::read(const QString& sql, const QHash<QString, QVariant>& ex
 bool Query::patchKept()
 {
     Result& r = m_kept.result;
-    if (r.keyColumn < 0 || r.tables.size() != 1 || r.stamp.generation != m_conn.readStamp().generation)
+    if (!m_readFilter.isEmpty() || r.keyColumn < 0 || r.tables.size() != 1
+        || r.stamp.generation != m_conn.readStamp().generation)
         return false;
     const QByteArray table = r.tables.first();
     const auto written = m_conn.rowsWrittenSince(table, r.keyVersion);
@@ -281,7 +317,6 @@ bool Query::patchKept()
     }
     // An update reported for a row never held nor inserted changed its key: the row under the old
     // key is not known.
-    // (With a read filter the row may only have been left out; reading all is then the safe way.)
     for (const auto& w : *written)
         if (w.op == SQLITE_UPDATE && !r.byKey.contains(w.rowid) && !inserted.contains(w.rowid))
             return false;
@@ -291,7 +326,6 @@ bool Query::patchKept()
     // Where each changed row stood, and the rows as they are now.
     QHash<qint64, int> oldPlace;
     QVector<int> fresh;
-    const ResolvedClauses readFilter = resolve(m_readFilter.clauses(), r.columns);
     for (qsizetype done = 0; done < keys.size(); done += kKeysPerStatement) {
         const qsizetype n = qMin<qsizetype>(kKeysPerStatement, keys.size() - done);
         QStringList marks;
@@ -313,11 +347,6 @@ bool Query::patchKept()
                 break;
             if (rc != SQLITE_ROW)
                 throw DbError(m_conn.lastError(), m_sql);
-            if (!readFilter.isEmpty()
-                && !allHold(
-                    readFilter, [st](int i) { return statementText(st, i); },
-                    [st](int i) { return sqlite3_column_type(st, i) == SQLITE_NULL; }))
-                continue;
             fresh.append(r.store.append(st));
         }
     }

@@ -127,6 +127,8 @@ private:
     static constexpr int kPatchedRows = 2000;
     static constexpr int kKeysPerStatement = 200;
     Result read(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey);
+    Result readRows(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey, bool filter);
+    QString filteredStatement(QHash<QString, QVariant>& binds) const;
     bool patchKept();
     const Folded& folded(const QStringList& columns) const;
     void extendFolded(Folded& f, const QStringList& columns) const;

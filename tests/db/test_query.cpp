@@ -228,15 +228,18 @@ private slots:
                      "('a_b', '', 12.5, '2024-02-01'), ('axb', null, null, '2023-12-31'), ('*', '5000', 0, "
                      "'2024-06-01'),"
                      "('甲', 'xb', -2.5, '')");
-        const QString sql = "select * from [人] order by [编号]";
-        Query all(c, sql);
-        all.open();
-        all.setFilter(filter);
-        Query read(c, sql);
-        read.setReadFilter(filter);
-        read.open();
-        QCOMPARE(read.totalCount(), all.recordCount());
-        QCOMPARE(cells(read), cells(all));
+        // The engine applies the filter; with a column named twice the reader applies it.
+        for (const QString sql :
+            { "select * from [人] order by [编号]", "select *, [备注] from [人] order by [编号]" }) {
+            Query all(c, sql);
+            all.open();
+            all.setFilter(filter);
+            Query read(c, sql);
+            read.setReadFilter(filter);
+            read.open();
+            QCOMPARE(read.totalCount(), all.recordCount());
+            QCOMPARE(cells(read), cells(all));
+        }
     }
 
     void aLongerTextSearchesTheLastMatchesWithTheSameResult()
