@@ -5,8 +5,8 @@
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStringMatcher>
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <sqlcipher/sqlite3.h>
 
@@ -595,6 +595,27 @@ void Query::touched()
     m_narrowing = Narrowing();
 }
 
+namespace {
+
+// Whether the text holds the needle: a plain loop for the first character and a compare of the
+// rest, quicker than a general search on texts as short as a row's columns.
+bool holdsText(QStringView text, QStringView needle)
+{
+    const qsizetype n = needle.size();
+    if (n == 0)
+        return true;
+    const char16_t first = needle.utf16()[0];
+    const char16_t* h = text.utf16();
+    const qsizetype last = text.size() - n;
+    for (qsizetype i = 0; i <= last; ++i)
+        if (h[i] == first
+            && std::memcmp(h + i + 1, needle.utf16() + 1, size_t(n - 1) * sizeof(char16_t)) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool Query::matches(const Filter& f, const QStringList& columns, const Row& row)
 {
     for (const auto& clause : f.clauses()) {
@@ -653,9 +674,6 @@ void Query::rebuildVisible()
                 slow, [&](int i) { return store.text(stored, i); },
                 [&](int i) { return store.isNull(stored, i); });
     };
-    QVector<QStringMatcher> matchers;
-    for (const auto& f : fast)
-        matchers.append(QStringMatcher(f.needle));
 
     // A text typed on from the last one can only match rows the last one matched.
     bool narrow = m_narrowing.valid && slow.isEmpty() && fast.size() == m_narrowing.clauses.size();
@@ -668,8 +686,8 @@ void Query::rebuildVisible()
             bool ok = true;
             for (int i = 0; ok && i < fast.size(); ++i) {
                 const Folded& f = *fast[i].folded;
-                ok = matchers[i].indexIn(QStringView(f.text).sliced(f.start[s], f.start[s + 1] - f.start[s]))
-                    >= 0;
+                ok = holdsText(
+                    QStringView(f.text).sliced(f.start[s], f.start[s + 1] - f.start[s]), fast[i].needle);
             }
             if (ok)
                 m_visible.append(raw);
@@ -681,7 +699,7 @@ void Query::rebuildVisible()
             const Folded& f = *fast[i].folded;
             qsizetype from = 0;
             for (;;) {
-                const qsizetype at = matchers[i].indexIn(f.text, from);
+                const qsizetype at = QStringView(f.text).indexOf(fast[i].needle, from);
                 if (at < 0)
                     break;
                 const int s
