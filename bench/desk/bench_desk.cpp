@@ -135,6 +135,8 @@ void BM_DeskOpenList(benchmark::State& state)
         Desk desk(int(state.range(0)));
         Query& q = desk.list();
         q.setReuseRows(false);
+        q.open(); // the engine's cache filled as for the anchor
+        q.close();
         for (auto _ : state) {
             q.close();
             q.open();
@@ -150,15 +152,29 @@ void BM_DeskEngineRead(benchmark::State& state)
 {
     try {
         Desk desk(int(state.range(0)));
+        desk.list().setReuseRows(false);
+        desk.list().open(); // the engine's cache filled as for the list
+        desk.list().close();
         for (auto _ : state) {
             sqlite3_stmt* st = desk.dm.mainADOC.prepare(desk.list().sql());
             qint64 bytes = 0;
             while (sqlite3_step(st) == SQLITE_ROW) {
                 const int n = sqlite3_column_count(st);
                 for (int i = 0; i < n; ++i) {
-                    if (sqlite3_column_type(st, i) == SQLITE_TEXT)
-                        sqlite3_column_text(st, i);
-                    bytes += sqlite3_column_bytes(st, i);
+                    switch (sqlite3_column_type(st, i)) {
+                    case SQLITE_TEXT:
+                        benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                        bytes += sqlite3_column_bytes(st, i);
+                        break;
+                    case SQLITE_INTEGER:
+                        bytes += sqlite3_column_int64(st, i) & 1;
+                        break;
+                    case SQLITE_FLOAT:
+                        bytes += sqlite3_column_double(st, i) > 0 ? 1 : 0;
+                        break;
+                    default:
+                        break;
+                    }
                 }
             }
             sqlite3_finalize(st);

@@ -37,7 +37,10 @@ void Connection::openImpl(const QString& path, const QByteArray& key, int flags)
         sqlite3_close(db);
         throw DbError(text);
     }
-    sqlite3_exec(db, "pragma temp_store=memory; pragma cache_size=-65536", nullptr, nullptr, nullptr);
+    // 128 MiB of decrypted pages: the customer table of 300 000 customers with its contract index
+    // (about 100 MB) stays in the cache, so a scan of the list does not decrypt it again; with
+    // 64 MiB each scan decrypted it all, a bigger cache gained nothing measurable.
+    sqlite3_exec(db, "pragma temp_store=memory; pragma cache_size=-131072", nullptr, nullptr, nullptr);
     // Every row written is reported by table and row id, so a list reads again only what changed.
     sqlite3_update_hook(db, &Connection::rowWritten, this);
     sqlite3_set_authorizer(db, &Connection::authorize, this);

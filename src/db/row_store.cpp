@@ -20,7 +20,9 @@ RowStore::Cell RowStore::putBytes(const char* data, qsizetype n)
     const size_t at = m_text.size();
     if (at + size_t(n) > std::numeric_limits<quint32>::max())
         throw DbError(QStringLiteral("the result is too large to be held"));
-    m_text.insert(m_text.end(), data, data + n);
+    m_text.resize(at + size_t(n));
+    if (n > 0)
+        std::memcpy(m_text.data() + at, data, size_t(n));
     Cell c;
     c.text = { quint32(at), quint32(n) };
     return c;
@@ -28,10 +30,12 @@ RowStore::Cell RowStore::putBytes(const char* data, qsizetype n)
 
 int RowStore::append(sqlite3_stmt* st)
 {
+    const size_t base = m_cells.size();
+    m_cells.resize(base + size_t(m_columns));
+    m_kinds.resize(base + size_t(m_columns));
     for (int i = 0; i < m_columns; ++i) {
-        Cell c;
-        c.integer = 0;
-        quint8 k = Null;
+        Cell& c = m_cells[base + size_t(i)];
+        quint8& k = m_kinds[base + size_t(i)];
         switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER:
             c.integer = sqlite3_column_int64(st, i);
@@ -52,10 +56,10 @@ int RowStore::append(sqlite3_stmt* st)
             k = Blob;
             break;
         default:
+            c.integer = 0;
+            k = Null;
             break;
         }
-        m_cells.push_back(c);
-        m_kinds.push_back(k);
     }
     return m_rows++;
 }
@@ -70,11 +74,22 @@ int RowStore::append(const QVector<QVariant>& row)
     return r;
 }
 
+namespace {
+
+// Copying a block to give back less than an eighth of it is not worth its time.
+template <typename V> void squeezeOne(V& v)
+{
+    if (v.capacity() - v.size() > v.size() / 8)
+        v.shrink_to_fit();
+}
+
+} // namespace
+
 void RowStore::squeeze()
 {
-    m_cells.shrink_to_fit();
-    m_kinds.shrink_to_fit();
-    m_text.shrink_to_fit();
+    squeezeOne(m_cells);
+    squeezeOne(m_kinds);
+    squeezeOne(m_text);
 }
 
 QVariant RowStore::value(int row, int column) const
