@@ -680,17 +680,29 @@ void Query::rebuildVisible()
     for (int i = 0; narrow && i < fast.size(); ++i)
         narrow = fast[i].key == m_narrowing.clauses[i].first
             && fast[i].needle.contains(m_narrowing.clauses[i].second);
+    // The texts of the rows listed, copied one after the other for the next, longer text.
+    QVector<Folded> listed(fast.size());
+    auto list = [&](int i, QStringView text) {
+        if (listed[i].start.isEmpty())
+            listed[i].start.append(0);
+        listed[i].text.append(text);
+        listed[i].start.append(listed[i].text.size());
+    };
     if (narrow) {
-        for (int raw : std::as_const(previous)) {
-            const int s = m_res.order[raw];
+        const QVector<Folded>& last = m_narrowing.texts;
+        for (qsizetype k = 0; k < previous.size(); ++k) {
             bool ok = true;
-            for (int i = 0; ok && i < fast.size(); ++i) {
-                const Folded& f = *fast[i].folded;
-                ok = holdsText(
-                    QStringView(f.text).sliced(f.start[s], f.start[s + 1] - f.start[s]), fast[i].needle);
-            }
-            if (ok)
-                m_visible.append(raw);
+            for (int i = 0; ok && i < fast.size(); ++i)
+                ok = holdsText(QStringView(last[i].text)
+                                   .sliced(last[i].start[k], last[i].start[k + 1] - last[i].start[k]),
+                    fast[i].needle);
+            if (!ok)
+                continue;
+            m_visible.append(previous[k]);
+            for (int i = 0; i < fast.size(); ++i)
+                list(i,
+                    QStringView(last[i].text)
+                        .sliced(last[i].start[k], last[i].start[k + 1] - last[i].start[k]));
         }
     } else {
         // One pass over each folded copy marks the stored rows holding the text.
@@ -711,17 +723,27 @@ void Query::rebuildVisible()
         }
         m_visible.reserve(n);
         const quint8 all = quint8(fast.size());
+        const bool keepTexts = slow.isEmpty() && !fast.isEmpty();
         for (int raw = 0; raw < n; ++raw) {
             const int s = m_res.order[raw];
-            if ((all == 0 || hits[size_t(s)] == all) && slowHolds(s))
+            if ((all == 0 || hits[size_t(s)] == all) && slowHolds(s)) {
                 m_visible.append(raw);
+                for (int i = 0; keepTexts && i < fast.size(); ++i) {
+                    const Folded& f = *fast[i].folded;
+                    list(i, QStringView(f.text).sliced(f.start[s], f.start[s + 1] - f.start[s]));
+                }
+            }
         }
     }
     m_narrowing = Narrowing();
     if (slow.isEmpty() && !fast.isEmpty()) {
         m_narrowing.valid = true;
-        for (const auto& f : fast)
-            m_narrowing.clauses.append({ f.key, f.needle });
+        for (int i = 0; i < fast.size(); ++i) {
+            if (listed[i].start.isEmpty())
+                listed[i].start.append(0);
+            m_narrowing.clauses.append({ fast[i].key, fast[i].needle });
+        }
+        m_narrowing.texts = std::move(listed);
     }
 }
 
