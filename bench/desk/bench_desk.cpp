@@ -123,6 +123,7 @@ void BM_DeskFirstKeystrokeAfterAWrite(benchmark::State& state)
             q.setFilter(deskMatch(text));
             benchmark::DoNotOptimize(q.recordCount());
         }
+        state.counters["rows_read_again"] = q.lastRead() == Query::LastRead::Patched ? 1 : 0;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }

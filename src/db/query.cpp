@@ -117,22 +117,50 @@ QString asSubquery(const QString& sql)
     return QLatin1Char('(') + s + QLatin1Char(')');
 }
 
-// The integer primary key of the table (the engine's row id) when it has one.
-QString integerKey(Connection& conn, const QByteArray& table)
+// The column that tells the table's rows apart: its integer primary key (the engine's row id) or
+// else a column with a unique index of its own. `rowid` tells which.
+QString rowKey(Connection& conn, const QByteArray& table, const QStringList& columns, bool& rowid)
 {
-    sqlite3_stmt* st
-        = conn.prepare(QStringLiteral("pragma table_info(%1)").arg(quoteName(QString::fromUtf8(table))));
-    StmtGuard g { st };
-    QString key;
-    int keys = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        if (sqlite3_column_int(st, 5) > 0) {
-            ++keys;
-            const QString type = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
-            if (type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
-                key = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+    const QString t = quoteName(QString::fromUtf8(table));
+    auto carried = [&columns](const QString& c) { return columns.count(c) == 1; };
+    {
+        sqlite3_stmt* st = conn.prepare(QStringLiteral("pragma table_info(%1)").arg(t));
+        StmtGuard g { st };
+        QString key;
+        int keys = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (sqlite3_column_int(st, 5) > 0) {
+                ++keys;
+                const QString type
+                    = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+                if (type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    key = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            }
+        if (keys == 1 && !key.isEmpty() && carried(key)) {
+            rowid = true;
+            return key;
         }
-    return keys == 1 ? key : QString();
+    }
+    QStringList unique;
+    {
+        sqlite3_stmt* st = conn.prepare(QStringLiteral("pragma index_list(%1)").arg(t));
+        StmtGuard g { st };
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (sqlite3_column_int(st, 2))
+                unique.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    }
+    for (const auto& ix : unique) {
+        sqlite3_stmt* st = conn.prepare(QStringLiteral("pragma index_info(%1)").arg(quoteName(ix)));
+        StmtGuard g { st };
+        QStringList cols;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            cols.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+        if (cols.size() == 1 && carried(cols.first())) {
+            rowid = false;
+            return cols.first();
+        }
+    }
+    return {};
 }
 
 // The text a cell of the statement's current row gives as a QVariant's text.
@@ -260,8 +288,8 @@ Query::Result Query::readRows(
         r.columns.append(QString::fromUtf8(sqlite3_column_name(st, i)));
     r.store.clear(cols);
     if (learnKey && r.tables.size() == 1) {
-        const QString key = integerKey(m_conn, r.tables.first());
-        if (!key.isEmpty() && r.columns.count(key) == 1) {
+        const QString key = rowKey(m_conn, r.tables.first(), r.columns, r.keyIsRowid);
+        if (!key.isEmpty()) {
             r.keyColumn = int(r.columns.indexOf(key));
             r.keyVersion = m_conn.tableVersion(r.tables.first());
         }
@@ -310,46 +338,101 @@ bool Query::patchKept()
     if (keys.size() > kPatchedRows
         || r.store.rowCount() + keys.size() > r.order.size() + r.order.size() / 4 + 1000)
         return false;
+    const QString keyName = quoteName(r.columns[r.keyColumn]);
+    const QString tableName = quoteName(QString::fromUtf8(table));
+    const int keyCol = r.keyColumn;
+    auto keyOf = [&r, keyCol](int stored) { return r.store.value(stored, keyCol); };
+    auto text = [](sqlite3_stmt* st, int i) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    // The stored row of each row id.
     if (r.byKey.isEmpty()) {
         r.byKey.reserve(r.order.size());
-        for (int s : std::as_const(r.order))
-            r.byKey.insert(r.store.value(s, r.keyColumn).toLongLong(), s);
+        if (r.keyIsRowid) {
+            for (int s : std::as_const(r.order))
+                r.byKey.insert(keyOf(s).toLongLong(), s);
+        } else {
+            QHash<QString, int> held;
+            held.reserve(r.order.size());
+            for (int s : std::as_const(r.order))
+                held.insert(r.store.text(s, keyCol), s);
+            sqlite3_stmt* st
+                = m_conn.prepare(QStringLiteral("select rowid,%1 from %2").arg(keyName, tableName));
+            StmtGuard guard { st };
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (const auto it = held.constFind(text(st, 1));
+                    sqlite3_column_type(st, 1) != SQLITE_NULL && it != held.constEnd())
+                    r.byKey.insert(sqlite3_column_int64(st, 0), *it);
+        }
+        // Rows without a key of their own cannot be found again: such a list is always read whole.
+        if (r.byKey.size() != r.order.size()) {
+            r.keyColumn = -1;
+            r.byKey.clear();
+            return false;
+        }
     }
-    // An update reported for a row never held nor inserted changed its key: the row under the old
-    // key is not known.
+    // An update reported for a row never held nor inserted changed its row id: the row under the
+    // old one is not known.
     for (const auto& w : *written)
         if (w.op == SQLITE_UPDATE && !r.byKey.contains(w.rowid) && !inserted.contains(w.rowid))
             return false;
-    const QString keyName = quoteName(r.columns[r.keyColumn]);
+    auto marks = [](const QString& prefix, qsizetype n) {
+        QStringList m;
+        for (qsizetype i = 0; i < n; ++i)
+            m.append(QStringLiteral(":%1%2").arg(prefix).arg(i));
+        return QLatin1Char('(') + m.join(QLatin1Char(',')) + QLatin1Char(')');
+    };
+    // The key of each changed row still stored, and the row as the statement gives it now.
+    QHash<QString, qint64> rowidOfKey;
+    QVector<std::pair<int, qint64>> fresh; // stored row, row id
     const QString from
         = QStringLiteral("select * from ") + asSubquery(m_sql) + QStringLiteral(" where ") + keyName;
-    // Where each changed row stood, and the rows as they are now.
-    QHash<qint64, int> oldPlace;
-    QVector<int> fresh;
     for (qsizetype done = 0; done < keys.size(); done += kKeysPerStatement) {
         const qsizetype n = qMin<qsizetype>(kKeysPerStatement, keys.size() - done);
-        QStringList marks;
-        QHash<QString, QVariant> extra;
-        for (qsizetype i = 0; i < n; ++i) {
-            const QString name = QStringLiteral("__key%1").arg(i);
-            marks.append(QLatin1Char(':') + name);
-            extra.insert(name, keys[done + i]);
+        QHash<QString, QVariant> ids;
+        for (qsizetype i = 0; i < n; ++i)
+            ids.insert(QStringLiteral("__id%1").arg(i), keys[done + i]);
+        QHash<QString, QVariant> keyBinds;
+        if (r.keyIsRowid) {
+            for (qsizetype i = 0; i < n; ++i) {
+                keyBinds.insert(QStringLiteral("__key%1").arg(i), keys[done + i]);
+                rowidOfKey.insert(QString::number(keys[done + i]), keys[done + i]);
+            }
+        } else {
+            sqlite3_stmt* st = m_conn.prepare(
+                QStringLiteral("select rowid,%1 from %2 where rowid in ").arg(keyName, tableName)
+                + marks("__id", n));
+            StmtGuard guard { st };
+            bindAll(st, ids);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                if (sqlite3_column_type(st, 1) == SQLITE_NULL)
+                    return false; // a row without a key cannot be read by it
+                keyBinds.insert(QStringLiteral("__key%1").arg(keyBinds.size()), text(st, 1));
+                rowidOfKey.insert(text(st, 1), sqlite3_column_int64(st, 0));
+            }
         }
-        sqlite3_stmt* st = m_conn.prepare(
-            from + QStringLiteral(" in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+        if (keyBinds.isEmpty())
+            continue;
+        sqlite3_stmt* st = m_conn.prepare(from + QStringLiteral(" in ") + marks("__key", keyBinds.size()));
         StmtGuard guard { st };
         if (sqlite3_column_count(st) != r.columns.size())
             return false;
-        bindAll(st, extra);
+        bindAll(st, keyBinds);
         for (;;) {
             const int rc = sqlite3_step(st);
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW)
                 throw DbError(m_conn.lastError(), m_sql);
-            fresh.append(r.store.append(st));
+            const auto id = rowidOfKey.constFind(text(st, keyCol));
+            if (id == rowidOfKey.constEnd())
+                return false; // the key does not name the row it was read for
+            fresh.append({ r.store.append(st), *id });
         }
     }
+    // Where each changed row stood.
+    QHash<qint64, int> oldPlace;
     for (qint64 k : std::as_const(keys)) {
         const auto it = r.byKey.constFind(k);
         if (it == r.byKey.constEnd())
@@ -364,21 +447,19 @@ bool Query::patchKept()
     // The engine tells which of two rows comes first in the statement's order.
     sqlite3_stmt* cmp = m_conn.prepare(from + QStringLiteral(" in (:__a,:__b)"));
     StmtGuard cmpGuard { cmp };
-    const int keyCol = r.keyColumn;
-    auto keyOf = [&r, keyCol](int stored) { return r.store.value(stored, keyCol).toLongLong(); };
-    auto before = [&](qint64 a, qint64 b) {
+    auto before = [&](const QVariant& a, const QVariant& b) {
         sqlite3_reset(cmp);
         bindAll(cmp, { { QStringLiteral("__a"), a }, { QStringLiteral("__b"), b } });
         if (sqlite3_step(cmp) != SQLITE_ROW)
             throw DbError(m_conn.lastError(), m_sql);
-        return sqlite3_column_int64(cmp, keyCol) == a;
+        return text(cmp, keyCol) == a.toString();
     };
-    for (int s : std::as_const(fresh)) {
-        const qint64 k = keyOf(s);
+    for (const auto& [s, rowid] : std::as_const(fresh)) {
+        const QVariant k = keyOf(s);
         const int n = int(r.order.size());
         int at = -1;
         // A row changed in place usually keeps its place.
-        if (const auto old = oldPlace.constFind(k); old != oldPlace.constEnd()) {
+        if (const auto old = oldPlace.constFind(rowid); old != oldPlace.constEnd()) {
             const int p = qMin(*old, n);
             if ((p == 0 || before(keyOf(r.order[p - 1]), k)) && (p == n || before(k, keyOf(r.order[p]))))
                 at = p;
@@ -395,7 +476,7 @@ bool Query::patchKept()
             at = lo;
         }
         r.order.insert(at, s);
-        r.byKey.insert(k, s);
+        r.byKey.insert(rowid, s);
     }
     r.stamp = m_conn.readStamp(r.tables);
     r.keyVersion = m_conn.tableVersion(table);

@@ -118,8 +118,9 @@ private:
         QVector<int> order; // the stored row of each row, in the statement's order
         QHash<QString, Folded> folded;
         QList<QByteArray> tables; // tables the statement reads
-        int keyColumn = -1; // the integer key of its one table, when the result carries it
-        QHash<qint64, int> byKey; // stored row of each key, made when rows are first read again
+        int keyColumn = -1; // the key of its one table's rows, when the result carries it
+        bool keyIsRowid = false; // that key is the engine's row id
+        QHash<qint64, int> byKey; // stored row of each row id, made when rows are first read again
         quint64 keyVersion = 0; // that table's version when the rows were read
         Connection::ReadStamp stamp;
     };

@@ -199,6 +199,32 @@ private slots:
         q.clearFilter();
         fresh.clearFilter();
         QCOMPARE(cells(q), cells(fresh));
+
+        // The same over a table told apart by a unique text column instead of its row id.
+        c.execScript("create table [客] ([号] TEXT, [姓名] TEXT, [备注] TEXT, [金额] REAL, [日期] TEXT);"
+                     "create unique index [ix_客_号] on [客] ([号] collate nocase);"
+                     "insert into [客] select 'k'||[编号], [姓名], [备注], [金额], [日期] from [人]");
+        const QString byText = "select * from [客] order by [姓名]";
+        Query k(c, byText);
+        k.setReuseRows(true);
+        k.open();
+        k.close();
+        c.execScript("update [客] set [备注]='新' where [号]='k7'");
+        k.open();
+        // (No row to change when every row was deleted above.)
+        QCOMPARE(k.lastRead(), k.totalCount() ? Query::LastRead::Patched : Query::LastRead::Kept);
+        k.close();
+        for (QString w : writes) {
+            w.replace("[人]", "[客]")
+                .replace("[编号]=999", "[号]='k999'")
+                .replace("[编号]", "cast(substr([号],2) as integer)");
+            w.replace("([姓名]) values(", "([号],[姓名]) values('new'||random(),");
+            c.execScript(w);
+        }
+        k.open();
+        Query freshK(c, byText);
+        freshK.open();
+        QCOMPARE(cells(k), cells(freshK));
     }
 
     void readFilterKeepsWhatTheFilterShows_data()
