@@ -89,6 +89,7 @@ void BM_DeskFirstKeystroke(benchmark::State& state)
         Desk desk(int(state.range(0)));
         Query& q = desk.list();
         q.open();
+        q.setFilter(deskMatch(text)); // a search before: its folded texts are made
         for (auto _ : state) {
             q.clearFilter();
             q.close();
@@ -112,6 +113,13 @@ void BM_DeskFirstKeystrokeAfterAWrite(benchmark::State& state)
         Query write(
             desk.dm.mainADOC, QStringLiteral("update [客户信息] set [备注]=:b where [合同号]='010001'"));
         int n = 0;
+        // A search and a write before, as in a session: the folded texts and the row ids are known.
+        q.setFilter(deskMatch(text));
+        q.clearFilter();
+        q.close();
+        write.setParam(QStringLiteral("b"), QString::number(++n));
+        write.exec();
+        q.open();
         for (auto _ : state) {
             state.PauseTiming();
             q.clearFilter();
