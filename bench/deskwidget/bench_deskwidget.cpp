@@ -75,8 +75,8 @@ void BM_DeskWidgetKeystroke(benchmark::State& state)
         type(p.desk, before);
     }
     state.counters["shown"] = p.desk->listGrid()->model()->rowCount();
-    state.counters["per_keystroke"]
-        = benchmark::Counter(2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_keystroke"] = benchmark::Counter(
+        2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     type(p.desk, {});
 }
 
@@ -111,9 +111,16 @@ void BM_DeskWidgetFirstKeystrokeAfterAWrite(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_DeskWidgetKeystroke)->ArgsProduct({ { 10000, 100000 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeskWidgetFirstKeystroke)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeskWidgetFirstKeystrokeAfterAWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_DeskWidgetKeystroke)
+    ->ArgsProduct({ { 10000, 100000, 300000 }, { 0, 1, 2 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskWidgetFirstKeystroke)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskWidgetFirstKeystrokeAfterAWrite)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 int main(int argc, char** argv)
 {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 // Settling a customer with a long history, and the payment statistics over a busy year.
@@ -151,101 +152,143 @@ void BM_SettleFigures(benchmark::State& state)
 }
 BENCHMARK(BM_SettleFigures)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// 200 000 receipts spread over 2024 by four methods and five operators.
-Agency& busyYear()
+// Receipts spread over 2024 by four methods and five operators: 50 000, 200 000 or 500 000 of them.
+Agency& busyYear(int rows)
 {
-    static Agency* a = [] {
-        auto* g = new Agency;
-        Connection& c = g->dm->mainADOC;
-        c.create(g->dir.filePath(QStringLiteral("dispatch.kvd")), key);
-        schema::create(c);
-        const QStringList methods { QStringLiteral("现金"), QStringLiteral("微信"), QStringLiteral("支付宝"),
-            QStringLiteral("银行卡") };
-        const QStringList operators { QStringLiteral("超级用户"), QStringLiteral("王明"),
-            QStringLiteral("刘芳"), QStringLiteral("陈静"), QStringLiteral("赵磊") };
-        const QStringList surnames { QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("张"),
-            QStringLiteral("刘"), QStringLiteral("陈"), QStringLiteral("杨"), QStringLiteral("黄"),
-            QStringLiteral("赵") };
-        Transaction tx(c);
-        Query ins(c,
-            QStringLiteral("insert into [客户现金记账] "
-                           "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
-                           "[应收金额],[实收金额],[收款方式],[收款人],[下次缴费日期],[说明]) "
-                           "values(:hth,:kh,:rq,:dh,:sc,:rf,"
-                           ":ts,:ys,:ss,:fs,:skr,:xc,'')"));
-        const int rows = 200000;
-        const QDate first(2024, 1, 1);
-        for (int i = 0; i < rows; ++i) {
-            const QDate d = first.addDays(i % 366);
-            const int seq = i / 366 + 1;
-            const int days = 5 + i % 26;
-            ins.setParam(
-                QStringLiteral("hth"), QStringLiteral("%1").arg(10001 + i % 6000, 6, 10, QLatin1Char('0')));
-            ins.setParam(QStringLiteral("kh"),
-                surnames[(i / 3) % surnames.size()] + QStringLiteral("客户%1").arg(i % 6000));
-            ins.setParam(QStringLiteral("rq"),
-                values::dateText(d)
-                    + QStringLiteral(" %1:%2:00")
-                          .arg(8 + i % 10, 2, 10, QLatin1Char('0'))
-                          .arg(i % 60, 2, 10, QLatin1Char('0')));
-            ins.setParam(QStringLiteral("dh"),
-                d.toString(QStringLiteral("yyMMdd"))
-                    + QStringLiteral("%1").arg(seq, 4, 10, QLatin1Char('0')));
-            ins.setParam(QStringLiteral("sc"), values::dateText(d));
-            ins.setParam(QStringLiteral("rf"), 180.0);
-            ins.setParam(QStringLiteral("ts"), days);
-            ins.setParam(QStringLiteral("ys"), 180.0 * days);
-            ins.setParam(QStringLiteral("ss"), 180.0 * days);
-            ins.setParam(QStringLiteral("fs"), methods[i % methods.size()]);
-            ins.setParam(QStringLiteral("skr"), operators[i % operators.size()]);
-            ins.setParam(QStringLiteral("xc"), values::dateText(d.addDays(days)));
-            ins.exec();
-        }
-        tx.commit();
-        return g;
-    }();
-    return *a;
+    static std::map<int, Agency*> made;
+    if (auto it = made.find(rows); it != made.end())
+        return *it->second;
+    auto* g = new Agency;
+    Connection& c = g->dm->mainADOC;
+    c.create(g->dir.filePath(QStringLiteral("dispatch.kvd")), key);
+    schema::create(c);
+    const QStringList methods { QStringLiteral("现金"), QStringLiteral("微信"), QStringLiteral("支付宝"),
+        QStringLiteral("银行卡") };
+    const QStringList operators { QStringLiteral("超级用户"), QStringLiteral("王明"), QStringLiteral("刘芳"),
+        QStringLiteral("陈静"), QStringLiteral("赵磊") };
+    const QStringList surnames { QStringLiteral("王"), QStringLiteral("李"), QStringLiteral("张"),
+        QStringLiteral("刘"), QStringLiteral("陈"), QStringLiteral("杨"), QStringLiteral("黄"),
+        QStringLiteral("赵") };
+    Transaction tx(c);
+    Query ins(c,
+        QStringLiteral("insert into [客户现金记账] "
+                       "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],"
+                       "[应收金额],[实收金额],[收款方式],[收款人],[下次缴费日期],[说明]) "
+                       "values(:hth,:kh,:rq,:dh,:sc,:rf,"
+                       ":ts,:ys,:ss,:fs,:skr,:xc,'')"));
+    const QDate first(2024, 1, 1);
+    for (int i = 0; i < rows; ++i) {
+        const QDate d = first.addDays(i % 366);
+        const int seq = i / 366 + 1;
+        const int days = 5 + i % 26;
+        ins.setParam(
+            QStringLiteral("hth"), QStringLiteral("%1").arg(10001 + i % 6000, 6, 10, QLatin1Char('0')));
+        ins.setParam(QStringLiteral("kh"),
+            surnames[(i / 3) % surnames.size()] + QStringLiteral("客户%1").arg(i % 6000));
+        ins.setParam(QStringLiteral("rq"),
+            values::dateText(d)
+                + QStringLiteral(" %1:%2:00")
+                      .arg(8 + i % 10, 2, 10, QLatin1Char('0'))
+                      .arg(i % 60, 2, 10, QLatin1Char('0')));
+        ins.setParam(QStringLiteral("dh"),
+            d.toString(QStringLiteral("yyMMdd")) + QStringLiteral("%1").arg(seq, 4, 10, QLatin1Char('0')));
+        ins.setParam(QStringLiteral("sc"), values::dateText(d));
+        ins.setParam(QStringLiteral("rf"), 180.0);
+        ins.setParam(QStringLiteral("ts"), days);
+        ins.setParam(QStringLiteral("ys"), 180.0 * days);
+        ins.setParam(QStringLiteral("ss"), 180.0 * days);
+        ins.setParam(QStringLiteral("fs"), methods[i % methods.size()]);
+        ins.setParam(QStringLiteral("skr"), operators[i % operators.size()]);
+        ins.setParam(QStringLiteral("xc"), values::dateText(d.addDays(days)));
+        ins.exec();
+    }
+    tx.commit();
+    made.emplace(rows, g);
+    return *g;
 }
 
-// What "查询" does: the period's rows, then the method, operator and customer filter.
+void setYear(Query& q)
+{
+    q.setParam(QStringLiteral("time1"), QStringLiteral("2024-01-01 00:00:00"));
+    q.setParam(QStringLiteral("time2"), QStringLiteral("2024-12-31 23:59:59"));
+}
+
+Filter statisticsFilter()
+{
+    return Filter()
+        .equals(QStringLiteral("收款方式"), QStringLiteral("微信"))
+        .equals(QStringLiteral("收款人"), QStringLiteral("王明"))
+        .contains(QStringLiteral("客户"), QStringLiteral("王"));
+}
+
+// What "查询" does: the period's rows, then the method, operator and customer filter over the rows held.
 void BM_PaymentStatistics(benchmark::State& state)
 {
-    Agency& a = busyYear();
+    Agency& a = busyYear(int(state.range(0)));
     Query& q = a.dm->ADOQ_khjftj;
     int listed = 0;
     for (auto _ : state) {
         q.close();
-        q.setParam(QStringLiteral("time1"), QStringLiteral("2024-01-01 00:00:00"));
-        q.setParam(QStringLiteral("time2"), QStringLiteral("2024-12-31 23:59:59"));
+        setYear(q);
         q.open();
         q.clearFilter();
-        q.setFilter(Filter()
-                        .equals(QStringLiteral("收款方式"), QStringLiteral("微信"))
-                        .equals(QStringLiteral("收款人"), QStringLiteral("王明"))
-                        .contains(QStringLiteral("客户"), QStringLiteral("王")));
+        q.setFilter(statisticsFilter());
         listed = q.recordCount();
     }
     state.counters["rows"] = q.totalCount();
     state.counters["listed"] = listed;
 }
-BENCHMARK(BM_PaymentStatistics)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PaymentStatistics)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The same conditions evaluated while the rows are read: only the rows listed are kept.
+void BM_PaymentStatisticsFilteredWhileReading(benchmark::State& state)
+{
+    Agency& a = busyYear(int(state.range(0)));
+    Query& q = a.dm->ADOQ_khjftj;
+    int listed = 0;
+    for (auto _ : state) {
+        q.close();
+        setYear(q);
+        q.setReadFilter(statisticsFilter());
+        q.open();
+        listed = q.recordCount();
+    }
+    q.close();
+    q.setReadFilter(Filter());
+    state.counters["listed"] = listed;
+}
+BENCHMARK(BM_PaymentStatisticsFilteredWhileReading)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The same rows read by the engine alone, for comparison: what the statement costs before any row
 // is kept by the program.
 void BM_PaymentStatisticsEngineOnly(benchmark::State& state)
 {
-    Agency& a = busyYear();
+    Agency& a = busyYear(int(state.range(0)));
     for (auto _ : state) {
         Query q(a.dm->mainADOC,
             QStringLiteral("select count(*), sum(length([说明])) from (") + a.dm->ADOQ_khjftj.sql()
                 + QStringLiteral(")"));
-        q.setParam(QStringLiteral("time1"), QStringLiteral("2024-01-01 00:00:00"));
-        q.setParam(QStringLiteral("time2"), QStringLiteral("2024-12-31 23:59:59"));
+        setYear(q);
         q.open();
         benchmark::DoNotOptimize(q.value(0, 0));
     }
 }
-BENCHMARK(BM_PaymentStatisticsEngineOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PaymentStatisticsEngineOnly)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

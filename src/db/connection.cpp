@@ -1,6 +1,8 @@
 #include "connection.h"
 #include "db_error.h"
+#include "filter.h"
 #include <QFileInfo>
+#include <cstring>
 #include <sqlcipher/sqlite3.h>
 #include <utility>
 
@@ -36,7 +38,15 @@ void Connection::openImpl(const QString& path, const QByteArray& key, int flags)
         sqlite3_close(db);
         throw DbError(text);
     }
-    sqlite3_exec(db, "pragma temp_store=memory; pragma cache_size=-65536", nullptr, nullptr, nullptr);
+    // 128 MiB of decrypted pages: the customer table of 300 000 customers with its contract index
+    // (about 100 MB) stays in the cache, so a scan of the list does not decrypt it again; with
+    // 64 MiB each scan decrypted it all, a bigger cache gained nothing measurable.
+    sqlite3_exec(db, "pragma temp_store=memory; pragma cache_size=-131072", nullptr, nullptr, nullptr);
+    // Every row written is reported by table and row id, so a list reads again only what changed.
+    sqlite3_update_hook(db, &Connection::rowWritten, this);
+    sqlite3_set_authorizer(db, &Connection::authorize, this);
+    registerFilterFunction(db);
+    m_tables.clear();
     m_db = db;
     m_path = path;
     if (m_key.constData() != key.constData())
@@ -94,9 +104,75 @@ QString Connection::lastError() const
     return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is not open");
 }
 
+void Connection::rowWritten(void* self, int op, const char*, const char* table, qint64 rowid)
+{
+    auto* c = static_cast<Connection*>(self);
+    TableLog& log = c->m_tables[QByteArray(table)];
+    ++log.version;
+    if (log.rows.size() >= kLoggedRows) {
+        log.rows.clear();
+        log.logStart = log.version;
+        return;
+    }
+    if (log.rows.isEmpty())
+        log.logStart = log.version - 1;
+    log.rows.append({ rowid, op });
+}
+
+int Connection::authorize(void* self, int action, const char* a, const char*, const char*, const char*)
+{
+    auto* c = static_cast<Connection*>(self);
+    switch (action) {
+    case SQLITE_READ:
+        if (c->m_readTables && a && !c->m_readTables->contains(QByteArray(a)))
+            c->m_readTables->append(QByteArray(a));
+        return SQLITE_OK;
+    case SQLITE_DELETE:
+        // Deleting every row at once would not report the rows; ignoring here keeps the delete and
+        // makes the engine report each row.
+        return a && std::strncmp(a, "sqlite_", 7) != 0 ? SQLITE_IGNORE : SQLITE_OK;
+    case SQLITE_DROP_TABLE:
+    case SQLITE_ALTER_TABLE:
+        ++c->m_generation;
+        return SQLITE_OK;
+    default:
+        return SQLITE_OK;
+    }
+}
+
 Connection::ReadStamp Connection::readStamp() const
 {
-    return { m_generation, m_db ? qint64(sqlite3_total_changes(m_db)) : -1 };
+    quint64 v = 0;
+    for (const TableLog& t : m_tables)
+        v += t.version;
+    return { m_generation, v };
+}
+
+Connection::ReadStamp Connection::readStamp(const QList<QByteArray>& tables) const
+{
+    quint64 v = 0;
+    for (const auto& t : tables)
+        v += tableVersion(t);
+    return { m_generation, v };
+}
+
+quint64 Connection::tableVersion(const QByteArray& table) const
+{
+    const auto it = m_tables.constFind(table);
+    return it == m_tables.constEnd() ? 0 : it->version;
+}
+
+std::optional<QVector<Connection::RowWrite>> Connection::rowsWrittenSince(
+    const QByteArray& table, quint64 since) const
+{
+    const auto it = m_tables.constFind(table);
+    if (it == m_tables.constEnd())
+        return since == 0 ? std::optional(QVector<RowWrite>()) : std::nullopt;
+    if (since == it->version)
+        return QVector<RowWrite>();
+    if (since < it->logStart || since > it->version)
+        return std::nullopt;
+    return it->rows.mid(qsizetype(since - it->logStart));
 }
 
 int Connection::changes() const
@@ -124,14 +200,16 @@ void Connection::execScript(const QString& sql)
     }
 }
 
-sqlite3_stmt* Connection::prepare(const QString& sql)
+sqlite3_stmt* Connection::prepare(const QString& sql, QList<QByteArray>* tables)
 {
     if (!m_db)
         throw DbError(lastError(), sql);
     checkInjectedFailure(sql);
     sqlite3_stmt* st = nullptr;
     const QByteArray s = sql.toUtf8();
+    m_readTables = tables;
     int rc = sqlite3_prepare_v2(m_db, s.constData(), int(s.size()), &st, nullptr);
+    m_readTables = nullptr;
     if (rc != SQLITE_OK) {
         QString text = lastError();
         sqlite3_finalize(st);

@@ -1,8 +1,12 @@
 #pragma once
 #include "change.h"
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <functional>
+#include <optional>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,20 +36,40 @@ public:
     // Runs one or more statements without parameters.
     void execScript(const QString& sql);
 
-    // Prepares a statement; throws DbError on failure. Caller finalises.
-    sqlite3_stmt* prepare(const QString& sql);
+    // Prepares a statement; throws DbError on failure. Caller finalises. With `tables` given, the
+    // tables the statement reads are added to it.
+    sqlite3_stmt* prepare(const QString& sql, QList<QByteArray>* tables = nullptr);
     sqlite3* handle() const { return m_db; }
     QString lastError() const;
     int changes() const;
 
-    // Changes whenever the data could have changed: on every write through this connection (even
-    // one rolled back) and on every open or close. Lets a query keep rows that are still current.
+    // Changes whenever the data could have changed: on every row written through this connection
+    // (even one rolled back), on every open or close and when the data was replaced as a whole.
+    // Lets a query keep rows that are still current.
     struct ReadStamp {
         quint64 generation = 0;
-        qint64 changes = -1;
+        quint64 version = 0;
         bool operator==(const ReadStamp&) const = default;
     };
     ReadStamp readStamp() const;
+    // The same for the rows of the given tables only: writes to other tables leave it alone.
+    ReadStamp readStamp(const QList<QByteArray>& tables) const;
+    // How many rows of the table were written so far, and the row ids written since that count
+    // was `since` (a row once for every write, oldest first). Nothing when they are no longer
+    // known: too many writes since, or the data was replaced or reopened.
+    struct RowWrite {
+        qint64 rowid;
+        int op; // SQLITE_INSERT, SQLITE_UPDATE or SQLITE_DELETE
+    };
+    quint64 tableVersion(const QByteArray& table) const;
+    std::optional<QVector<RowWrite>> rowsWrittenSince(const QByteArray& table, quint64 since) const;
+    // Tells readers that the data changed behind the engine's row reports (a restore, a copy
+    // written into the file): every kept row is read again.
+    void dataReplaced()
+    {
+        ++m_generation;
+        m_tables.clear();
+    }
 
     // Tests may make a statement fail before it runs, to prove that an operation rolls back.
     using FailureInjector = std::function<bool(const QString& sql)>;
@@ -70,6 +94,18 @@ public:
 
 private:
     void openImpl(const QString& path, const QByteArray& key, int flags);
+    static void rowWritten(void* self, int op, const char* database, const char* table, qint64 rowid);
+    static int authorize(
+        void* self, int action, const char* a, const char* b, const char* db, const char* trigger);
+    // What the engine reported of each table's written rows since the connection was opened.
+    struct TableLog {
+        quint64 version = 0; // rows written
+        quint64 logStart = 0; // version at the first row id kept in `rows`
+        QVector<RowWrite> rows;
+    };
+    static constexpr int kLoggedRows = 20000;
+    QHash<QByteArray, TableLog> m_tables;
+    QList<QByteArray>* m_readTables = nullptr; // collects tables read while preparing
     sqlite3* m_db = nullptr;
     QString m_path;
     QByteArray m_key;

@@ -14,6 +14,7 @@ struct FilterCondition {
     QString value;
     QString upper; // Between: value <= cell <= upper, compared as stored text
     // Period: both bounds are "yyyy-MM-dd" texts, an empty bound is open
+    bool operator==(const FilterCondition&) const = default;
 };
 
 class Filter {
@@ -60,7 +61,16 @@ public:
     }
     bool isEmpty() const { return m_clauses.isEmpty(); }
     const QList<QList<FilterCondition>>& clauses() const { return m_clauses; }
+    bool operator==(const Filter&) const = default;
 
 private:
     QList<QList<FilterCondition>> m_clauses;
 };
+
+// Whether the condition holds for a cell given as the text of its value (a null cell as an empty
+// text with isNull set).
+bool conditionHolds(const FilterCondition& c, bool isNull, const QString& cell);
+
+struct sqlite3;
+// Registers dispatch_holds(op, cell, value, upper) on the connection: conditionHolds for the engine.
+void registerFilterFunction(sqlite3* db);

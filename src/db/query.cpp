@@ -1,11 +1,13 @@
 #include "query.h"
 #include "connection.h"
 #include "db_error.h"
-#include "values.h"
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -14,60 +16,6 @@ struct StmtGuard {
     sqlite3_stmt* st;
     ~StmtGuard() { sqlite3_finalize(st); }
 };
-
-QVariant columnValue(sqlite3_stmt* st, int i)
-{
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER:
-        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
-            sqlite3_column_bytes(st, i)));
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)),
-            sqlite3_column_bytes(st, i)));
-    default:
-        return QVariant();
-    }
-}
-
-// Lists repeat the same texts (payment methods, operators, places, days) many times; sharing one
-// string per distinct text saves an allocation and a conversion for every repeat. A column with
-// too many distinct texts stops sharing.
-class TextPool {
-public:
-    QVariant text(sqlite3_stmt* st, int i)
-    {
-        const char* raw = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-        const int n = sqlite3_column_bytes(st, i);
-        if (m_full)
-            return QVariant(QString::fromUtf8(raw, n));
-        const QByteArray key = QByteArray::fromRawData(raw, n);
-        auto it = m_pool.constFind(key);
-        if (it != m_pool.constEnd())
-            return *it;
-        QVariant v(QString::fromUtf8(raw, n));
-        if (m_pool.size() >= kLimit)
-            m_full = true;
-        else
-            m_pool.insert(QByteArray(raw, n), v);
-        return v;
-    }
-
-private:
-    static constexpr int kLimit = 4096;
-    QHash<QByteArray, QVariant> m_pool;
-    bool m_full = false;
-};
-
-QVariant cellValue(sqlite3_stmt* st, int i, TextPool& pool)
-{
-    if (sqlite3_column_type(st, i) == SQLITE_TEXT)
-        return pool.text(st, i);
-    return columnValue(st, i);
-}
 
 void bindValue(sqlite3_stmt* st, int i, const QVariant& v)
 {
@@ -133,7 +81,7 @@ void Query::setParam(const QString& name, const QVariant& value)
     m_params.insert(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name, value);
 }
 
-void Query::bindAll(sqlite3_stmt* st) const
+void Query::bindAll(sqlite3_stmt* st, const QHash<QString, QVariant>& extra) const
 {
     const int n = sqlite3_bind_parameter_count(st);
     for (int i = 1; i <= n; ++i) {
@@ -142,8 +90,11 @@ void Query::bindAll(sqlite3_stmt* st) const
             throw DbError(QStringLiteral("unnamed parameter in statement"), m_sql);
         const QString name = QString::fromUtf8(raw + 1);
         auto it = m_params.constFind(name);
-        if (it == m_params.constEnd())
-            throw DbError(QStringLiteral("no value given for parameter :%1").arg(name), m_sql);
+        if (it == m_params.constEnd()) {
+            it = extra.constFind(name);
+            if (it == extra.constEnd())
+                throw DbError(QStringLiteral("no value given for parameter :%1").arg(name), m_sql);
+        }
         bindValue(st, i, *it);
     }
 }
@@ -155,50 +106,418 @@ void Query::setReuseRows(bool on)
         m_kept = Kept();
 }
 
-void Query::open()
+namespace {
+
+// The statement as a subquery: without a closing semicolon.
+QString asSubquery(const QString& sql)
 {
-    close();
-    if (m_reuse && m_kept.valid && m_kept.sql == m_sql && m_kept.params == m_params && m_kept.stamp == m_conn.readStamp()) {
-        m_columns = std::move(m_kept.columns);
-        m_rows = std::move(m_kept.rows);
-        m_foldCache = std::move(m_kept.folded);
-        m_openStamp = m_kept.stamp;
-        m_kept = Kept();
-        m_open = true;
-        rebuildVisible();
-        m_current = m_visible.isEmpty() ? -1 : 0;
-        emit reset();
-        return;
+    QString s = sql.trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s = s.chopped(1).trimmed();
+    return QLatin1Char('(') + s + QLatin1Char(')');
+}
+
+// The column that tells the table's rows apart: its integer primary key (the engine's row id) or
+// else a column with a unique index of its own. `rowid` tells which.
+QString rowKey(Connection& conn, const QByteArray& table, const QStringList& columns, bool& rowid)
+{
+    const QString t = quoteName(QString::fromUtf8(table));
+    auto carried = [&columns](const QString& c) { return columns.count(c) == 1; };
+    {
+        sqlite3_stmt* st = conn.prepare(QStringLiteral("pragma table_info(%1)").arg(t));
+        StmtGuard g { st };
+        QString key;
+        int keys = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (sqlite3_column_int(st, 5) > 0) {
+                ++keys;
+                const QString type
+                    = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)));
+                if (type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0)
+                    key = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+            }
+        if (keys == 1 && !key.isEmpty() && carried(key)) {
+            rowid = true;
+            return key;
+        }
     }
-    m_kept = Kept();
-    m_openStamp = m_conn.readStamp();
-    sqlite3_stmt* st = m_conn.prepare(m_sql);
-    StmtGuard guard { st };
-    bindAll(st);
-    const int cols = sqlite3_column_count(st);
+    QStringList unique;
+    {
+        sqlite3_stmt* st = conn.prepare(QStringLiteral("pragma index_list(%1)").arg(t));
+        StmtGuard g { st };
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (sqlite3_column_int(st, 2))
+                unique.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+    }
+    for (const auto& ix : unique) {
+        sqlite3_stmt* st = conn.prepare(QStringLiteral("pragma index_info(%1)").arg(quoteName(ix)));
+        StmtGuard g { st };
+        QStringList cols;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            cols.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+        if (cols.size() == 1 && carried(cols.first())) {
+            rowid = false;
+            return cols.first();
+        }
+    }
+    return {};
+}
+
+// The text a cell of the statement's current row gives as a QVariant's text.
+QString statementText(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(st, i));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i)).toString();
+    case SQLITE_TEXT:
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    case SQLITE_BLOB:
+        return QString::fromUtf8(
+            static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default:
+        return QString();
+    }
+}
+
+bool conditionHolds(const FilterCondition& c, const QVariant& v)
+{
+    return conditionHolds(c, v.isNull(), v.toString());
+}
+
+int columnIndex(const QStringList& columns, const QString& name)
+{
+    for (int k = 0; k < columns.size(); ++k)
+        if (columns[k].compare(name, Qt::CaseInsensitive) == 0)
+            return k;
+    return -1;
+}
+
+// Clauses of conditions with their columns looked up once; a cell is read through `cell`.
+using ResolvedClauses = QList<QList<std::pair<FilterCondition, int>>>;
+
+ResolvedClauses resolve(const QList<QList<FilterCondition>>& clauses, const QStringList& columns)
+{
+    ResolvedClauses out;
+    for (const auto& clause : clauses) {
+        QList<std::pair<FilterCondition, int>> r;
+        for (const auto& c : clause)
+            r.append({ c, columnIndex(columns, c.column) });
+        out.append(r);
+    }
+    return out;
+}
+
+template <typename CellText, typename CellNull>
+bool allHold(const ResolvedClauses& clauses, CellText text, CellNull null)
+{
+    for (const auto& clause : clauses) {
+        bool any = false;
+        for (const auto& [c, col] : clause)
+            if (col >= 0 && conditionHolds(c, null(col), text(col))) {
+                any = true;
+                break;
+            }
+        if (!any)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString Query::filteredStatement(QHash<QString, QVariant>& binds) const
+{
     QStringList names;
-    names.reserve(cols);
+    {
+        sqlite3_stmt* st = m_conn.prepare(m_sql);
+        StmtGuard guard { st };
+        for (int i = 0; i < sqlite3_column_count(st); ++i)
+            names.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+    }
+    QStringList clauses;
+    for (const auto& clause : m_readFilter.clauses()) {
+        QStringList any;
+        for (const auto& c : clause) {
+            const int i = columnIndex(names, c.column);
+            if (i < 0) {
+                any.append(QStringLiteral("0")); // no such column: the condition never holds
+                continue;
+            }
+            const QString& name = names[i];
+            if (name.contains(QLatin1Char(']')) || columnIndex(names.mid(i + 1), name) >= 0)
+                return {}; // cannot be named in the outer statement
+            const QString v = QStringLiteral("__f%1").arg(binds.size());
+            const QString u = QStringLiteral("__f%1").arg(binds.size() + 1);
+            binds.insert(v, c.value);
+            binds.insert(u, c.upper);
+            any.append(
+                QStringLiteral("dispatch_holds(%1,%2,:%3,:%4)").arg(int(c.op)).arg(quoteName(name), v, u));
+        }
+        clauses.append(QLatin1Char('(') + any.join(QStringLiteral(" or ")) + QLatin1Char(')'));
+    }
+    return QStringLiteral("select * from ") + asSubquery(m_sql) + QStringLiteral(" where ")
+        + clauses.join(QStringLiteral(" and "));
+}
+
+Query::Result Query::read(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey)
+{
+    // The engine applies a read filter before it sorts, when each column can be named.
+    if (!m_readFilter.isEmpty() && extra.isEmpty()) {
+        QHash<QString, QVariant> binds;
+        const QString filtered = filteredStatement(binds);
+        if (!filtered.isEmpty())
+            return readRows(filtered, binds, false, false);
+    }
+    return readRows(sql, extra, learnKey, !m_readFilter.isEmpty());
+}
+
+Query::Result Query::readRows(
+    const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey, bool filter)
+{
+    Result r;
+    sqlite3_stmt* st = m_conn.prepare(sql, &r.tables);
+    StmtGuard guard { st };
+    r.stamp = m_conn.readStamp(r.tables);
+    bindAll(st, extra);
+    const int cols = sqlite3_column_count(st);
+    r.columns.reserve(cols);
     for (int i = 0; i < cols; ++i)
-        names.append(QString::fromUtf8(sqlite3_column_name(st, i)));
-    QVector<Row> rows;
-    std::vector<TextPool> pools(size_t(qMax(cols, 0)));
+        r.columns.append(QString::fromUtf8(sqlite3_column_name(st, i)));
+    r.store.clear(cols);
+    if (learnKey && r.tables.size() == 1) {
+        const QString key = rowKey(m_conn, r.tables.first(), r.columns, r.keyIsRowid);
+        if (!key.isEmpty()) {
+            r.keyColumn = int(r.columns.indexOf(key));
+            r.keyVersion = m_conn.tableVersion(r.tables.first());
+        }
+    }
+    const ResolvedClauses readFilter
+        = filter ? resolve(m_readFilter.clauses(), r.columns) : ResolvedClauses();
     for (;;) {
-        int rc = sqlite3_step(st);
+        const int rc = sqlite3_step(st);
         if (rc == SQLITE_DONE)
             break;
         if (rc != SQLITE_ROW)
-            throw DbError(m_conn.lastError(), m_sql);
-        Row r(cols);
-        for (int i = 0; i < cols; ++i)
-            r[i] = cellValue(st, i, pools[i]);
-        rows.append(std::move(r));
+            throw DbError(m_conn.lastError(), sql);
+        // Rows the read filter leaves out are never stored.
+        if (!readFilter.isEmpty()
+            && !allHold(
+                readFilter, [st](int i) { return statementText(st, i); },
+                [st](int i) { return sqlite3_column_type(st, i) == SQLITE_NULL; }))
+            continue;
+        r.order.append(r.store.append(st));
     }
-    m_columns = names;
-    m_rows = std::move(rows);
+    r.store.squeeze();
+    return r;
+}
+
+bool Query::patchKept()
+{
+    Result& r = m_kept.result;
+    if (!m_readFilter.isEmpty() || r.keyColumn < 0 || r.tables.size() != 1
+        || r.stamp.generation != m_conn.readStamp().generation)
+        return false;
+    const QByteArray table = r.tables.first();
+    const auto written = m_conn.rowsWrittenSince(table, r.keyVersion);
+    if (!written)
+        return false;
+    QVector<qint64> keys;
+    QSet<qint64> inserted;
+    for (const auto& w : *written) {
+        keys.append(w.rowid);
+        if (w.op == SQLITE_INSERT)
+            inserted.insert(w.rowid);
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // Beyond a few thousand rows reading everything is as quick; the rows replaced stay stored
+    // until then, so many replacements also end in a full read.
+    if (keys.size() > kPatchedRows
+        || r.store.rowCount() + keys.size() > r.order.size() + r.order.size() / 4 + 1000)
+        return false;
+    const QString keyName = quoteName(r.columns[r.keyColumn]);
+    const QString tableName = quoteName(QString::fromUtf8(table));
+    const int keyCol = r.keyColumn;
+    auto keyOf = [&r, keyCol](int stored) { return r.store.value(stored, keyCol); };
+    auto text = [](sqlite3_stmt* st, int i) {
+        return QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    // The stored row of each row id.
+    if (r.byKey.isEmpty()) {
+        r.byKey.reserve(r.order.size());
+        if (r.keyIsRowid) {
+            for (int s : std::as_const(r.order))
+                r.byKey.insert(keyOf(s).toLongLong(), s);
+        } else {
+            QHash<QString, int> held;
+            held.reserve(r.order.size());
+            for (int s : std::as_const(r.order))
+                held.insert(r.store.text(s, keyCol), s);
+            sqlite3_stmt* st
+                = m_conn.prepare(QStringLiteral("select rowid,%1 from %2").arg(keyName, tableName));
+            StmtGuard guard { st };
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (const auto it = held.constFind(text(st, 1));
+                    sqlite3_column_type(st, 1) != SQLITE_NULL && it != held.constEnd())
+                    r.byKey.insert(sqlite3_column_int64(st, 0), *it);
+        }
+        // Rows without a key of their own cannot be found again: such a list is always read whole.
+        if (r.byKey.size() != r.order.size()) {
+            r.keyColumn = -1;
+            r.byKey.clear();
+            return false;
+        }
+    }
+    // An update reported for a row never held nor inserted changed its row id: the row under the
+    // old one is not known.
+    for (const auto& w : *written)
+        if (w.op == SQLITE_UPDATE && !r.byKey.contains(w.rowid) && !inserted.contains(w.rowid))
+            return false;
+    auto marks = [](const QString& prefix, qsizetype n) {
+        QStringList m;
+        for (qsizetype i = 0; i < n; ++i)
+            m.append(QStringLiteral(":%1%2").arg(prefix).arg(i));
+        return QLatin1Char('(') + m.join(QLatin1Char(',')) + QLatin1Char(')');
+    };
+    // The key of each changed row still stored, and the row as the statement gives it now.
+    QHash<QString, qint64> rowidOfKey;
+    QVector<std::pair<int, qint64>> fresh; // stored row, row id
+    const QString from
+        = QStringLiteral("select * from ") + asSubquery(m_sql) + QStringLiteral(" where ") + keyName;
+    for (qsizetype done = 0; done < keys.size(); done += kKeysPerStatement) {
+        const qsizetype n = qMin<qsizetype>(kKeysPerStatement, keys.size() - done);
+        QHash<QString, QVariant> ids;
+        for (qsizetype i = 0; i < n; ++i)
+            ids.insert(QStringLiteral("__id%1").arg(i), keys[done + i]);
+        QHash<QString, QVariant> keyBinds;
+        if (r.keyIsRowid) {
+            for (qsizetype i = 0; i < n; ++i) {
+                keyBinds.insert(QStringLiteral("__key%1").arg(i), keys[done + i]);
+                rowidOfKey.insert(QString::number(keys[done + i]), keys[done + i]);
+            }
+        } else {
+            sqlite3_stmt* st = m_conn.prepare(
+                QStringLiteral("select rowid,%1 from %2 where rowid in ").arg(keyName, tableName)
+                + marks("__id", n));
+            StmtGuard guard { st };
+            bindAll(st, ids);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                if (sqlite3_column_type(st, 1) == SQLITE_NULL)
+                    return false; // a row without a key cannot be read by it
+                keyBinds.insert(QStringLiteral("__key%1").arg(keyBinds.size()), text(st, 1));
+                rowidOfKey.insert(text(st, 1), sqlite3_column_int64(st, 0));
+            }
+        }
+        if (keyBinds.isEmpty())
+            continue;
+        sqlite3_stmt* st = m_conn.prepare(from + QStringLiteral(" in ") + marks("__key", keyBinds.size()));
+        StmtGuard guard { st };
+        if (sqlite3_column_count(st) != r.columns.size())
+            return false;
+        bindAll(st, keyBinds);
+        for (;;) {
+            const int rc = sqlite3_step(st);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW)
+                throw DbError(m_conn.lastError(), m_sql);
+            const auto id = rowidOfKey.constFind(text(st, keyCol));
+            if (id == rowidOfKey.constEnd())
+                return false; // the key does not name the row it was read for
+            fresh.append({ r.store.append(st), *id });
+        }
+    }
+    // Where each changed row stood.
+    QHash<qint64, int> oldPlace;
+    for (qint64 k : std::as_const(keys)) {
+        const auto it = r.byKey.constFind(k);
+        if (it == r.byKey.constEnd())
+            continue;
+        const qsizetype at = r.order.indexOf(*it);
+        if (at >= 0) {
+            oldPlace.insert(k, int(at));
+            r.order.removeAt(at);
+        }
+        r.byKey.erase(it);
+    }
+    // The engine tells which of two rows comes first in the statement's order.
+    sqlite3_stmt* cmp = m_conn.prepare(from + QStringLiteral(" in (:__a,:__b)"));
+    StmtGuard cmpGuard { cmp };
+    auto before = [&](const QVariant& a, const QVariant& b) {
+        sqlite3_reset(cmp);
+        bindAll(cmp, { { QStringLiteral("__a"), a }, { QStringLiteral("__b"), b } });
+        if (sqlite3_step(cmp) != SQLITE_ROW)
+            throw DbError(m_conn.lastError(), m_sql);
+        return text(cmp, keyCol) == a.toString();
+    };
+    for (const auto& [s, rowid] : std::as_const(fresh)) {
+        const QVariant k = keyOf(s);
+        const int n = int(r.order.size());
+        int at = -1;
+        // A row changed in place usually keeps its place.
+        if (const auto old = oldPlace.constFind(rowid); old != oldPlace.constEnd()) {
+            const int p = qMin(*old, n);
+            if ((p == 0 || before(keyOf(r.order[p - 1]), k)) && (p == n || before(k, keyOf(r.order[p]))))
+                at = p;
+        }
+        if (at < 0) {
+            int lo = 0, hi = n;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (before(keyOf(r.order[mid]), k))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            at = lo;
+        }
+        r.order.insert(at, s);
+        r.byKey.insert(rowid, s);
+    }
+    r.stamp = m_conn.readStamp(r.tables);
+    r.keyVersion = m_conn.tableVersion(table);
+    return true;
+}
+
+void Query::open()
+{
+    close();
+    m_lastRead = LastRead::Full;
+    bool taken = false;
+    if (m_reuse && m_kept.valid && m_kept.sql == m_sql && m_kept.params == m_params
+        && m_kept.readFilter == m_readFilter) {
+        if (m_kept.result.stamp == m_conn.readStamp(m_kept.result.tables)) {
+            taken = true;
+            m_lastRead = LastRead::Kept;
+        } else if (patchKept()) {
+            taken = true;
+            m_lastRead = LastRead::Patched;
+        }
+    }
+    if (taken)
+        m_res = std::move(m_kept.result);
+    m_kept = Kept();
+    if (!taken)
+        m_res = read(m_sql, {}, m_reuse);
     m_open = true;
+    m_narrowing = Narrowing();
     rebuildVisible();
     m_current = m_visible.isEmpty() ? -1 : 0;
     emit reset();
+}
+
+void Query::refreshKept()
+{
+    if (m_open || !m_reuse || !m_kept.valid || m_kept.sql != m_sql || m_kept.params != m_params
+        || m_kept.readFilter != m_readFilter)
+        return;
+    if (m_kept.result.stamp == m_conn.readStamp(m_kept.result.tables) || patchKept())
+        return;
+    m_kept.result = read(m_sql, {}, true);
 }
 
 int Query::exec()
@@ -231,17 +550,14 @@ void Query::close()
         m_kept.valid = true;
         m_kept.sql = m_sql;
         m_kept.params = m_params;
-        m_kept.stamp = m_openStamp;
-        m_kept.columns = std::move(m_columns);
-        m_kept.rows = std::move(m_rows);
-        m_kept.folded = std::move(m_foldCache);
+        m_kept.readFilter = m_readFilter;
+        m_kept.result = std::move(m_res);
     }
     m_open = false;
-    m_rows.clear();
+    m_res = Result();
     m_visible.clear();
-    m_columns.clear();
     m_pending.clear();
-    m_foldCache.clear();
+    m_narrowing = Narrowing();
     m_current = -1;
     if (was)
         emit reset();
@@ -249,22 +565,33 @@ void Query::close()
 
 int Query::fieldIndex(const QString& name) const
 {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return columnIndex(m_res.columns, name);
 }
 
 QVariant Query::value(int row, int column) const
 {
-    if (row < 0 || row >= m_visible.size() || column < 0 || column >= m_columns.size())
+    if (row < 0 || row >= m_visible.size() || column < 0 || column >= m_res.columns.size())
         return {};
-    return m_rows[m_visible[row]][column];
+    return m_res.store.value(m_res.order[m_visible[row]], column);
 }
 
 QVariant Query::value(int row, const QString& column) const
 {
     return value(row, fieldIndex(column));
+}
+
+QString Query::textAt(int row, int column) const
+{
+    if (row < 0 || row >= m_visible.size() || column < 0 || column >= m_res.columns.size())
+        return {};
+    return m_res.store.text(m_res.order[m_visible[row]], column);
+}
+
+bool Query::isNull(int row, int column) const
+{
+    if (row < 0 || row >= m_visible.size() || column < 0 || column >= m_res.columns.size())
+        return true;
+    return m_res.store.isNull(m_res.order[m_visible[row]], column);
 }
 
 void Query::setCurrentRow(int row)
@@ -309,59 +636,63 @@ QVariant Query::field(int column) const
     return value(m_current, column);
 }
 
-const QVector<QString>& Query::foldedColumns(const QStringList& columns) const
+const Query::Folded& Query::folded(const QStringList& columns) const
 {
     const QString key = columns.join(QChar(1));
-    auto it = m_foldCache.find(key);
-    if (it != m_foldCache.end())
-        return *it;
+    auto it = m_res.folded.find(key);
+    if (it == m_res.folded.end()) {
+        it = m_res.folded.insert(key, Folded());
+        it->start.append(0);
+    }
+    if (it->start.size() <= m_res.store.rowCount())
+        extendFolded(*it, columns);
+    return *it;
+}
+
+void Query::extendFolded(Folded& f, const QStringList& columns) const
+{
     QVector<int> idx;
     for (const auto& c : columns)
         idx.append(fieldIndex(c));
-    QVector<QString> folded;
-    folded.reserve(m_rows.size());
-    for (const Row& r : m_rows) {
-        QString s;
+    const int rows = m_res.store.rowCount();
+    f.start.reserve(rows + 1);
+    QString row;
+    for (int s = int(f.start.size()) - 1; s < rows; ++s) {
+        row.clear();
         for (int i : idx) {
             if (i >= 0)
-                s += r[i].toString().toCaseFolded();
-            s += QChar(1);
+                row += m_res.store.text(s, i);
+            row += QChar(1);
         }
-        folded.append(s);
+        f.text += row.toCaseFolded();
+        f.start.append(f.text.size());
     }
-    return *m_foldCache.insert(key, folded);
+    f.text.squeeze();
+}
+
+void Query::touched()
+{
+    m_res.folded.clear();
+    m_narrowing = Narrowing();
 }
 
 namespace {
 
-bool conditionHolds(const FilterCondition& c, const QVariant& v)
+// Whether the text holds the needle: a plain loop for the first character and a compare of the
+// rest, quicker than a general search on texts as short as a row's columns.
+bool holdsText(QStringView text, QStringView needle)
 {
-    const QString cell = v.toString();
-    switch (c.op) {
-    case FilterCondition::Contains:
-        return cell.contains(c.value, Qt::CaseInsensitive);
-    case FilterCondition::Equals:
-        return cell.compare(c.value, Qt::CaseInsensitive) == 0;
-    case FilterCondition::Between:
-        return !v.isNull() && cell >= c.value && cell <= c.upper;
-    case FilterCondition::Period: {
-        // Stored days begin with "yyyy-MM-dd"; anything else is read as a date first.
-        const bool dayFirst = cell.size() >= 10 && cell[4] == QLatin1Char('-') && cell[7] == QLatin1Char('-');
-        const QString day = dayFirst ? cell.left(10) : values::dateText(values::toDate(v));
-        if (v.isNull() || day.isEmpty())
-            return false;
-        return (c.value.isEmpty() || day >= c.value) && (c.upper.isEmpty() || day <= c.upper);
-    }
-    }
+    const qsizetype n = needle.size();
+    if (n == 0)
+        return true;
+    const char16_t first = needle.utf16()[0];
+    const char16_t* h = text.utf16();
+    const qsizetype last = text.size() - n;
+    for (qsizetype i = 0; i <= last; ++i)
+        if (h[i] == first
+            && std::memcmp(h + i + 1, needle.utf16() + 1, size_t(n - 1) * sizeof(char16_t)) == 0)
+            return true;
     return false;
-}
-
-int columnIndex(const QStringList& columns, const QString& name)
-{
-    for (int k = 0; k < columns.size(); ++k)
-        if (columns[k].compare(name, Qt::CaseInsensitive) == 0)
-            return k;
-    return -1;
 }
 
 } // namespace
@@ -385,21 +716,23 @@ bool Query::matches(const Filter& f, const QStringList& columns, const Row& row)
 
 void Query::rebuildVisible()
 {
-    m_visible.clear();
-    m_visible.reserve(m_rows.size());
+    QVector<int> previous = std::exchange(m_visible, {});
+    const int n = int(m_res.order.size());
     if (m_filter.isEmpty()) {
-        for (int i = 0; i < m_rows.size(); ++i)
-            m_visible.append(i);
+        m_visible.resize(n);
+        std::iota(m_visible.begin(), m_visible.end(), 0);
+        m_narrowing = Narrowing();
         return;
     }
-    // Clauses made only of "contains" conditions are matched against a case-folded copy of their
-    // columns, joined by a separator, kept until the rows change: one search per row and clause.
+    // Clauses made only of "contains" conditions with one text are searched in a case-folded copy
+    // of their columns, kept until the rows change.
     struct Fast {
-        const QVector<QString>* folded;
+        QString key;
+        const Folded* folded;
         QString needle;
     };
     QVector<Fast> fast;
-    QList<QList<std::pair<FilterCondition, int>>> slowClauses;
+    QList<QList<FilterCondition>> slowClauses;
     for (const auto& clause : m_filter.clauses()) {
         bool allContains = !clause.isEmpty();
         QStringList cols;
@@ -409,33 +742,89 @@ void Query::rebuildVisible()
                 allContains = false;
             cols.append(c.column);
         }
-        if (allContains)
-            fast.append({ &foldedColumns(cols), clause.first().value.toCaseFolded() });
-        else {
-            QList<std::pair<FilterCondition, int>> resolved;
-            for (const auto& c : clause)
-                resolved.append({ c, fieldIndex(c.column) });
-            slowClauses.append(resolved);
+        if (!allContains)
+            slowClauses.append(clause);
+        else if (!clause.first().value.isEmpty()) // an empty text is in every row
+            fast.append({ cols.join(QChar(1)), &folded(cols), clause.first().value.toCaseFolded() });
+    }
+    const ResolvedClauses slow = resolve(slowClauses, m_res.columns);
+    const RowStore& store = m_res.store;
+    auto slowHolds = [&](int stored) {
+        return slow.isEmpty()
+            || allHold(
+                slow, [&](int i) { return store.text(stored, i); },
+                [&](int i) { return store.isNull(stored, i); });
+    };
+
+    // A text typed on from the last one can only match rows the last one matched.
+    bool narrow = m_narrowing.valid && slow.isEmpty() && fast.size() == m_narrowing.clauses.size();
+    for (int i = 0; narrow && i < fast.size(); ++i)
+        narrow = fast[i].key == m_narrowing.clauses[i].first
+            && fast[i].needle.contains(m_narrowing.clauses[i].second);
+    // The texts of the rows listed, copied one after the other for the next, longer text.
+    QVector<Folded> listed(fast.size());
+    auto list = [&](int i, QStringView text) {
+        if (listed[i].start.isEmpty())
+            listed[i].start.append(0);
+        listed[i].text.append(text);
+        listed[i].start.append(listed[i].text.size());
+    };
+    if (narrow) {
+        const QVector<Folded>& last = m_narrowing.texts;
+        for (qsizetype k = 0; k < previous.size(); ++k) {
+            bool ok = true;
+            for (int i = 0; ok && i < fast.size(); ++i)
+                ok = holdsText(QStringView(last[i].text)
+                                   .sliced(last[i].start[k], last[i].start[k + 1] - last[i].start[k]),
+                    fast[i].needle);
+            if (!ok)
+                continue;
+            m_visible.append(previous[k]);
+            for (int i = 0; i < fast.size(); ++i)
+                list(i,
+                    QStringView(last[i].text)
+                        .sliced(last[i].start[k], last[i].start[k + 1] - last[i].start[k]));
+        }
+    } else {
+        // One pass over each folded copy marks the stored rows holding the text.
+        std::vector<quint8> hits(fast.isEmpty() ? 0 : size_t(store.rowCount()), 0);
+        for (int i = 0; i < fast.size(); ++i) {
+            const Folded& f = *fast[i].folded;
+            qsizetype from = 0;
+            for (;;) {
+                const qsizetype at = QStringView(f.text).indexOf(fast[i].needle, from);
+                if (at < 0)
+                    break;
+                const int s
+                    = int(std::upper_bound(f.start.cbegin(), f.start.cend(), at) - f.start.cbegin()) - 1;
+                if (hits[size_t(s)] == i)
+                    hits[size_t(s)] = quint8(i + 1);
+                from = f.start[s + 1];
+            }
+        }
+        m_visible.reserve(n);
+        const quint8 all = quint8(fast.size());
+        const bool keepTexts = slow.isEmpty() && !fast.isEmpty();
+        for (int raw = 0; raw < n; ++raw) {
+            const int s = m_res.order[raw];
+            if ((all == 0 || hits[size_t(s)] == all) && slowHolds(s)) {
+                m_visible.append(raw);
+                for (int i = 0; keepTexts && i < fast.size(); ++i) {
+                    const Folded& f = *fast[i].folded;
+                    list(i, QStringView(f.text).sliced(f.start[s], f.start[s + 1] - f.start[s]));
+                }
+            }
         }
     }
-    for (int i = 0; i < m_rows.size(); ++i) {
-        bool ok = true;
-        for (const auto& f : fast)
-            if (!(*f.folded)[i].contains(f.needle)) {
-                ok = false;
-                break;
-            }
-        for (int k = 0; ok && k < slowClauses.size(); ++k) {
-            bool any = false;
-            for (const auto& [c, col] : slowClauses[k])
-                if (col >= 0 && conditionHolds(c, m_rows[i][col])) {
-                    any = true;
-                    break;
-                }
-            ok = any;
+    m_narrowing = Narrowing();
+    if (slow.isEmpty() && !fast.isEmpty()) {
+        m_narrowing.valid = true;
+        for (int i = 0; i < fast.size(); ++i) {
+            if (listed[i].start.isEmpty())
+                listed[i].start.append(0);
+            m_narrowing.clauses.append({ fast[i].key, fast[i].needle });
         }
-        if (ok)
-            m_visible.append(i);
+        m_narrowing.texts = std::move(listed);
     }
 }
 
@@ -486,7 +875,8 @@ QString Query::whereForRow(const QString& table, const Row& original, QVariantLi
         QStringList uniqueIndexes;
         while (sqlite3_step(st) == SQLITE_ROW)
             if (sqlite3_column_int(st, 2))
-                uniqueIndexes.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+                uniqueIndexes.append(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
         for (const auto& ix : uniqueIndexes) {
             sqlite3_stmt* s2 = m_conn.prepare(QStringLiteral("pragma index_info(%1)").arg(quoteName(ix)));
             StmtGuard g2 { s2 };
@@ -523,19 +913,22 @@ void Query::deleteCurrent()
     const QString table = baseTable();
     const int raw = m_visible[m_current];
     QVariantList binds;
-    const QString where = whereForRow(table, m_rows[raw], binds);
-    const QString sql = QStringLiteral("delete from %1 where rowid in (select rowid from %1 where %2 limit 1)")
-                            .arg(quoteName(table), where);
+    const QString where = whereForRow(table, m_res.store.row(m_res.order[raw]), binds);
+    const QString sql
+        = QStringLiteral("delete from %1 where rowid in (select rowid from %1 where %2 limit 1)")
+              .arg(quoteName(table), where);
     sqlite3_stmt* st = m_conn.prepare(sql);
     StmtGuard g { st };
     for (int i = 0; i < binds.size(); ++i)
         bindValue(st, i + 1, binds[i]);
     if (sqlite3_step(st) != SQLITE_DONE)
         throw DbError(m_conn.lastError(), sql);
-    m_rows.removeAt(raw);
-    m_foldCache.clear();
+    // The stored row stays until the rows are read again; it is no longer listed.
+    m_res.order.removeAt(raw);
+    touched();
     // Changes still pending for the deleted row are discarded.
-    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [raw](const Pending& p) { return p.rawRow == raw; }),
+    m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
+                        [raw](const Pending& p) { return p.rawRow == raw; }),
         m_pending.end());
     for (auto& p : m_pending)
         if (p.rawRow > raw)
@@ -551,9 +944,9 @@ void Query::writeRow(const Row& original, const Row& now)
     const QString table = baseTable();
     QStringList sets;
     QVariantList binds;
-    for (int i = 0; i < m_columns.size(); ++i)
+    for (int i = 0; i < m_res.columns.size(); ++i)
         if (original[i] != now[i] || original[i].isNull() != now[i].isNull()) {
-            sets.append(quoteName(m_columns[i]) + QStringLiteral("=?"));
+            sets.append(quoteName(m_res.columns[i]) + QStringLiteral("=?"));
             binds.append(now[i]);
         }
     if (sets.isEmpty())
@@ -561,8 +954,9 @@ void Query::writeRow(const Row& original, const Row& now)
     QVariantList whereBinds;
     const QString where = whereForRow(table, original, whereBinds);
     binds += whereBinds;
-    const QString sql = QStringLiteral("update %1 set %2 where rowid in (select rowid from %1 where %3 limit 1)")
-                            .arg(quoteName(table), sets.join(QLatin1Char(',')), where);
+    const QString sql
+        = QStringLiteral("update %1 set %2 where rowid in (select rowid from %1 where %3 limit 1)")
+              .arg(quoteName(table), sets.join(QLatin1Char(',')), where);
     sqlite3_stmt* st = m_conn.prepare(sql);
     StmtGuard g { st };
     for (int i = 0; i < binds.size(); ++i)
@@ -579,20 +973,21 @@ void Query::setValue(int row, const QString& column, const QVariant& v)
     if (col < 0)
         throw DbError(QStringLiteral("field %1 not found").arg(column), m_sql);
     const int raw = m_visible[row];
+    const int stored = m_res.order[raw];
     if (m_cached) {
         bool known = false;
         for (const auto& p : m_pending)
             known = known || p.rawRow == raw;
         if (!known)
-            m_pending.append({ raw, m_rows[raw] });
-        m_rows[raw][col] = v;
+            m_pending.append({ raw, m_res.store.row(stored) });
+        m_res.store.set(stored, col, v);
     } else {
-        Row now = m_rows[raw];
+        Row now = m_res.store.row(stored);
         now[col] = v;
-        writeRow(m_rows[raw], now);
-        m_rows[raw] = now;
+        writeRow(m_res.store.row(stored), now);
+        m_res.store.set(stored, col, v);
     }
-    m_foldCache.clear();
+    touched();
     emit rowChanged(row);
 }
 
@@ -602,7 +997,7 @@ void Query::applyUpdates()
         return;
     Transaction t(m_conn);
     for (const auto& p : m_pending)
-        writeRow(p.original, m_rows[p.rawRow]);
+        writeRow(p.original, m_res.store.row(m_res.order[p.rawRow]));
     t.commit();
     m_pending.clear();
 }
@@ -610,8 +1005,9 @@ void Query::applyUpdates()
 void Query::cancelUpdates()
 {
     for (const auto& p : m_pending)
-        m_rows[p.rawRow] = p.original;
+        for (int c = 0; c < p.original.size(); ++c)
+            m_res.store.set(m_res.order[p.rawRow], c, p.original[c]);
     m_pending.clear();
-    m_foldCache.clear();
+    touched();
     emit reset();
 }

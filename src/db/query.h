@@ -1,6 +1,7 @@
 #pragma once
 #include "connection.h"
 #include "filter.h"
+#include "row_store.h"
 #include <QHash>
 #include <QObject>
 #include <QStringList>
@@ -11,8 +12,8 @@
 class Connection;
 struct sqlite3_stmt;
 
-// A statement with named parameters and, once opened, its rows held on the client.
-// Row numbers below count the rows that pass the current filter.
+// A statement with named parameters and, once opened, its rows held on the client (compactly, see
+// RowStore). Row numbers below count the rows that pass the current filter.
 class Query : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +30,10 @@ public:
     void clearParams() { m_params.clear(); }
 
     void open(); // runs the select and keeps its rows
+    // Only rows that pass this filter are kept by open() (the same rule as setFilter(), applied
+    // while reading, so the rows left out cost no memory). Takes effect at the next open().
+    void setReadFilter(const Filter& f) { m_readFilter = f; }
+    const Filter& readFilter() const { return m_readFilter; }
     int exec(); // runs any other statement; returns the number of changed rows
     // Drops the rows. Cached edits must have been applied or cancelled first; debug builds stop
     // with a fatal error when they were not (open(), exec() and setSql() close too).
@@ -37,14 +42,17 @@ public:
 
     // Result.
     int recordCount() const { return int(m_visible.size()); }
-    int totalCount() const { return int(m_rows.size()); }
+    int totalCount() const { return int(m_res.order.size()); }
     bool isEmpty() const { return m_visible.isEmpty(); }
-    int columnCount() const { return int(m_columns.size()); }
-    const QStringList& fieldNames() const { return m_columns; }
+    int columnCount() const { return int(m_res.columns.size()); }
+    const QStringList& fieldNames() const { return m_res.columns; }
     int fieldIndex(const QString& name) const; // -1 when absent
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& column) const;
-    const Row& row(int row) const { return m_rows[m_visible[row]]; }
+    Row row(int row) const { return m_res.store.row(m_res.order[m_visible[row]]); }
+    // A cell as text without making a QVariant (numbers as their QVariant text).
+    QString textAt(int row, int column) const;
+    bool isNull(int row, int column) const;
 
     // Current row.
     int currentRow() const { return m_current; }
@@ -77,8 +85,16 @@ public:
     QString baseTable() const;
 
     // Keeps the rows when closed and takes them up again at the next open() when neither the
-    // statement, its parameters nor the data have changed since (for large lists reopened often).
+    // statement, its parameters nor the tables it reads have changed since (for large lists
+    // reopened often). When only some rows of its one table changed and the result carries that
+    // table's integer key, just those rows are read again and put in their place.
     void setReuseRows(bool on);
+    // Brings kept rows up to date now (after a write, so the next open() is quick); a closed query
+    // stays closed and an open one is left alone.
+    void refreshKept();
+    // What the last open() did: took up kept rows, read some rows again, or read all.
+    enum class LastRead { None, Kept, Patched, Full };
+    LastRead lastRead() const { return m_lastRead; }
 
 signals:
     void reset(); // opened, closed, filtered or rows removed
@@ -90,33 +106,63 @@ private:
         int rawRow;
         Row original;
     };
-    void bindAll(sqlite3_stmt* st) const;
-    const QVector<QString>& foldedColumns(const QStringList& columns) const;
+    // A case-folded copy of some columns of every stored row, joined by \x01, all in one string;
+    // `start` gives where each stored row begins (one more entry marks the end).
+    struct Folded {
+        QString text;
+        QVector<qsizetype> start;
+    };
+    struct Result {
+        QStringList columns;
+        RowStore store;
+        QVector<int> order; // the stored row of each row, in the statement's order
+        QHash<QString, Folded> folded;
+        QList<QByteArray> tables; // tables the statement reads
+        int keyColumn = -1; // the key of its one table's rows, when the result carries it
+        bool keyIsRowid = false; // that key is the engine's row id
+        QHash<qint64, int> byKey; // stored row of each row id, made when rows are first read again
+        quint64 keyVersion = 0; // that table's version when the rows were read
+        Connection::ReadStamp stamp;
+    };
+    void bindAll(sqlite3_stmt* st, const QHash<QString, QVariant>& extra = {}) const;
+    static constexpr int kPatchedRows = 2000;
+    static constexpr int kKeysPerStatement = 200;
+    Result read(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey);
+    Result readRows(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey, bool filter);
+    QString filteredStatement(QHash<QString, QVariant>& binds) const;
+    bool patchKept();
+    const Folded& folded(const QStringList& columns) const;
+    void extendFolded(Folded& f, const QStringList& columns) const;
     void rebuildVisible();
     void writeRow(const Row& original, const Row& now);
     QString whereForRow(const QString& table, const Row& original, QVariantList& binds) const;
+    void touched();
 
     Connection& m_conn;
     QString m_sql;
     QHash<QString, QVariant> m_params;
     bool m_open = false;
-    QStringList m_columns;
-    QVector<Row> m_rows;
-    QVector<int> m_visible;
+    mutable Result m_res;
+    QVector<int> m_visible; // positions in m_res.order passing the filter
     int m_current = -1;
     Filter m_filter;
+    Filter m_readFilter;
     bool m_cached = false;
     QVector<Pending> m_pending;
-    mutable QHash<QString, QVector<QString>> m_foldCache;
+    // The last filter made only of "contains" clauses, and the rows it let through: a filter whose
+    // texts contain those texts only looks at those rows.
+    struct Narrowing {
+        bool valid = false;
+        QList<std::pair<QString, QString>> clauses; // column key, folded text
+        QVector<Folded> texts; // per clause, the folded texts of the rows listed, in list order
+    } m_narrowing;
     bool m_reuse = false;
     struct Kept {
         bool valid = false;
         QString sql;
         QHash<QString, QVariant> params;
-        Connection::ReadStamp stamp;
-        QStringList columns;
-        QVector<Row> rows;
-        QHash<QString, QVector<QString>> folded;
+        Filter readFilter;
+        Result result;
     } m_kept;
-    Connection::ReadStamp m_openStamp;
+    LastRead m_lastRead = LastRead::None;
 };

@@ -129,8 +129,7 @@ QVariant valueAt(const Query& q, int row, int field)
 {
     if (field < 0)
         return {};
-    const Query::Row& r = q.row(row);
-    return field < r.size() ? r[field] : QVariant();
+    return q.value(row, field);
 }
 
 int rowCountOf(const Query& q)

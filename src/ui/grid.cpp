@@ -1,11 +1,11 @@
 #include "grid.h"
 #include "db/query.h"
 #include <QFontMetrics>
-#include <QtMath>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QtMath>
 
 QueryModel::QueryModel(QObject* parent)
     : QAbstractTableModel(parent)
@@ -179,6 +179,7 @@ DataGrid::DataGrid(QWidget* parent)
 
 void DataGrid::setQuery(Query* q)
 {
+    m_laidOutFields.clear();
     m_model->setQuery(q);
     if (m_hasLayout)
         applyLayout();
@@ -189,6 +190,7 @@ void DataGrid::setColumns(const QList<GridColumn>& cols)
 {
     m_columns = cols;
     m_hasLayout = true;
+    m_laidOutFields.clear();
     applyLayout();
 }
 
@@ -197,6 +199,15 @@ void DataGrid::applyLayout()
     Query* q = query();
     if (!q || !m_hasLayout)
         return;
+    // A filter or a reopen with the same columns keeps which columns show and their order; only
+    // the widths follow the rows now at the top.
+    if (q->fieldNames() == m_laidOutFields && !m_laidOutFields.isEmpty()) {
+        for (const auto& [logical, least] : std::as_const(m_shown))
+            setColumnWidth(logical, fittedWidth(logical, least));
+        return;
+    }
+    m_laidOutFields = q->fieldNames();
+    m_shown.clear();
     QHeaderView* h = horizontalHeader();
     // Back to physical order, then hide everything not listed and arrange the listed columns.
     for (int logical = 0; logical < m_model->columnCount(); ++logical) {
@@ -206,7 +217,6 @@ void DataGrid::applyLayout()
         setColumnHidden(logical, true);
     }
     QList<int> checks, money;
-    QList<std::pair<int, int>> shown; // logical column, least width
     int visualPos = 0;
     for (const auto& c : m_columns) {
         const int logical = q->fieldIndex(c.field);
@@ -214,7 +224,7 @@ void DataGrid::applyLayout()
             continue;
         setColumnHidden(logical, false);
         h->moveSection(h->visualIndex(logical), visualPos++);
-        shown.append({ logical, c.width });
+        m_shown.append({ logical, c.width });
         if (c.format == GridColumn::CheckBox)
             checks.append(logical);
         if (c.format == GridColumn::Money)
@@ -223,7 +233,7 @@ void DataGrid::applyLayout()
     m_delegate->setCheckBoxColumns(checks);
     m_delegate->setMoneyColumns(money);
     m_model->setCheckBoxColumns(checks);
-    for (const auto& [logical, least] : shown)
+    for (const auto& [logical, least] : std::as_const(m_shown))
         setColumnWidth(logical, fittedWidth(logical, least));
 }
 

@@ -64,7 +64,8 @@ private:
 };
 
 // The one grid of the program: read-only, whole rows, centred titles, column layout re-applied
-// each time its query is reopened, current row kept in step with the query's.
+// when its query comes back with other columns (widths re-fitted at every reset), current row kept
+// in step with the query's.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -106,6 +107,8 @@ private:
     QueryModel* m_model;
     GridDelegate* m_delegate;
     QList<GridColumn> m_columns;
+    QStringList m_laidOutFields; // the query's columns when the layout was last applied
+    QList<std::pair<int, int>> m_shown; // logical column and least width of each listed column
     bool m_hasLayout = false;
     bool m_spaceActivates = false;
     mutable QHash<QString, int> m_textWidths;

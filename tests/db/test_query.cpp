@@ -4,7 +4,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-// The query layer over a small table of its own: binding, filters taken literally, deletes, cached edits.
+Q_DECLARE_METATYPE(Filter)
+
+// The query layer over a small table of its own: binding, kinds of cells, kept rows read again by
+// table and row, filters while reading and while typing.
 class TestQuery : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
@@ -16,7 +19,8 @@ private slots:
         c.close();
         QFile::remove(dir.filePath("q.db"));
         c.create(dir.filePath("q.db"), "k");
-        c.execScript("create table [人] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [姓名] TEXT, [备注] TEXT, [金额] REAL, [日期] TEXT)");
+        c.execScript("create table [人] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, [姓名] TEXT, [备注] TEXT, "
+                     "[金额] REAL, [日期] TEXT)");
     }
 
     void bindsNamedParametersOfEachKind()
@@ -79,6 +83,206 @@ private slots:
         c.execScript("update [人] set [姓名]='甲丁'");
         q.open();
         QCOMPARE(q.field("姓名").toString(), QStringLiteral("甲丁"));
+    }
+
+    // Every cell of every row, as a grid would read them.
+    static QList<QVariantList> cells(const Query& q)
+    {
+        QList<QVariantList> out;
+        for (int r = 0; r < q.recordCount(); ++r) {
+            QVariantList row;
+            for (int c = 0; c < q.columnCount(); ++c)
+                row.append(q.value(r, c));
+            out.append(row);
+        }
+        return out;
+    }
+
+    void fill(int n)
+    {
+        Transaction t(c);
+        Query ins(c, "insert into [人] ([姓名],[备注],[金额]) values(:xm,:bz,:je)");
+        for (int i = 0; i < n; ++i) {
+            ins.setParam("xm", QStringLiteral("n%1").arg((i * 37) % n, 3, 10, QLatin1Char('0')));
+            ins.setParam("bz", i % 5 ? QVariant(QStringLiteral("备%1").arg(i)) : QVariant());
+            ins.setParam("je", i * 1.5);
+            ins.exec();
+        }
+        t.commit();
+    }
+
+    void cellsKeepTheirKinds()
+    {
+        c.execScript("insert into [人] ([姓名],[备注],[金额],[日期]) values('', null, 2.5, x'00ff')");
+        Query q(c, "select [编号],[姓名],[备注],[金额],[日期] from [人]");
+        q.open();
+        QCOMPARE(q.value(0, 0).typeId(), QMetaType::LongLong);
+        QVERIFY(!q.value(0, 1).isNull()); // an empty text is not null
+        QCOMPARE(q.value(0, 1).toString(), QString());
+        QVERIFY(q.value(0, 2).isNull());
+        QVERIFY(q.isNull(0, 2));
+        QCOMPARE(q.value(0, 3).typeId(), QMetaType::Double);
+        QCOMPARE(q.value(0, 4).toByteArray(), QByteArray("\x00\xff", 2));
+        QCOMPARE(q.textAt(0, 3), QStringLiteral("2.5"));
+    }
+
+    void keptRowsFollowOnlyTheTablesRead()
+    {
+        fill(20);
+        c.execScript("create table [事] ([编号] INTEGER PRIMARY KEY, [名] TEXT)");
+        Query q(c, "select * from [人] order by [姓名]");
+        q.setReuseRows(true);
+        q.open();
+        QCOMPARE(q.lastRead(), Query::LastRead::Full);
+        q.close();
+        c.execScript("insert into [事] ([名]) values('x')");
+        q.open();
+        QCOMPARE(q.lastRead(), Query::LastRead::Kept);
+        q.close();
+        c.execScript("update [人] set [备注]='改' where [编号]=3");
+        q.open();
+        QCOMPARE(q.lastRead(), Query::LastRead::Patched);
+        // Data replaced behind the engine's reports is read again.
+        q.close();
+        c.dataReplaced();
+        q.open();
+        QCOMPARE(q.lastRead(), Query::LastRead::Full);
+    }
+
+    void changedRowsAreReadAgainAndPutInTheirPlace_data()
+    {
+        QTest::addColumn<QStringList>("writes");
+        QTest::addColumn<bool>("patched");
+        QTest::newRow("in place") << QStringList { "update [人] set [备注]='新' where [编号]=7" } << true;
+        QTest::newRow("moved by its sort key") << QStringList { "update [人] set [姓名]='a' where [编号]=30",
+            "update [人] set [姓名]='z' where [编号]=2" }
+                                               << true;
+        QTest::newRow("inserted amid and at the end")
+            << QStringList { "insert into [人] ([姓名]) values('n0105')",
+                   "insert into [人] ([姓名]) values('zz')", "insert into [人] ([姓名]) values('')" }
+            << true;
+        QTest::newRow("deleted") << QStringList { "delete from [人] where [编号] in (1, 40)" } << true;
+        QTest::newRow("changed twice, then deleted")
+            << QStringList { "update [人] set [姓名]='m' where [编号]=5",
+                   "update [人] set [姓名]='b' where [编号]=5", "delete from [人] where [编号]=5" }
+            << true;
+        QTest::newRow("all deleted at once") << QStringList { "delete from [人]" } << true;
+        QTest::newRow("many changed") << QStringList { "update [人] set [备注]=[备注]||'x'" } << true;
+        // The engine reports the new key only: the list is read again.
+        QTest::newRow("key changed") << QStringList { "update [人] set [编号]=999 where [编号]=9" } << false;
+    }
+    void changedRowsAreReadAgainAndPutInTheirPlace()
+    {
+        QFETCH(QStringList, writes);
+        QFETCH(bool, patched);
+        fill(60);
+        const QString sql = "select * from [人] order by [姓名]";
+        Query q(c, sql);
+        q.setReuseRows(true);
+        q.open();
+        q.setFilter(Filter().contains("姓名", "n0"));
+        q.close();
+        for (const auto& w : writes)
+            c.execScript(w);
+        // A write rolled back is reported too: the rows read again are the stored ones.
+        {
+            Transaction t(c);
+            c.execScript("update [人] set [姓名]='回滚' where [编号]=11");
+        }
+        q.open();
+        QCOMPARE(q.lastRead() == Query::LastRead::Patched, patched);
+        Query fresh(c, sql);
+        fresh.open();
+        // The filter kept over the reopen searches the rows read again too.
+        fresh.setFilter(Filter().contains("姓名", "n0"));
+        QCOMPARE(cells(q), cells(fresh));
+        q.clearFilter();
+        fresh.clearFilter();
+        QCOMPARE(cells(q), cells(fresh));
+
+        // The same over a table told apart by a unique text column instead of its row id.
+        c.execScript("create table [客] ([号] TEXT, [姓名] TEXT, [备注] TEXT, [金额] REAL, [日期] TEXT);"
+                     "create unique index [ix_客_号] on [客] ([号] collate nocase);"
+                     "insert into [客] select 'k'||[编号], [姓名], [备注], [金额], [日期] from [人]");
+        const QString byText = "select * from [客] order by [姓名]";
+        Query k(c, byText);
+        k.setReuseRows(true);
+        k.open();
+        k.close();
+        c.execScript("update [客] set [备注]='新' where [号]='k7'");
+        k.open();
+        // (No row to change when every row was deleted above.)
+        QCOMPARE(k.lastRead(), k.totalCount() ? Query::LastRead::Patched : Query::LastRead::Kept);
+        k.close();
+        for (QString w : writes) {
+            w.replace("[人]", "[客]")
+                .replace("[编号]=999", "[号]='k999'")
+                .replace("[编号]", "cast(substr([号],2) as integer)");
+            w.replace("([姓名]) values(", "([号],[姓名]) values('new'||random(),");
+            c.execScript(w);
+        }
+        k.open();
+        Query freshK(c, byText);
+        freshK.open();
+        QCOMPARE(cells(k), cells(freshK));
+    }
+
+    void readFilterKeepsWhatTheFilterShows_data()
+    {
+        QTest::addColumn<Filter>("filter");
+        QTest::newRow("equals, other case") << Filter().equals("姓名", "ab");
+        QTest::newRow("contains, other case") << Filter().contains("备注", "X");
+        QTest::newRow("quote") << Filter().contains("姓名", "o'b");
+        QTest::newRow("percent") << Filter().contains("备注", "50%");
+        QTest::newRow("underscore") << Filter().equals("姓名", "a_b");
+        QTest::newRow("star") << Filter().contains("姓名", "*");
+        QTest::newRow("empty text") << Filter().contains("备注", "");
+        QTest::newRow("empty equals") << Filter().equals("备注", "");
+        QTest::newRow("number as text") << Filter().contains("金额", "2.5");
+        QTest::newRow("between, nulls left out") << Filter().between("日期", "2024-01-01", "2024-01-31");
+        QTest::newRow("no such column") << Filter().equals("无", "x");
+        QTest::newRow("three clauses")
+            << Filter().equals("备注", "x").contains("姓名", "A").between("日期", "2024-01-01", "2024-12-31");
+        QTest::newRow("any of columns") << Filter().anyContains({ "姓名", "备注" }, "b");
+    }
+    void readFilterKeepsWhatTheFilterShows()
+    {
+        QFETCH(Filter, filter);
+        c.execScript("insert into [人] ([姓名],[备注],[金额],[日期]) values"
+                     "('AB', 'x', 1, '2024-01-01'), ('ab', 'X', 2.5, '2024-01-31 23:59:59'), ('o''Brien', "
+                     "'50%', 3, null),"
+                     "('a_b', '', 12.5, '2024-02-01'), ('axb', null, null, '2023-12-31'), ('*', '5000', 0, "
+                     "'2024-06-01'),"
+                     "('甲', 'xb', -2.5, '')");
+        // The engine applies the filter; with a column named twice the reader applies it.
+        for (const QString sql :
+            { "select * from [人] order by [编号]", "select *, [备注] from [人] order by [编号]" }) {
+            Query all(c, sql);
+            all.open();
+            all.setFilter(filter);
+            Query read(c, sql);
+            read.setReadFilter(filter);
+            read.open();
+            QCOMPARE(read.totalCount(), all.recordCount());
+            QCOMPARE(cells(read), cells(all));
+        }
+    }
+
+    void aLongerTextSearchesTheLastMatchesWithTheSameResult()
+    {
+        fill(200);
+        c.execScript("update [人] set [备注]='N01AB' where [编号]%7=0");
+        Query q(c, "select * from [人] order by [姓名]");
+        q.open();
+        const QStringList typed { "n", "n0", "n01", "n012", "n01", "1", "", "N01a", "n01ab", "zz", "zzz" };
+        for (const auto& t : typed) {
+            const Filter f = Filter().anyContains({ "姓名", "备注" }, t);
+            q.setFilter(f);
+            Query fresh(c, q.sql());
+            fresh.open();
+            fresh.setFilter(f);
+            QCOMPARE(cells(q), cells(fresh));
+        }
     }
 
     void missingParameterIsAnError()

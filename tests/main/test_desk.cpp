@@ -533,6 +533,28 @@ private slots:
         QCOMPARE(value(d, "缴费天数："), QStringLiteral("45"));
         QCOMPARE(payments.recordCount(), 2);
     }
+
+    void theKeptListIsBroughtUpToDateAfterACommit()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        customer(t, { { "合同号", "010011" }, { "状态", "上工" }, { "姓名", "王五" } });
+        customer(t, { { "合同号", "010012" }, { "状态", "上工" }, { "姓名", "王六" } });
+        CustomerDesk* d = signedInDesk(t);
+        Query& list = t.dm().ADODS_mainkhxx;
+        d->searchField()->setText("王");
+        QCOMPARE(list.recordCount(), 2);
+        d->cancelList();
+        // A published write: once the program is idle the kept list holds the customer as stored,
+        // so the next search takes it up without reading.
+        t.exec("update [客户信息] set [姓名]='王七' where [合同号]='010012'");
+        t.db().note(Subject::Customer, "010012");
+        QCoreApplication::processEvents();
+        d->searchField()->setText("王七");
+        QCOMPARE(list.lastRead(), Query::LastRead::Kept);
+        QCOMPARE(list.recordCount(), 1);
+        QCOMPARE(list.value(0, "合同号").toString(), QStringLiteral("010012"));
+    }
 };
 
 QTEST_MAIN(TestDesk)

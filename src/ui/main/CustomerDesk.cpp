@@ -1,6 +1,7 @@
 #include "CustomerDesk.h"
 #include "app/app.h"
 #include "customers/status.h"
+#include "db/change_hub.h"
 #include "db/db_error.h"
 #include "desk_match.h"
 #include "main_commands.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -105,6 +107,17 @@ CustomerDesk::CustomerDesk(App& app, QWidget* parent)
     m_tabs->setCurrentIndex(0);
     new ChangeWatch(m_app.changes(), *this, ChangeWatch::WhileHidden::Gather,
         [this](const ChangeList& changes) { guarded([&] { applyChanges(changes); }); });
+    // After a write the kept customer list is brought up to date once the program is idle, so the
+    // next search finds it current (and a full read, when one is needed, is not made on a keystroke).
+    connect(&m_app.changes(), &ChangeHub::changed, this, [this] {
+        if (m_refreshQueued)
+            return;
+        m_refreshQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refreshQueued = false;
+            guarded([this] { customers().refreshKept(); });
+        });
+    });
 }
 
 void CustomerDesk::applyChanges(const ChangeList& changes)

@@ -112,4 +112,5 @@ private:
     QFrame* m_panel = nullptr;
     DataGrid* m_list = nullptr;
     QHash<QString, std::function<void()>> m_actions;
+    bool m_refreshQueued = false;
 };
