@@ -85,6 +85,7 @@ void TkhjftjForm::openFromMain()
         fromField()->setDateValue(QDate(today.year(), today.month(), 1));
         toField()->setDateValue(today);
         m_app.dm().ADOQ_khjftj.clearFilter();
+        m_app.dm().ADOQ_khjftj.setReadFilter(Filter());
         openPeriod();
     } catch (const DbError& e) {
         m_app.messages().warning(e.engineText(), this);
@@ -96,13 +97,16 @@ void TkhjftjForm::openFromMain()
 
 void TkhjftjForm::query()
 {
+    // The method, operator and name conditions are applied while the year's rows are read.
+    Query& q = m_app.dm().ADOQ_khjftj;
     try {
+        q.clearFilter();
+        q.setReadFilter(m_frame->filter());
         openPeriod();
     } catch (const DbError& e) {
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    m_app.dm().ADOQ_khjftj.setFilter(m_frame->filter());
     grid()->applyLayout();
 }
 

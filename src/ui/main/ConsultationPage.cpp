@@ -3,6 +3,7 @@
 #include "consult/status.h"
 #include "db/db_error.h"
 #include "ui/change_watch.h"
+#include "ui/open_on_show.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/list_frame.h"
@@ -116,10 +117,11 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     connect(&list, &Query::reset, this, &ConsultationPage::updateConvertButton);
     m_app.inputMethods().registerFields({ m_customer, m_illness, m_place });
     prepareConditions();
-    openList();
+    // The list is read when the page is first shown, so start-up does not wait for it.
+    m_firstShow = new OpenOnFirstShow(*this, [this] { openList(); });
     new ChangeWatch(
         m_app.changes(), *this, ChangeWatch::WhileHidden::Gather, [this](const ChangeList& changes) {
-            if (touches(changes, Subject::Consultation))
+            if (m_firstShow->done() && touches(changes, Subject::Consultation))
                 reloadList();
         });
 }

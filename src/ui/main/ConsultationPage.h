@@ -101,4 +101,5 @@ private:
     QPushButton* m_query;
     QPushButton* m_convert;
     DataGrid* m_grid;
+    class OpenOnFirstShow* m_firstShow = nullptr;
 };
