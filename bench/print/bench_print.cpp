@@ -66,7 +66,8 @@ Payments& payments()
 // The payment statistics report, as the statistics window prints it.
 ReportLayout layout()
 {
-    return TkhjftjreportForm::layout(QDate(2024, 1, 1), QDate(2024, 12, 31), QDateTime(QDate(2025, 1, 2), QTime(9, 0)));
+    return TkhjftjreportForm::layout(
+        QDate(2024, 1, 1), QDate(2024, 12, 31), QDateTime(QDate(2025, 1, 2), QTime(9, 0)));
 }
 
 void reportToPdf(benchmark::State& state)

@@ -22,16 +22,22 @@ const ListSeed kLists[] = {
     { "本人成分", { "工人", "农民", "职员", "个体", "退休", "其他" } },
     { "部门", { "月嫂部", "育婴部", "护工部", "家政部", "保洁部", "行政部" } },
     { "奖惩类型", { "奖励", "处罚" } },
-    { "媒介渠道", { "老客户介绍", "朋友介绍", "医院推荐", "网络搜索", "微信公众号", "传单广告", "电视广告", "路过门店" } },
+    { "媒介渠道",
+        { "老客户介绍", "朋友介绍", "医院推荐", "网络搜索", "微信公众号", "传单广告", "电视广告",
+            "路过门店" } },
     { "民族", { "汉族", "回族", "满族", "壮族", "蒙古族", "土家族", "苗族", "其他" } },
     { "神智情况", { "清醒", "嗜睡", "模糊", "昏迷" } },
     { "事故类别", { "跌倒", "烫伤", "走失", "物品损坏", "其他" } },
-    { "科室", { "产科", "妇科", "儿科", "内科", "外科", "骨科", "神经内科", "心内科", "肿瘤科", "康复科", "ICU", "家庭" } },
+    { "科室",
+        { "产科", "妇科", "儿科", "内科", "外科", "骨科", "神经内科", "心内科", "肿瘤科", "康复科", "ICU",
+            "家庭" } },
     { "学历", { "小学", "初中", "高中", "中专", "大专", "本科" } },
     { "医疗保险", { "城镇职工医保", "城乡居民医保", "新农合", "商业保险", "无" } },
     { "与客户关系", { "配偶", "子女", "父母", "兄弟姐妹", "亲戚", "朋友", "其他" } },
     { "政治面貌", { "群众", "共青团员", "中共党员" } },
-    { "主要疾病", { "产后护理", "新生儿护理", "高血压", "糖尿病", "脑梗", "骨折术后", "老年痴呆", "肿瘤术后", "瘫痪", "心脏病" } },
+    { "主要疾病",
+        { "产后护理", "新生儿护理", "高血压", "糖尿病", "脑梗", "骨折术后", "老年痴呆", "肿瘤术后", "瘫痪",
+            "心脏病" } },
     { "咨询方式", { "电话", "来店", "微信", "网络" } },
     { "咨询意向", { "月嫂", "育婴师", "住家保姆", "钟点工", "医院护工", "居家护工" } },
     { "自理情况", { "能自理", "半自理", "不能自理" } },
@@ -87,7 +93,8 @@ void exec(Connection& c, const QString& sql, std::initializer_list<std::pair<con
 
 } // namespace
 
-bool initDatabase(const QString& programDir, const QByteArray& key, const QString& adminPassword, QString* error)
+bool initDatabase(
+    const QString& programDir, const QByteArray& key, const QString& adminPassword, QString* error)
 {
     const QString path = deployment::databasePath(programDir);
     if (QFileInfo::exists(path)) {
@@ -111,23 +118,32 @@ bool initDatabase(const QString& programDir, const QByteArray& key, const QStrin
         schema::create(c);
         Transaction t(c);
         for (const auto& p : permissionCatalogue())
-            exec(c, QStringLiteral("insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),
+            exec(c,
+                QStringLiteral(
+                    "insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),
                 { { "gnlb", p.category }, { "gnmc", p.function } });
         exec(c, QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:czry,:czmm)"),
             { { "czry", superUserName() }, { "czmm", passwords::hash(adminPassword.trimmed()) } });
-        exec(c, QStringLiteral("insert into [用户信息] ([用户名称],[联系电话],[电子邮箱],[公司网址],[联系地址]) values(:yhmc,'','','','')"),
+        exec(c,
+            QStringLiteral("insert into [用户信息] ([用户名称],[联系电话],[电子邮箱],[公司网址],[联系地址]) "
+                           "values(:yhmc,'','','','')"),
             { { "yhmc", QStringLiteral("澄栎家政服务有限公司") } });
         exec(c, QStringLiteral("insert into [系统参数] ([每日提醒]) values(1)"), {});
         for (const auto& l : kLists)
             for (const char* e : l.entries)
-                exec(c, QStringLiteral("insert into [%1] ([内容]) values(:nr)").arg(QString::fromUtf8(l.table)),
+                exec(c,
+                    QStringLiteral("insert into [%1] ([内容]) values(:nr)").arg(QString::fromUtf8(l.table)),
                     { { "nr", QString::fromUtf8(e) } });
         for (const auto& k : kCare)
-            exec(c, QStringLiteral("insert into [护理类别信息] ([护理类别],[日护理费],[日管理费],[说明]) values(:hllb,:rhlf,:rglf,:sm)"),
+            exec(c,
+                QStringLiteral("insert into [护理类别信息] ([护理类别],[日护理费],[日管理费],[说明]) "
+                               "values(:hllb,:rhlf,:rglf,:sm)"),
                 { { "hllb", QString::fromUtf8(k.name) }, { "rhlf", k.care }, { "rglf", k.management },
                     { "sm", QString::fromUtf8(k.note) } });
         for (const auto& f : kFees)
-            exec(c, QStringLiteral("insert into [特殊费用信息] ([编码],[项目],[价格],[说明]) values(:bm,:xm,:jg,:sm)"),
+            exec(c,
+                QStringLiteral(
+                    "insert into [特殊费用信息] ([编码],[项目],[价格],[说明]) values(:bm,:xm,:jg,:sm)"),
                 { { "bm", QString::fromUtf8(f.code) }, { "xm", QString::fromUtf8(f.item) }, { "jg", f.price },
                     { "sm", QString::fromUtf8(f.note) } });
         t.commit();

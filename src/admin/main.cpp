@@ -1,6 +1,6 @@
-#include "deploy.h"
-#include "demo.h"
 #include "db/deployment.h"
+#include "demo.h"
+#include "deploy.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
@@ -49,7 +49,8 @@ QString secret(const char* env, const QString& prompt, bool confirm)
 
 int usage()
 {
-    QTextStream(stderr) << "用法：dispatch-admin init | demo [--customers N] [--employees N] [--seed N] [--force]\n";
+    QTextStream(stderr)
+        << "用法：dispatch-admin init | demo [--customers N] [--employees N] [--seed N] [--force]\n";
     return 2;
 }
 

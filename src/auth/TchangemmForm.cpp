@@ -42,7 +42,8 @@ void TchangemmForm::accept()
     Messages& msg = m_app.messages();
     operators::PasswordRefusal refusal;
     try {
-        refusal = operators::changePassword(m_app.dm(), m_operator, m_old->text(), m_new->text(), m_confirm->text());
+        refusal = operators::changePassword(
+            m_app.dm(), m_operator, m_old->text(), m_new->text(), m_confirm->text());
     } catch (const DbError& e) {
         msg.error(e.engineText(), this);
         return;

@@ -37,8 +37,8 @@ TczszForm::TczszForm(App& app)
     m_operators->setQuery(&dm.ADODS_gzry);
     m_operators->setColumns({ { QStringLiteral("操作人员"), 80 } });
     m_permissions->setQuery(&dm.ADOQ_czqx);
-    m_permissions->setColumns({ { QStringLiteral("系统功能类别"), 125 }, { QStringLiteral("系统功能名称"), 150 },
-        { kPermissionField, 80, GridColumn::CheckBox } });
+    m_permissions->setColumns({ { QStringLiteral("系统功能类别"), 125 },
+        { QStringLiteral("系统功能名称"), 150 }, { kPermissionField, 80, GridColumn::CheckBox } });
 
     for (QPushButton* b : { m_add, m_delete }) {
         b->setFixedWidth(44);
@@ -56,7 +56,8 @@ TczszForm::TczszForm(App& app)
     lay->addWidget(m_permissions, 1);
     setFixedSize(590, 460);
 
-    connect(m_operators, &DataGrid::cellClicked, this, [this](int row, const QString&) { chooseOperator(row); });
+    connect(
+        m_operators, &DataGrid::cellClicked, this, [this](int row, const QString&) { chooseOperator(row); });
     // Moving through the list with the keyboard shows the permissions of the operator reached.
     connect(m_operators->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
         [this](const QModelIndex& cur) {

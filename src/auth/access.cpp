@@ -17,7 +17,8 @@ bool AccessControl::isAllowed(const QString& function)
         return true;
     Query& q = m_dm.ADOQ_findgzqx;
     q.close();
-    q.setSql(QStringLiteral("select [操作权限] from [工作人员操作权限] where [操作人员]=:czry and [系统功能名称]=:gnmc"));
+    q.setSql(QStringLiteral(
+        "select [操作权限] from [工作人员操作权限] where [操作人员]=:czry and [系统功能名称]=:gnmc"));
     q.setParam(QStringLiteral("czry"), m_session.currentOperator);
     q.setParam(QStringLiteral("gnmc"), function);
     q.open();
@@ -31,7 +32,8 @@ bool AccessControl::check(const QString& function, QWidget* parent)
     if (isAllowed(function))
         return true;
     const PermissionEntry* p = findPermission(function);
-    m_messages.show(Messages::Error, p ? p->denial : QStringLiteral("对不起，您无权进行%1操作！").arg(function), {}, parent);
+    m_messages.show(Messages::Error,
+        p ? p->denial : QStringLiteral("对不起，您无权进行%1操作！").arg(function), {}, parent);
     return false;
 }
 

@@ -14,8 +14,8 @@ void maskPassword(QLineEdit* field)
     field->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
 }
 
-void layOutFieldWindow(QDialog& window, const QList<FieldRow>& rows, QPushButton* ok, QSize size,
-    const QString& group)
+void layOutFieldWindow(
+    QDialog& window, const QList<FieldRow>& rows, QPushButton* ok, QSize size, const QString& group)
 {
     auto* lay = new QVBoxLayout(&window);
     auto* form = new QFormLayout;

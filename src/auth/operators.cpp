@@ -70,10 +70,11 @@ void add(TvelmoraDMForm& dm, const QString& name, const QString& password)
         { { QStringLiteral("zyxm"), n }, { QStringLiteral("czmm"), hashed } });
     for (const auto& f : functions)
         run(c,
-            QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
-                           "values(:czry,:gnlb,:gnmc,:czqx)"),
-            { { QStringLiteral("czry"), n }, { QStringLiteral("gnlb"), f.first }, { QStringLiteral("gnmc"), f.second },
-                { QStringLiteral("czqx"), 0 } });
+            QStringLiteral(
+                "insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+                "values(:czry,:gnlb,:gnmc,:czqx)"),
+            { { QStringLiteral("czry"), n }, { QStringLiteral("gnlb"), f.first },
+                { QStringLiteral("gnmc"), f.second }, { QStringLiteral("czqx"), 0 } });
     c.note(Subject::Operator, n);
     t.commit();
 }
@@ -84,8 +85,10 @@ bool remove(TvelmoraDMForm& dm, const QString& name)
         return false;
     Connection& c = dm.mainADOC;
     Transaction t(c);
-    run(c, QStringLiteral("delete from [工作人员操作权限] where [操作人员]=:czry"), { { QStringLiteral("czry"), name } });
-    run(c, QStringLiteral("delete from [操作人员] where [操作人员]=:czry"), { { QStringLiteral("czry"), name } });
+    run(c, QStringLiteral("delete from [工作人员操作权限] where [操作人员]=:czry"),
+        { { QStringLiteral("czry"), name } });
+    run(c, QStringLiteral("delete from [操作人员] where [操作人员]=:czry"),
+        { { QStringLiteral("czry"), name } });
     c.note(Subject::Operator, name);
     t.commit();
     return true;
@@ -142,7 +145,9 @@ bool saveProfile(TvelmoraDMForm& dm, const Profile& profile)
     Connection& c = dm.mainADOC;
     Transaction t(c);
     Query q(c,
-        QStringLiteral("update [用户信息] set [用户名称]=:yhmc,[联系电话]=:lxdh,[电子邮箱]=:dzyx,[公司网址]=:gswz,[联系地址]=:lxdz"));
+        QStringLiteral(
+            "update [用户信息] set "
+            "[用户名称]=:yhmc,[联系电话]=:lxdh,[电子邮箱]=:dzyx,[公司网址]=:gswz,[联系地址]=:lxdz"));
     for (auto it = values.begin(); it != values.end(); ++it)
         q.setParam(it.key(), it.value());
     if (q.exec() == 0)

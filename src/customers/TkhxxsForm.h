@@ -1,7 +1,7 @@
 #pragma once
-#include "ui/field_binding.h"
 #include "pickers.h"
 #include "registration.h"
+#include "ui/field_binding.h"
 #include <QDialog>
 
 class App;

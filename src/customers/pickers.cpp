@@ -7,7 +7,8 @@ PickedCustomer PickedCustomer::fromCurrentRow(const Query& q)
     PickedCustomer c;
     c.name = q.text(QStringLiteral("姓名"));
     c.contractNumber = q.text(QStringLiteral("合同号"));
-    c.place = placeText(q.text(QStringLiteral("护理地点")), q.text(QStringLiteral("科室")), q.text(QStringLiteral("房间号")));
+    c.place = placeText(
+        q.text(QStringLiteral("护理地点")), q.text(QStringLiteral("科室")), q.text(QStringLiteral("房间号")));
     c.dailyCareFee = q.field(QStringLiteral("日护理费")).toDouble();
     c.dailyManagementFee = q.field(QStringLiteral("日管理费")).toDouble();
     c.start = values::toDateTime(q.field(QStringLiteral("上工日期")));

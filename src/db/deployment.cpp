@@ -1,8 +1,8 @@
 #include "deployment.h"
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace deployment {

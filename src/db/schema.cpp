@@ -152,12 +152,13 @@ QString sqlType(Kind k)
 
 const QStringList& lookupLists()
 {
-    static const QStringList l { QStringLiteral("本人成分"), QStringLiteral("部门"), QStringLiteral("奖惩类型"),
-        QStringLiteral("媒介渠道"), QStringLiteral("民族"), QStringLiteral("神智情况"), QStringLiteral("事故类别"),
-        QStringLiteral("科室"), QStringLiteral("学历"), QStringLiteral("医疗保险"), QStringLiteral("与客户关系"),
-        QStringLiteral("政治面貌"), QStringLiteral("主要疾病"), QStringLiteral("咨询方式"), QStringLiteral("咨询意向"),
-        QStringLiteral("自理情况"), QStringLiteral("性别要求"), QStringLiteral("特殊要求"), QStringLiteral("护工状态"),
-        QStringLiteral("护工专业") };
+    static const QStringList l { QStringLiteral("本人成分"), QStringLiteral("部门"),
+        QStringLiteral("奖惩类型"), QStringLiteral("媒介渠道"), QStringLiteral("民族"),
+        QStringLiteral("神智情况"), QStringLiteral("事故类别"), QStringLiteral("科室"),
+        QStringLiteral("学历"), QStringLiteral("医疗保险"), QStringLiteral("与客户关系"),
+        QStringLiteral("政治面貌"), QStringLiteral("主要疾病"), QStringLiteral("咨询方式"),
+        QStringLiteral("咨询意向"), QStringLiteral("自理情况"), QStringLiteral("性别要求"),
+        QStringLiteral("特殊要求"), QStringLiteral("护工状态"), QStringLiteral("护工专业") };
     return l;
 }
 
@@ -188,14 +189,15 @@ void create(Connection& c)
         }
         c.execScript(QStringLiteral("create table [%1] (%2)").arg(tb.name, cols.join(QStringLiteral(", "))));
         for (const auto& k : tb.uniqueKeys)
-            c.execScript(QStringLiteral("create unique index [ix_%1_%2] on [%1] ([%2] collate nocase)").arg(tb.name, k));
+            c.execScript(QStringLiteral("create unique index [ix_%1_%2] on [%1] ([%2] collate nocase)")
+                             .arg(tb.name, k));
     }
     // Indexes on the columns most lists select by.
-    const char* plain[][2] = { { "客户亲属", "合同号" }, { "护工上工明细", "合同号" }, { "客户现金记账", "合同号" },
-        { "客户现金记账", "收款日期" }, { "客户特殊服务", "合同号" }, { "客户特殊服务", "服务日期" },
-        { "客户护理", "合同号" }, { "员工奖惩", "合同号" }, { "支付工资明细", "护工上工编号" },
-        { "工作人员操作权限", "操作人员" }, { "客户信息", "提醒日期" }, { "客户特殊服务", "护工编号" },
-        { "员工奖惩", "员工编号" }, { "员工预支工资", "员工编号" } };
+    const char* plain[][2] = { { "客户亲属", "合同号" }, { "护工上工明细", "合同号" },
+        { "客户现金记账", "合同号" }, { "客户现金记账", "收款日期" }, { "客户特殊服务", "合同号" },
+        { "客户特殊服务", "服务日期" }, { "客户护理", "合同号" }, { "员工奖惩", "合同号" },
+        { "支付工资明细", "护工上工编号" }, { "工作人员操作权限", "操作人员" }, { "客户信息", "提醒日期" },
+        { "客户特殊服务", "护工编号" }, { "员工奖惩", "员工编号" }, { "员工预支工资", "员工编号" } };
     for (const auto& p : plain)
         c.execScript(QStringLiteral("create index [ix_%1_%2] on [%1] ([%2])")
                          .arg(QString::fromUtf8(p[0]), QString::fromUtf8(p[1])));

@@ -31,9 +31,7 @@ ListDescription onOffWorkList(TsxgcxForm* w, const QDate* startFrom, const QDate
         C::contains("place", "护理地点：", { "护理地点" }, { 0, 5 }),
         C::period("startFrom", "startTo", "上工：", "上工日期", { 0, 7, 3 }),
         C::flag("due", "续费到期",
-            [](Filter& f) {
-                f.period(QStringLiteral("缴费提醒"), QDate(), QDate::currentDate());
-            },
+            [](Filter& f) { f.period(QStringLiteral("缴费提醒"), QDate(), QDate::currentDate()); },
             { 0, 10 }),
         C::contains("name", "姓名：", { "客户姓名" }, { 1, 1 }),
         C::contains("caregiver", "护理员：", { "护工姓名" }, { 1, 3 }),

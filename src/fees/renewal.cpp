@@ -1,9 +1,9 @@
 #include "renewal.h"
-#include "records/cash_ledger.h"
-#include "records/numbering.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "records/cash_ledger.h"
+#include "records/numbering.h"
 
 namespace renewal {
 

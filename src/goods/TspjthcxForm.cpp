@@ -35,8 +35,8 @@ TspjthcxForm::TspjthcxForm(App& app)
     m_tabs->setObjectName(QStringLiteral("tabs"));
 
     // The period selects the rows (the queries' parameters); the goods text narrows both lists.
-    ListCondition period = ListCondition::period(QStringLiteral("from"), QStringLiteral("to"),
-        QStringLiteral("查询日期："), {}, { 0, 1 })
+    ListCondition period = ListCondition::period(
+        QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("查询日期："), {}, { 0, 1 })
                                .width(110);
     period.columns.clear();
     ListDescription in;

@@ -11,7 +11,8 @@ public:
     enum Kind { Error, Warning, Exclamation, Information, Question };
     virtual ~Messages() = default;
     // Shows a message; for Question returns true on OK. Title is "提示信息" unless given.
-    virtual bool show(Kind kind, const QString& text, const QString& title = {}, QWidget* parent = nullptr) = 0;
+    virtual bool show(Kind kind, const QString& text, const QString& title = {}, QWidget* parent = nullptr)
+        = 0;
 
     void error(const QString& text, QWidget* parent = nullptr) { show(Error, text, {}, parent); }
     void warning(const QString& text, QWidget* parent = nullptr) { show(Warning, text, {}, parent); }

@@ -48,4 +48,3 @@ private:
     ThglqgzForm* m_hglqgz = nullptr;
     TlqgztjForm* m_lqgztj = nullptr;
 };
-

@@ -65,7 +65,8 @@ private slots:
         QCOMPARE(t.messages.entries.size(), 1);
         QCOMPARE(t.messages.entries[0].kind, Messages::Error);
         const QString text = t.messages.entries[0].text;
-        QVERIFY2(text.contains(breakage == "missing" ? "unable to open" : "not a database"), qPrintable(text));
+        QVERIFY2(
+            text.contains(breakage == "missing" ? "unable to open" : "not a database"), qPrintable(text));
         QVERIFY(!text.contains(QString::fromUtf8(TestProgram::kKey)));
         QVERIFY(!t.app().loginForm());
         QVERIFY(!QFile::exists(db) || breakage != "missing");

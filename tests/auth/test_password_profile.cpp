@@ -20,7 +20,8 @@ class TestPasswordProfile : public QObject {
 
     static QString storedHash(TestProgram& t, const QString& name)
     {
-        return t.scalar("select [操作密码] from [操作人员] where [操作人员]=:n", { { "n", name } }).toString();
+        return t.scalar("select [操作密码] from [操作人员] where [操作人员]=:n", { { "n", name } })
+            .toString();
     }
 
 private slots:
@@ -140,7 +141,8 @@ private slots:
     {
         TestProgram t;
         QVERIFY(t.start());
-        t.exec("update [用户信息] set [用户名称]='旧单位',[联系电话]='010-1',[电子邮箱]=null,[公司网址]='w',[联系地址]='a'");
+        t.exec("update [用户信息] set "
+               "[用户名称]='旧单位',[联系电话]='010-1',[电子邮箱]=null,[公司网址]='w',[联系地址]='a'");
         t.signIn();
         TuserinfoForm* w = AuthWindows::of(t.app()).userinfoForm();
         w->openProfile();
@@ -167,8 +169,9 @@ private slots:
         QVERIFY(t.messages.entries.isEmpty());
         QVERIFY(!w->isVisible());
         QCOMPARE(t.count("用户信息"), 1);
-        QCOMPARE(t.count("用户信息", "[用户名称]='安康家政' and [联系电话]='0571-8888' and [电子邮箱]='a@b.cn' and "
-                                  "[公司网址]='www.ak.cn' and [联系地址]='杭州市'"),
+        QCOMPARE(t.count("用户信息",
+                     "[用户名称]='安康家政' and [联系电话]='0571-8888' and [电子邮箱]='a@b.cn' and "
+                     "[公司网址]='www.ak.cn' and [联系地址]='杭州市'"),
             1);
         TmainForm* main = t.app().mainForm();
         QCOMPARE(main->windowTitle(), QStringLiteral("澄栎月嫂家政派工管理系统5.0版     用户名称：安康家政"));
@@ -197,7 +200,8 @@ private slots:
         QVERIFY(t.start());
         t.app().inputMethods().apply("wubi");
         TuserinfoForm* w = AuthWindows::of(t.app()).userinfoForm();
-        for (QLineEdit* f : { w->nameField(), w->phoneField(), w->emailField(), w->websiteField(), w->addressField() })
+        for (QLineEdit* f :
+            { w->nameField(), w->phoneField(), w->emailField(), w->websiteField(), w->addressField() })
             QCOMPARE(InputMethods::preferredOf(f), QStringLiteral("wubi"));
     }
 };

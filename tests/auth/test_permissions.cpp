@@ -60,8 +60,9 @@ class TestPermissions : public QObject {
 
     int allowed(TestProgram& t, const QString& name, const QString& function)
     {
-        return t.scalar("select [操作权限] from [工作人员操作权限] where [操作人员]=:n and [系统功能名称]=:f",
-                    { { "n", name }, { "f", function } })
+        return t
+            .scalar("select [操作权限] from [工作人员操作权限] where [操作人员]=:n and [系统功能名称]=:f",
+                { { "n", name }, { "f", function } })
             .toInt();
     }
 
@@ -93,7 +94,8 @@ private slots:
         Query& perms = t.dm().ADOQ_czqx;
         QCOMPARE(perms.recordCount(), 39);
         QCOMPARE(distinct(perms, "操作人员"), QSet<QString> { "王五" });
-        QCOMPARE(w->permissionGrid()->visibleFields(), (QStringList { "系统功能类别", "系统功能名称", "操作权限" }));
+        QCOMPARE(w->permissionGrid()->visibleFields(),
+            (QStringList { "系统功能类别", "系统功能名称", "操作权限" }));
         QVERIFY(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能类别")) >= 125);
         QVERIFY(w->permissionGrid()->columnWidth(perms.fieldIndex("系统功能名称")) >= 150);
         QVERIFY(w->permissionGrid()->columnWidth(perms.fieldIndex("操作权限")) >= 80);
@@ -166,14 +168,16 @@ private slots:
         QVERIFY(t.messages.entries.isEmpty());
         QVERIFY(!f->isVisible());
 
-        const QString stored = t.scalar("select [操作密码] from [操作人员] where [操作人员]='李四'").toString();
+        const QString stored
+            = t.scalar("select [操作密码] from [操作人员] where [操作人员]='李四'").toString();
         QVERIFY(stored.startsWith("$argon2"));
         QVERIFY(passwords::verify(stored, "pw1"));
         QVERIFY(!passwords::verify(stored, " pw1 "));
         QCOMPARE(t.count("工作人员操作权限", "[操作人员]='李四'"), 39);
         QCOMPARE(t.count("工作人员操作权限", "[操作人员]='李四' and [操作权限]<>0"), 0);
         QCOMPARE(t.scalar("select count(*) from [工作人员操作权限] p join [操作权限集合表] c on "
-                          "c.[系统功能名称]=p.[系统功能名称] and c.[系统功能类别]=p.[系统功能类别] where p.[操作人员]='李四'")
+                          "c.[系统功能名称]=p.[系统功能名称] and c.[系统功能类别]=p.[系统功能类别] where "
+                          "p.[操作人员]='李四'")
                      .toInt(),
             39);
         // The list is reloaded and shows the first operator again.
@@ -238,7 +242,9 @@ private slots:
         tick(w, "客户档案");
         // A click on another column changes nothing.
         clickCell(w->permissionGrid(), rowOf(t.dm().ADOQ_czqx, "系统功能名称", "续交费用"), "系统功能名称");
-        QCOMPARE(t.dm().ADOQ_czqx.value(rowOf(t.dm().ADOQ_czqx, "系统功能名称", "护工上工"), "操作权限").toInt(), 1);
+        QCOMPARE(
+            t.dm().ADOQ_czqx.value(rowOf(t.dm().ADOQ_czqx, "系统功能名称", "护工上工"), "操作权限").toInt(),
+            1);
         QCOMPARE(allowed(t, "王五", "护工上工"), 0);
         w->close();
         QVERIFY(!w->isVisible());
@@ -299,7 +305,9 @@ private slots:
         QCOMPARE(allowed(t, "王五", "数据备份"), 1);
         QCOMPARE(w->shownOperator(), QStringLiteral("赵六"));
         QCOMPARE(distinct(t.dm().ADOQ_czqx, "操作人员"), QSet<QString> { "赵六" });
-        QCOMPARE(t.dm().ADOQ_czqx.value(rowOf(t.dm().ADOQ_czqx, "系统功能名称", "数据备份"), "操作权限").toInt(), 0);
+        QCOMPARE(
+            t.dm().ADOQ_czqx.value(rowOf(t.dm().ADOQ_czqx, "系统功能名称", "数据备份"), "操作权限").toInt(),
+            0);
 
         // Ticks survive the adding of another operator.
         tick(w, "数据恢复");
@@ -351,7 +359,8 @@ private slots:
         QVERIFY(t.dm().ADOQ_czqx.isOpen());
         QCOMPARE(t.dm().ADOQ_czqx.recordCount(), 0);
         QCOMPARE(w->shownOperator(), QStringLiteral("XXXYYYZZZ"));
-        QCOMPARE(w->permissionGrid()->visibleFields(), (QStringList { "系统功能类别", "系统功能名称", "操作权限" }));
+        QCOMPARE(w->permissionGrid()->visibleFields(),
+            (QStringList { "系统功能类别", "系统功能名称", "操作权限" }));
 
         // With nobody left, delete asks nothing and clicks change nothing.
         t.messages.clear();
@@ -416,7 +425,8 @@ private slots:
         f->reject();
 
         // Deleting: removing the operator row fails after its permission rows went.
-        t.db().setFailureInjector([](const QString& sql) { return sql.startsWith("delete from [操作人员]"); });
+        t.db().setFailureInjector(
+            [](const QString& sql) { return sql.startsWith("delete from [操作人员]"); });
         t.messages.clear();
         w->deleteButton()->click();
         t.db().setFailureInjector({});

@@ -220,7 +220,8 @@ private slots:
             TestProgram t;
             QVERIFY(t.start());
             t.exec("update [系统参数] set [每日提醒]=0");
-            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010001','上工',:d)", { { "d", today } });
+            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010001','上工',:d)",
+                { { "d", today } });
             t.signIn();
             QVERIFY(!t.dm().ADOQ_khqftx.isOpen());
         }
@@ -228,9 +229,12 @@ private slots:
             TestProgram t;
             QVERIFY(t.start());
             t.exec("update [系统参数] set [每日提醒]=1");
-            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010001','上工',:d)", { { "d", today } });
-            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010002','上工',:d)", { { "d", tomorrow } });
-            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010003','下工','2020-01-01')");
+            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010001','上工',:d)",
+                { { "d", today } });
+            t.exec("insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010002','上工',:d)",
+                { { "d", tomorrow } });
+            t.exec(
+                "insert into [客户信息] ([合同号],[状态],[提醒日期]) values('010003','下工','2020-01-01')");
             t.signIn();
             QVERIFY(t.dm().ADOQ_khqftx.isOpen());
             QCOMPARE(t.dm().ADOQ_khqftx.recordCount(), 1);

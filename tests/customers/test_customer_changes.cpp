@@ -2,8 +2,8 @@
 #include "customers/registration.h"
 #include "customers/relatives.h"
 #include "db/db_error.h"
-#include "support/customer_rows.h"
 #include "support/change_recorder.h"
+#include "support/customer_rows.h"
 #include <QtTest>
 
 // What registering, modifying and removing a customer note for the lists and the desk.

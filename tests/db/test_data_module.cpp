@@ -8,10 +8,11 @@
 class TestDataModule : public QObject {
     Q_OBJECT
 
-    static void addCustomer(TestProgram& t, const QString& hth, const QString& name, const QString& phone = {},
-        const QString& room = {})
+    static void addCustomer(TestProgram& t, const QString& hth, const QString& name,
+        const QString& phone = {}, const QString& room = {})
     {
-        t.exec("insert into [客户信息] ([合同号],[状态],[姓名],[联系电话],[房间号]) values(:h,'上工',:n,:p,:r)",
+        t.exec(
+            "insert into [客户信息] ([合同号],[状态],[姓名],[联系电话],[房间号]) values(:h,'上工',:n,:p,:r)",
             { { "h", hth }, { "n", name }, { "p", phone }, { "r", room } });
     }
 
@@ -61,8 +62,8 @@ private slots:
     {
         TestProgram t;
         QVERIFY(t.start());
-        for (Query* q : { &t.dm().ADOQ_mainsgcx, &t.dm().ADOQ_mainkhjf, &t.dm().ADOQ_mainjcdj, &t.dm().ADOQ_maintsfw,
-                 &t.dm().ADOQ_mainkhhl, &t.dm().ADOQ_mainkhqs }) {
+        for (Query* q : { &t.dm().ADOQ_mainsgcx, &t.dm().ADOQ_mainkhjf, &t.dm().ADOQ_mainjcdj,
+                 &t.dm().ADOQ_maintsfw, &t.dm().ADOQ_mainkhhl, &t.dm().ADOQ_mainkhqs }) {
             q->close();
             q->setParam("hth", "XXXYYYZZZ");
             q->open();
@@ -93,7 +94,8 @@ private slots:
         QCOMPARE(q.recordCount(), 3);
         // Date column.
         for (const char* d : { "2024-02-29", "2024-03-01", "2024-03-31", "2024-04-01" })
-            t.exec("insert into [客户特殊服务] ([合同号],[服务日期]) values('010001',:d)", { { "d", QString::fromUtf8(d) } });
+            t.exec("insert into [客户特殊服务] ([合同号],[服务日期]) values('010001',:d)",
+                { { "d", QString::fromUtf8(d) } });
         Query& s = t.dm().ADOQ_tsfw;
         s.setParam("time1", "2024-03-01");
         s.setParam("time2", "2024-03-31");
@@ -136,7 +138,9 @@ private slots:
         QCOMPARE(t.count("工作人员操作权限", "[操作权限]<>0"), 0);
         p.applyUpdates();
         QCOMPARE(t.count("工作人员操作权限", "[操作权限]<>0 and [操作人员]='甲'"), 1);
-        QCOMPARE(t.count("工作人员操作权限", "[操作权限]<>0 and [系统功能名称]=:f", { { "f", p.value(3, "系统功能名称") } }), 1);
+        QCOMPARE(t.count("工作人员操作权限", "[操作权限]<>0 and [系统功能名称]=:f",
+                     { { "f", p.value(3, "系统功能名称") } }),
+            1);
         // Deleting the current row of a query without a record number removes exactly that row.
         ops.setCurrentRow(1);
         const QString second = ops.field("操作人员").toString();

@@ -1,6 +1,6 @@
+#include "admin/deploy.h"
 #include "auth/passwords.h"
 #include "auth/permissions.h"
-#include "admin/deploy.h"
 #include "db/db_error.h"
 #include "db/deployment.h"
 #include "db/schema.h"
@@ -15,13 +15,17 @@ private slots:
     {
         TestProgram t;
         QVERIFY(t.start());
-        // A few tables spelled out here independently of the schema code, since grids address columns by position.
+        // A few tables spelled out here independently of the schema code, since grids address columns by
+        // position.
         const QMap<QString, QStringList> expected {
-            { "客户信息", { "合同号", "状态", "姓名", "性别", "年龄", "联系电话", "用工类别", "上工日期", "护工编号", "护理员",
-                              "护理地点", "科室", "房间号", "日护理费", "日管理费", "缴费天数", "缴费总额", "自理情况", "体重",
-                              "特殊要求", "病情", "异常表现", "下工日期", "说明", "办理人", "备注", "媒介渠道", "提醒日期",
-                              "护理费用总额", "管理费用总额", "护工工资总额", "已支工资总额", "是否管饭" } },
-            { "临时客户亲属", { "姓名", "关系", "联系电话", "身份证号", "工作单位", "住址", "备注", "录入时间" } },
+            { "客户信息",
+                { "合同号", "状态", "姓名", "性别", "年龄", "联系电话", "用工类别", "上工日期", "护工编号",
+                    "护理员", "护理地点", "科室", "房间号", "日护理费", "日管理费", "缴费天数", "缴费总额",
+                    "自理情况", "体重", "特殊要求", "病情", "异常表现", "下工日期", "说明", "办理人", "备注",
+                    "媒介渠道", "提醒日期", "护理费用总额", "管理费用总额", "护工工资总额", "已支工资总额",
+                    "是否管饭" } },
+            { "临时客户亲属",
+                { "姓名", "关系", "联系电话", "身份证号", "工作单位", "住址", "备注", "录入时间" } },
             { "临时缴费明细", { "序号", "项目", "金额", "说明" } },
             { "临时发放工资明细", { "序号", "项目", "金额", "说明", "来源编号", "来源类别" } },
             { "操作人员", { "编号", "操作人员", "操作密码" } },
@@ -55,11 +59,13 @@ private slots:
         t.exec("insert into [客户亲属] ([合同号],[姓名]) values('010001','乙')");
         QCOMPARE(t.scalar("select [编号] from [客户亲属] where [姓名]='乙'").toInt(),
             t.scalar("select [编号] from [客户亲属] where [姓名]='甲'").toInt() + 1);
-        const QList<QPair<QString, QString>> keys { { "客户信息", "合同号" }, { "员工信息", "编号" }, { "商品信息", "商品编号" },
-            { "操作人员", "操作人员" }, { "护理类别信息", "护理类别" }, { "特殊费用信息", "编码" } };
+        const QList<QPair<QString, QString>> keys { { "客户信息", "合同号" }, { "员工信息", "编号" },
+            { "商品信息", "商品编号" }, { "操作人员", "操作人员" }, { "护理类别信息", "护理类别" },
+            { "特殊费用信息", "编码" } };
         for (const auto& k : keys) {
             t.exec(QStringLiteral("insert into [%1] ([%2]) values('Ab1')").arg(k.first, k.second));
-            QVERIFY_THROWS_EXCEPTION(DbError, t.exec(QStringLiteral("insert into [%1] ([%2]) values('aB1')").arg(k.first, k.second)));
+            QVERIFY_THROWS_EXCEPTION(DbError,
+                t.exec(QStringLiteral("insert into [%1] ([%2]) values('aB1')").arg(k.first, k.second)));
         }
         // Contract numbers are text, so the largest keeps its leading zero.
         t.exec("insert into [客户信息] ([合同号]) values('010009')");
@@ -82,7 +88,8 @@ private slots:
             QVERIFY(!p.category.isEmpty());
         }
         QCOMPARE(t.count("操作人员"), 1);
-        const QString stored = t.scalar("select [操作密码] from [操作人员] where [操作人员]='超级用户'").toString();
+        const QString stored
+            = t.scalar("select [操作密码] from [操作人员] where [操作人员]='超级用户'").toString();
         QVERIFY(stored != TestProgram::kAdminPassword);
         QVERIFY(passwords::verify(stored, TestProgram::kAdminPassword));
         QCOMPARE(t.count("用户信息"), 1);
@@ -92,7 +99,8 @@ private slots:
             QVERIFY2(t.count(l) > 0, qPrintable(l));
         QVERIFY(t.count("护理类别信息") > 0);
         QVERIFY(t.count("特殊费用信息") > 0);
-        for (const char* empty : { "客户信息", "护工上工明细", "客户现金记账", "员工信息", "咨询接待", "支付工资明细" })
+        for (const char* empty :
+            { "客户信息", "护工上工明细", "客户现金记账", "员工信息", "咨询接待", "支付工资明细" })
             QCOMPARE(t.count(QString::fromUtf8(empty)), 0);
         // The payment methods list order is fixed elsewhere; the lookup lists come back in 编号 order.
         Query q(t.db(), "select [内容] from [自理情况] order by [编号]");
@@ -107,10 +115,15 @@ private slots:
         QString error;
         QVERIFY(deploy::initDatabase(dir, "k", "pw", &error));
         QFile key(deployment::keyFilePath(dir));
-        QCOMPARE(key.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(
+            key.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
             QFile::Permissions());
         QCOMPARE(deployment::databaseKey(dir), QByteArray("k"));
-        const QByteArray before = [&] { QFile f(deployment::databasePath(dir)); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray before = [&] {
+            QFile f(deployment::databasePath(dir));
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
         QVERIFY(!deploy::initDatabase(dir, "other", "pw2", &error));
         QVERIFY(error.contains("已存在"));
         QFile f(deployment::databasePath(dir));

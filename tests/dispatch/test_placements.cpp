@@ -1,7 +1,7 @@
 #include "db/db_error.h"
 #include "dispatch/placements.h"
-#include "support/customer_rows.h"
 #include "support/change_recorder.h"
+#include "support/customer_rows.h"
 #include <QtTest>
 
 // Starting and ending a placement, apart from the windows.

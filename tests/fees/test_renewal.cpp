@@ -1,7 +1,7 @@
-#include "support/customer_rows.h"
 #include "db/db_error.h"
 #include "fees/renewal.h"
 #include "support/change_recorder.h"
+#include "support/customer_rows.h"
 #include <QtTest>
 
 using namespace renewal;

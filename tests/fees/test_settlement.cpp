@@ -1,8 +1,8 @@
-#include "support/customer_rows.h"
 #include "db/db_error.h"
 #include "db/values.h"
 #include "fees/settlement.h"
 #include "support/change_recorder.h"
+#include "support/customer_rows.h"
 #include <QtTest>
 
 using namespace settlement;

@@ -58,7 +58,8 @@ class TestDesk : public QObject {
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
                 const QColor p = img.pixelColor(x, y);
-                if (qAbs(p.red() - c.red()) < 40 && qAbs(p.green() - c.green()) < 40 && qAbs(p.blue() - c.blue()) < 40)
+                if (qAbs(p.red() - c.red()) < 40 && qAbs(p.green() - c.green()) < 40
+                    && qAbs(p.blue() - c.blue()) < 40)
                     return true;
             }
         return false;
@@ -76,19 +77,30 @@ class TestDesk : public QObject {
     // A settled customer with a row on every tab.
     static void settledCustomer(TestProgram& t)
     {
-        customer(t, { { "合同号", "010010" }, { "状态", "下工" }, { "姓名", "张三" }, { "性别", "男" }, { "年龄", 78 },
-                        { "联系电话", "13800001111" }, { "特殊要求", "鼻饲" }, { "上工日期", "2025-03-01 08:30:00" },
-                        { "下工日期", "2025-04-02 17:45:10" }, { "病情", "中风" }, { "护工编号", "G001" }, { "护理员", "李阿姨" },
-                        { "护理地点", "人民医院" }, { "科室", "内科" }, { "房间号", "301" }, { "日护理费", 80 }, { "日管理费", 12.5 },
-                        { "缴费天数", 30 }, { "缴费总额", 2775 }, { "说明", "需要翻身" }, { "提醒日期", "2025-03-31" },
-                        { "备注", "老备注" } });
-        t.exec("insert into [员工信息] ([状态],[编号],[姓名],[联系电话]) values('上工','G001','李阿姨','13900002222')");
-        t.exec("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[下工日期]) values('010010','下工','G001','2025-03-01 08:30:00','2025-04-02 17:45:10')");
-        t.exec("insert into [客户现金记账] ([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],[应收金额],[实收金额]) values('010010','张三','2025-03-01 08:30:00','2503010001','2025-03-01',92.5,30,2775,2775)");
-        t.exec("insert into [员工奖惩] ([日期],[员工编号],[员工姓名],[状态],[奖惩类型],[金额],[合同号]) values('2025-03-10','G001','李阿姨','新增','奖励',50,'010010')");
-        t.exec("insert into [客户特殊服务] ([合同号],[护工编号],[护理员],[服务日期],[客户],[状态],[服务项目],[金额]) values('010010','G001','李阿姨','2025-03-12','张三','新增','洗头',20)");
-        t.exec("insert into [客户护理] ([合同号],[日期],[客户],[健康情况],[护理及用药情况]) values('010010','2025-03-13','张三','平稳','按时服药')");
-        t.exec("insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话],[身份证号]) values('010010','张小三','儿子','13700003333','110101')");
+        customer(t,
+            { { "合同号", "010010" }, { "状态", "下工" }, { "姓名", "张三" }, { "性别", "男" },
+                { "年龄", 78 }, { "联系电话", "13800001111" }, { "特殊要求", "鼻饲" },
+                { "上工日期", "2025-03-01 08:30:00" }, { "下工日期", "2025-04-02 17:45:10" },
+                { "病情", "中风" }, { "护工编号", "G001" }, { "护理员", "李阿姨" },
+                { "护理地点", "人民医院" }, { "科室", "内科" }, { "房间号", "301" }, { "日护理费", 80 },
+                { "日管理费", 12.5 }, { "缴费天数", 30 }, { "缴费总额", 2775 }, { "说明", "需要翻身" },
+                { "提醒日期", "2025-03-31" }, { "备注", "老备注" } });
+        t.exec("insert into [员工信息] ([状态],[编号],[姓名],[联系电话]) "
+               "values('上工','G001','李阿姨','13900002222')");
+        t.exec("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[下工日期]) "
+               "values('010010','下工','G001','2025-03-01 08:30:00','2025-04-02 17:45:10')");
+        t.exec("insert into [客户现金记账] "
+               "([合同号],[客户],[收款日期],[单号],[上次缴费日期],[日费用],[缴费天数],[应收金额],[实收金额]) "
+               "values('010010','张三','2025-03-01 08:30:00','2503010001','2025-03-01',92.5,30,2775,2775)");
+        t.exec("insert into [员工奖惩] ([日期],[员工编号],[员工姓名],[状态],[奖惩类型],[金额],[合同号]) "
+               "values('2025-03-10','G001','李阿姨','新增','奖励',50,'010010')");
+        t.exec("insert into [客户特殊服务] "
+               "([合同号],[护工编号],[护理员],[服务日期],[客户],[状态],[服务项目],[金额]) "
+               "values('010010','G001','李阿姨','2025-03-12','张三','新增','洗头',20)");
+        t.exec("insert into [客户护理] ([合同号],[日期],[客户],[健康情况],[护理及用药情况]) "
+               "values('010010','2025-03-13','张三','平稳','按时服药')");
+        t.exec("insert into [客户亲属] ([合同号],[姓名],[关系],[联系电话],[身份证号]) "
+               "values('010010','张小三','儿子','13700003333','110101')");
     }
 
     static void choose(CustomerDesk* d, const QString& contract)
@@ -119,7 +131,8 @@ private slots:
         QTest::newRow("underscore is no wildcard") << "AB1" << QStringList {};
         QTest::newRow("blanks around") << "  O'N " << QStringList { "010001" };
         QTest::newRow("other columns do not count") << "肺炎" << QStringList {};
-        QTest::newRow("common part, contract order") << "0" << QStringList { "010001", "010002", "010003", "010004", "010005", "010006", "013579" };
+        QTest::newRow("common part, contract order")
+            << "0" << QStringList { "010001", "010002", "010003", "010004", "010005", "010006", "013579" };
     }
     void matchingRuleOnEachColumnTakesTypedTextLiterally()
     {
@@ -253,16 +266,29 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         settledCustomer(t);
-        customer(t, { { "合同号", "010011" }, { "状态", "上工" }, { "姓名", "王五" }, { "性别", "女" }, { "年龄", 80 },
-                        { "上工日期", "2025-05-06 07:05:59" }, { "日护理费", 120.456 } });
+        customer(t,
+            { { "合同号", "010011" }, { "状态", "上工" }, { "姓名", "王五" }, { "性别", "女" },
+                { "年龄", 80 }, { "上工日期", "2025-05-06 07:05:59" }, { "日护理费", 120.456 } });
         CustomerDesk* d = signedInDesk(t);
         choose(d, "010010");
         const QList<QPair<const char*, QString>> expected {
-            { "合同号：", "010010" }, { "客户姓名：", "张三" }, { "性别/年龄：", "男/78" }, { "客户状态：", "下工" },
-            { "联系电话：", "13800001111" }, { "特殊要求：", "鼻饲" }, { "上工日期：", "2025-03-01 08:30" },
-            { "下工日期：", "2025-04-02 17:45" }, { "主要病情：", "中风" }, { "护理员：", "李阿姨" },
-            { "护理地点：", "人民医院 内科 301" }, { "日护理费：", "￥80.00" }, { "日管理费：", "￥12.50" },
-            { "缴费天数：", "30" }, { "缴费总额：", "￥2775.00" }, { "其它说明：", "需要翻身" }, { "续费提醒：", "2025-03-31" },
+            { "合同号：", "010010" },
+            { "客户姓名：", "张三" },
+            { "性别/年龄：", "男/78" },
+            { "客户状态：", "下工" },
+            { "联系电话：", "13800001111" },
+            { "特殊要求：", "鼻饲" },
+            { "上工日期：", "2025-03-01 08:30" },
+            { "下工日期：", "2025-04-02 17:45" },
+            { "主要病情：", "中风" },
+            { "护理员：", "李阿姨" },
+            { "护理地点：", "人民医院 内科 301" },
+            { "日护理费：", "￥80.00" },
+            { "日管理费：", "￥12.50" },
+            { "缴费天数：", "30" },
+            { "缴费总额：", "￥2775.00" },
+            { "其它说明：", "需要翻身" },
+            { "续费提醒：", "2025-03-31" },
         };
         for (const auto& [caption, text] : expected)
             QCOMPARE(value(d, caption), text);
@@ -301,20 +327,24 @@ private slots:
         settledCustomer(t);
         CustomerDesk* d = signedInDesk(t);
         const QList<QStringList> columns {
-            { "状态", "护理员", "护工电话", "客户姓名", "缴费天数", "缴费总额", "护理地点", "科室", "上工日期", "下工日期" },
-            { "客户", "上次缴费日期", "缴费天数", "应收金额", "实收金额", "收款方式", "收款人", "下次缴费日期", "说明" },
+            { "状态", "护理员", "护工电话", "客户姓名", "缴费天数", "缴费总额", "护理地点", "科室",
+                "上工日期", "下工日期" },
+            { "客户", "上次缴费日期", "缴费天数", "应收金额", "实收金额", "收款方式", "收款人",
+                "下次缴费日期", "说明" },
             { "日期", "员工姓名", "状态", "奖惩类型", "奖惩原因", "金额", "说明", "操作员", "操作日期" },
             { "护工编号", "服务日期", "状态", "服务项目", "金额", "说明", "操作员", "操作日期" },
             { "日期", "客户", "健康情况", "护理及用药情况" },
             { "姓名", "关系", "联系电话", "工作单位", "住址", "备注" },
         };
-        const QList<QList<int>> widths { { 50, 70, 80, 70, 70, 70, 90, 63, 98, 98 }, { 70, 90, 70, 70, 70, 70, 70, 90, 160 },
-            { 70, 70, 60, 70, 100, 70, 180, 70, 70 }, { 80, 80, 80, 90, 80, 191, 80, 80 }, { 90, 90, 180, 405 },
-            { 80, 80, 100, 123, 190, 190 } };
+        const QList<QList<int>> widths { { 50, 70, 80, 70, 70, 70, 90, 63, 98, 98 },
+            { 70, 90, 70, 70, 70, 70, 70, 90, 160 }, { 70, 70, 60, 70, 100, 70, 180, 70, 70 },
+            { 80, 80, 80, 90, 80, 191, 80, 80 }, { 90, 90, 180, 405 }, { 80, 80, 100, 123, 190, 190 } };
         QStringList tabs;
         for (int i = 0; i < d->tabs()->count(); ++i)
             tabs.append(d->tabs()->tabText(i));
-        QCOMPARE(tabs, (QStringList { "上工情况", "缴费情况", "奖惩登记", "特殊服务", "护理记录", "亲属信息", "备注信息" }));
+        QCOMPARE(tabs,
+            (QStringList {
+                "上工情况", "缴费情况", "奖惩登记", "特殊服务", "护理记录", "亲属信息", "备注信息" }));
         auto check = [&](int rows) {
             for (int tab = 0; tab < 6; ++tab) {
                 DataGrid* g = d->detailGrid(CustomerDesk::Tab(tab));
@@ -328,13 +358,16 @@ private slots:
         choose(d, "010010");
         check(1);
         DataGrid* placements = d->detailGrid(CustomerDesk::Placements);
-        QCOMPARE(placements->model()->index(0, placements->query()->fieldIndex("护工电话")).data().toString(), QStringLiteral("13900002222"));
+        QCOMPARE(placements->model()->index(0, placements->query()->fieldIndex("护工电话")).data().toString(),
+            QStringLiteral("13900002222"));
         DataGrid* payments = d->detailGrid(CustomerDesk::Payments);
-        QCOMPARE(payments->model()->index(0, payments->query()->fieldIndex("实收金额")).data().toString(), QStringLiteral("2775.00"));
+        QCOMPARE(payments->model()->index(0, payments->query()->fieldIndex("实收金额")).data().toString(),
+            QStringLiteral("2775.00"));
         d->button("clearCustomer")->click();
         check(0);
         QVERIFY(!d->chosen().isChosen());
-        for (const char* caption : { "合同号：", "客户姓名：", "客户状态：", "日护理费：", "护理地点：", "性别/年龄：" })
+        for (const char* caption :
+            { "合同号：", "客户姓名：", "客户状态：", "日护理费：", "护理地点：", "性别/年龄：" })
             QCOMPARE(value(d, caption), QString());
         QCOMPARE(d->notesField()->toPlainText(), QString());
         QCOMPARE(d->chosen().careFee, 0.0);
@@ -349,11 +382,14 @@ private slots:
         CustomerDesk* d = signedInDesk(t);
         d->button("browseCustomers")->click();
         QCOMPARE(d->listGrid()->visibleFields(),
-            (QStringList { "合同号", "状态", "姓名", "性别", "年龄", "联系电话", "用工类别", "上工日期", "护理员", "护理地点", "科室", "房间号",
-                "日护理费", "日管理费", "缴费天数", "缴费总额", "自理情况", "特殊要求", "病情", "异常表现", "下工日期", "说明", "办理人" }));
+            (QStringList { "合同号", "状态", "姓名", "性别", "年龄", "联系电话", "用工类别", "上工日期",
+                "护理员", "护理地点", "科室", "房间号", "日护理费", "日管理费", "缴费天数", "缴费总额",
+                "自理情况", "特殊要求", "病情", "异常表现", "下工日期", "说明", "办理人" }));
         QCOMPARE(d->listGrid()->columnWidth(t.dm().ADODS_mainkhxx.fieldIndex("说明")), 150);
         QCOMPARE(d->listGrid()->columnWidth(t.dm().ADODS_mainkhxx.fieldIndex("上工日期")), 68);
-        QCOMPARE(d->listGrid()->model()->index(0, t.dm().ADODS_mainkhxx.fieldIndex("日护理费")).data().toString(), QStringLiteral("80.00"));
+        QCOMPARE(
+            d->listGrid()->model()->index(0, t.dm().ADODS_mainkhxx.fieldIndex("日护理费")).data().toString(),
+            QStringLiteral("80.00"));
     }
 
     void notesAreSavedTrimmed()
@@ -374,7 +410,8 @@ private slots:
         d->button("saveNotes")->click();
         QCOMPARE(t.messages.texts(), QStringList { "备注内容保存成功！" });
         QCOMPARE(t.messages.entries[0].kind, Messages::Exclamation);
-        QCOMPARE(t.scalar("select [备注] from [客户信息] where [合同号]='010001'").toString(), QStringLiteral("第一行\n第二行"));
+        QCOMPARE(t.scalar("select [备注] from [客户信息] where [合同号]='010001'").toString(),
+            QStringLiteral("第一行\n第二行"));
 
         // The customer went away meanwhile: nothing is stored and the operator is told so.
         t.exec("delete from [客户信息]");
@@ -460,7 +497,8 @@ private slots:
             t.messages.clear();
             d->button("desk_" + c.id)->click();
             // No customer is chosen: the permission refuses before the customer is asked for.
-            const QString expected = c.id == "startWork" ? QStringLiteral("请首先选择客户！") : denial.value(c.id);
+            const QString expected
+                = c.id == "startWork" ? QStringLiteral("请首先选择客户！") : denial.value(c.id);
             QCOMPARE(t.messages.texts(), QStringList { expected });
         }
         t.messages.clear();
@@ -473,11 +511,14 @@ private slots:
     {
         TestProgram t;
         QVERIFY(t.start());
-        customer(t, { { "合同号", "010011" }, { "状态", "上工" }, { "姓名", "王五" }, { "日护理费", 80 }, { "备注", "存的" } });
+        customer(t,
+            { { "合同号", "010011" }, { "状态", "上工" }, { "姓名", "王五" }, { "日护理费", 80 },
+                { "备注", "存的" } });
         CustomerDesk* d = signedInDesk(t);
         choose(d, "010011");
         d->notesField()->setPlainText("正在写");
-        t.exec("update [客户信息] set [日护理费]=95,[状态]='下工',[下工日期]='2025-06-01 10:00:00',[护工编号]='G9' where [合同号]='010011'");
+        t.exec("update [客户信息] set [日护理费]=95,[状态]='下工',[下工日期]='2025-06-01 "
+               "10:00:00',[护工编号]='G9' where [合同号]='010011'");
         d->reloadChosen();
         QCOMPARE(value(d, "日护理费："), QStringLiteral("￥95.00"));
         QCOMPARE(value(d, "下工日期："), QStringLiteral("2025-06-01 10:00"));

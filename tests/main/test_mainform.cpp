@@ -88,8 +88,9 @@ class TestMainForm : public QObject {
             QVERIFY2(c, qPrintable(id));
             if (c->guard == MainCommand::NoCheck)
                 return;
-            const QString denial = c->guard == MainCommand::SuperUserCheck ? QStringLiteral("对不起，只有超级用户可以进行此操作！")
-                                                                           : denials().value(c->function);
+            const QString denial = c->guard == MainCommand::SuperUserCheck
+                ? QStringLiteral("对不起，只有超级用户可以进行此操作！")
+                : denials().value(c->function);
             QVERIFY2(!denial.isEmpty(), qPrintable(c->function));
             out.append({ where, std::move(press), denial });
         };
@@ -172,7 +173,8 @@ private slots:
             QPoint at;
             int page;
         } presses[] = { { { 100, 131 }, 1 }, { { 100, 100 }, 1 }, { { 5, 250 }, 1 }, { { 180, 250 }, 1 },
-            { { 10, 254 }, 2 }, { { 176, 291 }, 3 }, { { 100, 414 }, 4 }, { { 100, 50 }, 4 }, { { 100, 51 }, 0 } };
+            { { 10, 254 }, 2 }, { { 176, 291 }, 3 }, { { 100, 414 }, 4 }, { { 100, 50 }, 4 },
+            { { 100, 51 }, 0 } };
         for (const auto& p : presses) {
             QTest::mouseClick(nav, Qt::LeftButton, {}, p.at);
             QCOMPARE(w->currentPage(), p.page);
@@ -210,7 +212,8 @@ private slots:
                 QCOMPARE(b->parentWidget(), w->pages()->widget(bp.page));
             }
             for (int k = 0; k < bp.right.size(); ++k)
-                QCOMPARE(w->pageButton(bp.right[k].id)->pos(), QPoint(cols.right, navigation::kButtonRows[k]));
+                QCOMPARE(
+                    w->pageButton(bp.right[k].id)->pos(), QPoint(cols.right, navigation::kButtonRows[k]));
         }
         QCOMPARE(w->pageButton("arrears")->toolTip(), QStringLiteral("客户欠费提醒"));
         QCOMPARE(w->pageButton("stockStats")->pos().y(), 356);
@@ -230,8 +233,9 @@ private slots:
             QVERIFY(!b->icon().isNull());
             captions.append(b->text());
         }
-        QCOMPARE(captions, (QStringList { "上下工查询", "客户登记", "续交费用", "客户结算", "欠费提醒", "系统设置", "软件帮助",
-                               "更改密码", "用户信息", "换班登录", "退出系统" }));
+        QCOMPARE(captions,
+            (QStringList { "上下工查询", "客户登记", "续交费用", "客户结算", "欠费提醒", "系统设置",
+                "软件帮助", "更改密码", "用户信息", "换班登录", "退出系统" }));
         QCOMPARE(w->findChild<QWidget*>("toolbar")->height(), 81);
 
         QStringList bar;
@@ -242,13 +246,18 @@ private slots:
                 for (QAction* e : a->menu()->actions())
                     entries[a->text()].append(e->text());
         }
-        QCOMPARE(bar, (QStringList { "客户管理", "工资管理", "护工管理", "库存管理", "系统维护", "帮助", "输入法", "退出系统" }));
+        QCOMPARE(bar,
+            (QStringList {
+                "客户管理", "工资管理", "护工管理", "库存管理", "系统维护", "帮助", "输入法", "退出系统" }));
         QCOMPARE(entries["客户管理"],
-            (QStringList { "客户档案", "客户缴费统计", "特殊服务统计", "客户护理统计", "上下工查询", "客户欠费提醒" }));
-        QCOMPARE(entries["工资管理"], (QStringList { "预支工资", "支付工资", "护工领取工资", "领取工资统计" }));
+            (QStringList {
+                "客户档案", "客户缴费统计", "特殊服务统计", "客户护理统计", "上下工查询", "客户欠费提醒" }));
+        QCOMPARE(
+            entries["工资管理"], (QStringList { "预支工资", "支付工资", "护工领取工资", "领取工资统计" }));
         QCOMPARE(entries["护工管理"], (QStringList { "员工管理", "员工请假", "员工奖惩", "生日提醒" }));
         QCOMPARE(entries["库存管理"], (QStringList { "货品档案", "入库管理", "出库管理", "出入库统计" }));
-        QCOMPARE(entries["系统维护"], (QStringList { "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理" }));
+        QCOMPARE(entries["系统维护"],
+            (QStringList { "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理" }));
         QCOMPARE(entries["帮助"], (QStringList { "版权信息", "系统介绍" }));
         QVERIFY(!entries.contains("输入法") && !entries.contains("退出系统"));
     }
@@ -397,7 +406,8 @@ private slots:
         TestProgram t;
         QVERIFY(t.start());
         // Rows written after the window was made: reopening shows them.
-        t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名],[日护理费]) values('咨询','2025-03-01','张阿姨',120)");
+        t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名],[日护理费]) "
+               "values('咨询','2025-03-01','张阿姨',120)");
         t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values('上工','2025-03-02','李大爷')");
         ConsultationPage* p = t.app().mainForm()->consultationPage();
         p->openList();
@@ -424,22 +434,27 @@ private slots:
         QCOMPARE(items(p->careKindFilter()), column("select [护理类别] from [护理类别信息]"));
         QCOMPARE(items(p->sexWantedFilter()), column("select [内容] from [性别要求] order by [编号]"));
         QCOMPARE(items(p->selfCareFilter()), column("select [内容] from [自理情况] order by [编号]"));
-        QVERIFY(p->careKindFilter()->count() > 1 && p->sexWantedFilter()->count() > 1 && p->selfCareFilter()->count() > 1);
-        for (QComboBox* c : { (QComboBox*)p->careKindFilter(), (QComboBox*)p->sexWantedFilter(), (QComboBox*)p->selfCareFilter() })
+        QVERIFY(p->careKindFilter()->count() > 1 && p->sexWantedFilter()->count() > 1
+            && p->selfCareFilter()->count() > 1);
+        for (QComboBox* c : { (QComboBox*)p->careKindFilter(), (QComboBox*)p->sexWantedFilter(),
+                 (QComboBox*)p->selfCareFilter() })
             QCOMPARE(c->currentIndex(), 0);
         for (DateField* d : { p->consultedFrom(), p->consultedTo(), p->plannedFrom(), p->plannedTo() }) {
             QVERIFY(d->isEmptyDate());
             QCOMPARE(d->dateText(), QString());
         }
-        QVERIFY(p->customerFilter()->text().isEmpty() && p->illnessFilter()->text().isEmpty() && p->placeFilter()->text().isEmpty());
+        QVERIFY(p->customerFilter()->text().isEmpty() && p->illnessFilter()->text().isEmpty()
+            && p->placeFilter()->text().isEmpty());
         QVERIFY(!p->validBookingsOnly()->isChecked());
         QCOMPARE(p->grid()->visibleFields(),
-            (QStringList { "状态", "咨询日期", "姓名", "性别", "年龄", "联系电话", "自理情况", "特殊要求", "体重", "病情", "护理地点", "科室",
-                "房间号", "咨询方式", "次数", "媒介渠道", "计划用工", "用工类别", "性别要求", "日护理费", "接待人", "备注" }));
+            (QStringList { "状态", "咨询日期", "姓名", "性别", "年龄", "联系电话", "自理情况", "特殊要求",
+                "体重", "病情", "护理地点", "科室", "房间号", "咨询方式", "次数", "媒介渠道", "计划用工",
+                "用工类别", "性别要求", "日护理费", "接待人", "备注" }));
         QCOMPARE(p->grid()->columnWidth(t.dm().ADODS_zxjd.fieldIndex("备注")), 150);
         QCOMPARE(p->grid()->columnWidth(t.dm().ADODS_zxjd.fieldIndex("房间号")), 60);
         QCOMPARE(p->grid()->model()->rowCount(), 2);
-        QCOMPARE(p->grid()->model()->index(0, t.dm().ADODS_zxjd.fieldIndex("日护理费")).data().toString(), QStringLiteral("120.00"));
+        QCOMPARE(p->grid()->model()->index(0, t.dm().ADODS_zxjd.fieldIndex("日护理费")).data().toString(),
+            QStringLiteral("120.00"));
     }
 
     // The consultation list reloads itself from a published consultation change, keeping its
@@ -481,8 +496,8 @@ private slots:
         TmainForm* w = t.app().mainForm();
         CustomerDesk* d = w->desk();
         ConsultationPage* p = w->consultationPage();
-        for (QWidget* f : std::initializer_list<QWidget*> { d->searchField(), d->listSearchField(), d->notesField(),
-                 p->customerFilter(), p->illnessFilter(), p->placeFilter() })
+        for (QWidget* f : std::initializer_list<QWidget*> { d->searchField(), d->listSearchField(),
+                 d->notesField(), p->customerFilter(), p->illnessFilter(), p->placeFilter() })
             QCOMPARE(InputMethods::preferredOf(f), QStringLiteral("pinyin"));
     }
 };

@@ -1,8 +1,8 @@
 #include "db/filter.h"
 #include "print/report_document.h"
 #include "print_fixture.h"
-#include <QPrinter>
 #include "support/reference.h"
+#include <QPrinter>
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>

@@ -60,7 +60,9 @@ void TestProgram::addOperator(const QString& name, const QString& password, cons
     exec(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:n,:p)"),
         { { QStringLiteral("n"), name }, { QStringLiteral("p"), passwords::hash(password) } });
     for (const auto& p : permissionCatalogue())
-        exec(QStringLiteral("insert into [工作人员操作权限] ([操作人员],[系统功能类别],[系统功能名称],[操作权限]) values(:n,:c,:f,:a)"),
-            { { QStringLiteral("n"), name }, { QStringLiteral("c"), p.category }, { QStringLiteral("f"), p.function },
+        exec(QStringLiteral("insert into [工作人员操作权限] "
+                            "([操作人员],[系统功能类别],[系统功能名称],[操作权限]) values(:n,:c,:f,:a)"),
+            { { QStringLiteral("n"), name }, { QStringLiteral("c"), p.category },
+                { QStringLiteral("f"), p.function },
                 { QStringLiteral("a"), allowed.contains(p.function) ? 1 : 0 } });
 }

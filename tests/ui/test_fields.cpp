@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename W>
-W* add(QWidget* parent, const char* name)
+template <typename W> W* add(QWidget* parent, const char* name)
 {
     auto* w = new W(parent);
     w->setObjectName(QLatin1String(name));
@@ -94,9 +93,11 @@ private slots:
         QTest::addColumn<QDate>("date");
         const QDate today = QDate::currentDate();
         QTest::newRow("Esc") << QList<int> { Qt::Key_Escape } << QDate();
-        QTest::newRow("browsing, then Esc") << QList<int> { Qt::Key_Right, Qt::Key_Down, Qt::Key_Escape } << QDate();
+        QTest::newRow("browsing, then Esc")
+            << QList<int> { Qt::Key_Right, Qt::Key_Down, Qt::Key_Escape } << QDate();
         QTest::newRow("Enter on the day shown") << QList<int> { Qt::Key_Return } << today;
-        QTest::newRow("browsing, then Enter") << QList<int> { Qt::Key_Right, Qt::Key_Return } << today.addDays(1);
+        QTest::newRow("browsing, then Enter")
+            << QList<int> { Qt::Key_Right, Qt::Key_Return } << today.addDays(1);
     }
     void anEmptyDateStaysEmptyUnlessADayIsTakenFromTheCalendar()
     {

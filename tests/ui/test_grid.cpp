@@ -115,7 +115,8 @@ private slots:
         const int w = g.width("值");
         QVERIFY2(w >= needed && w >= given, qPrintable(QString("%1 < %2").arg(w).arg(needed)));
         // Drawn in the cell's text box the text is not shortened (the painter works in fractions).
-        QCOMPARE(g.grid.fontMetrics().elidedText(shown, Qt::ElideRight, w - GridDelegate::kTextPadding), shown);
+        QCOMPARE(
+            g.grid.fontMetrics().elidedText(shown, Qt::ElideRight, w - GridDelegate::kTextPadding), shown);
         QVERIFY(w <= qMax(given, qMax(needed + 2, g.grid.horizontalHeader()->sectionSizeHint(0))));
     }
 

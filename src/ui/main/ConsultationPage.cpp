@@ -3,11 +3,11 @@
 #include "consult/status.h"
 #include "db/db_error.h"
 #include "ui/change_watch.h"
-#include "ui/open_on_show.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/list_frame.h"
 #include "ui/messages.h"
+#include "ui/open_on_show.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>

@@ -35,9 +35,11 @@ const QList<GridColumn>& detailColumns(int tab)
 {
     static const QList<QList<GridColumn>> c {
         { col("状态", 50), col("护理员", 70), col("护工电话", 80), col("客户姓名", 70), col("缴费天数", 70),
-            col("缴费总额", 70, M), col("护理地点", 90), col("科室", 63), col("上工日期", 98), col("下工日期", 98) },
-        { col("客户", 70), col("上次缴费日期", 90), col("缴费天数", 70), col("应收金额", 70, M), col("实收金额", 70, M),
-            col("收款方式", 70), col("收款人", 70), col("下次缴费日期", 90), col("说明", 160) },
+            col("缴费总额", 70, M), col("护理地点", 90), col("科室", 63), col("上工日期", 98),
+            col("下工日期", 98) },
+        { col("客户", 70), col("上次缴费日期", 90), col("缴费天数", 70), col("应收金额", 70, M),
+            col("实收金额", 70, M), col("收款方式", 70), col("收款人", 70), col("下次缴费日期", 90),
+            col("说明", 160) },
         { col("日期", 70), col("员工姓名", 70), col("状态", 60), col("奖惩类型", 70), col("奖惩原因", 100),
             col("金额", 70, M), col("说明", 180), col("操作员", 70), col("操作日期", 70) },
         { col("护工编号", 80), col("服务日期", 80), col("状态", 80), col("服务项目", 90), col("金额", 80, M),
@@ -53,9 +55,10 @@ const QList<GridColumn>& listColumns()
 {
     static const QList<GridColumn> c { col("合同号", 60), col("状态", 40), col("姓名", 60), col("性别", 40),
         col("年龄", 40), col("联系电话", 70), col("用工类别", 60), col("上工日期", 68), col("护理员", 60),
-        col("护理地点", 80), col("科室", 60), col("房间号", 60), col("日护理费", 60, M), col("日管理费", 60, M),
-        col("缴费天数", 60), col("缴费总额", 60, M), col("自理情况", 60), col("特殊要求", 70), col("病情", 100),
-        col("异常表现", 100), col("下工日期", 68), col("说明", 150), col("办理人", 60) };
+        col("护理地点", 80), col("科室", 60), col("房间号", 60), col("日护理费", 60, M),
+        col("日管理费", 60, M), col("缴费天数", 60), col("缴费总额", 60, M), col("自理情况", 60),
+        col("特殊要求", 70), col("病情", 100), col("异常表现", 100), col("下工日期", 68), col("说明", 150),
+        col("办理人", 60) };
     return c;
 }
 
@@ -74,14 +77,15 @@ const QList<QList<SummaryCell>>& summaryRows()
             { "下工日期：", "end", 1 } },
         { { "主要病情：", "illness", 4 } },
         { { "护理员：", "caregiver", 1 }, { "护理地点：", "place", 3 } },
-        { { "日护理费：", "careFee", 1 }, { "日管理费：", "managementFee", 1 }, { "缴费天数：", "paidDays", 1 },
-            { "缴费总额：", "paidTotal", 1 } },
+        { { "日护理费：", "careFee", 1 }, { "日管理费：", "managementFee", 1 },
+            { "缴费天数：", "paidDays", 1 }, { "缴费总额：", "paidTotal", 1 } },
         { { "其它说明：", "remarks", 3 }, { "续费提醒：", "reminder", 1 } },
     };
     return r;
 }
 
-const char* const kTabCaptions[] = { "上工情况", "缴费情况", "奖惩登记", "特殊服务", "护理记录", "亲属信息", "备注信息" };
+const char* const kTabCaptions[]
+    = { "上工情况", "缴费情况", "奖惩登记", "特殊服务", "护理记录", "亲属信息", "备注信息" };
 
 } // namespace
 
@@ -182,9 +186,10 @@ QWidget* CustomerDesk::buildSummary()
     auto* box = new QFrame(this);
     box->setObjectName(QStringLiteral("summary"));
     box->setFrameShape(QFrame::StyledPanel);
-    box->setStyleSheet(QStringLiteral("#summary { background: #fffaf3; border: 1px solid #e3b98f; border-radius: 4px; }"
-                                      "#summary QLabel[role=\"caption\"] { color: #7a3b12; }"
-                                      "#summary QLabel[role=\"value\"] { color: #202020; border-bottom: 1px solid #e9cfb3; }"));
+    box->setStyleSheet(QStringLiteral(
+        "#summary { background: #fffaf3; border: 1px solid #e3b98f; border-radius: 4px; }"
+        "#summary QLabel[role=\"caption\"] { color: #7a3b12; }"
+        "#summary QLabel[role=\"value\"] { color: #202020; border-bottom: 1px solid #e9cfb3; }"));
     auto* g = new QGridLayout(box);
     g->setContentsMargins(10, 6, 10, 6);
     g->setHorizontalSpacing(6);
@@ -295,7 +300,8 @@ void CustomerDesk::buildListPanel()
     m_panel->setObjectName(QStringLiteral("customerList"));
     m_panel->setFixedSize(586, 360);
     m_panel->setFrameShape(QFrame::Box);
-    m_panel->setStyleSheet(QStringLiteral("#customerList { background: #fdf3e6; border: 2px solid #d0803c; }"));
+    m_panel->setStyleSheet(
+        QStringLiteral("#customerList { background: #fdf3e6; border: 2px solid #d0803c; }"));
     auto* v = new QVBoxLayout(m_panel);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(4);
@@ -391,11 +397,23 @@ bool CustomerDesk::requireCustomer(bool mustBeActive)
 void CustomerDesk::showSummary(const DeskSummary& s)
 {
     const QPair<const char*, QString> values[] = {
-        { "合同号：", s.contract }, { "客户姓名：", s.name }, { "性别/年龄：", s.sexAge }, { "客户状态：", s.status },
-        { "联系电话：", s.phone }, { "特殊要求：", s.specialNeeds }, { "上工日期：", s.start }, { "下工日期：", s.end },
-        { "主要病情：", s.illness }, { "护理员：", s.caregiver }, { "护理地点：", s.place },
-        { "日护理费：", s.careFee }, { "日管理费：", s.managementFee }, { "缴费天数：", s.paidDays },
-        { "缴费总额：", s.paidTotal }, { "其它说明：", s.remarks }, { "续费提醒：", s.reminder },
+        { "合同号：", s.contract },
+        { "客户姓名：", s.name },
+        { "性别/年龄：", s.sexAge },
+        { "客户状态：", s.status },
+        { "联系电话：", s.phone },
+        { "特殊要求：", s.specialNeeds },
+        { "上工日期：", s.start },
+        { "下工日期：", s.end },
+        { "主要病情：", s.illness },
+        { "护理员：", s.caregiver },
+        { "护理地点：", s.place },
+        { "日护理费：", s.careFee },
+        { "日管理费：", s.managementFee },
+        { "缴费天数：", s.paidDays },
+        { "缴费总额：", s.paidTotal },
+        { "其它说明：", s.remarks },
+        { "续费提醒：", s.reminder },
     };
     for (const auto& [caption, text] : values)
         m_summary.value(QString::fromUtf8(caption))->setText(text);

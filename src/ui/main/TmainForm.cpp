@@ -207,7 +207,8 @@ QWidget* TmainForm::buildMainArea()
                 b->setAutoRaise(true);
                 b->setToolTip(place.caption);
                 b->setAccessibleName(place.caption);
-                b->setStyleSheet(QStringLiteral("QToolButton { border: 0; padding: 0; background: transparent; }"));
+                b->setStyleSheet(
+                    QStringLiteral("QToolButton { border: 0; padding: 0; background: transparent; }"));
                 const QString id = place.id;
                 connect(b, &QToolButton::clicked, this, [this, id] { runCommand(id); });
             }
@@ -269,7 +270,8 @@ void TmainForm::installActions()
 {
     m_actions.insert(QStringLiteral("help"), [this] { showHelp(); });
     m_actions.insert(QStringLiteral("exit"), [this] { exitProgram(); });
-    connect(m_desk, &CustomerDesk::addCustomerRequested, this, [this] { runCommand(QStringLiteral("registerCustomer")); });
+    connect(m_desk, &CustomerDesk::addCustomerRequested, this,
+        [this] { runCommand(QStringLiteral("registerCustomer")); });
 }
 
 void TmainForm::setCommandAction(const QString& id, std::function<void()> action)
@@ -351,7 +353,8 @@ QLabel* TmainForm::statusPanel(int i) const
 
 void TmainForm::layoutPageButtons()
 {
-    const navigation::ButtonColumns cols = navigation::buttonColumns(m_pages->width(), navigation::kButtonWidth);
+    const navigation::ButtonColumns cols
+        = navigation::buttonColumns(m_pages->width(), navigation::kButtonWidth);
     for (const auto& bp : buttonPages()) {
         for (int k = 0; k < bp.left.size(); ++k)
             if (QToolButton* b = pageButton(bp.left[k].id))

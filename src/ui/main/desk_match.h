@@ -6,7 +6,8 @@
 inline const QStringList& deskMatchColumns()
 {
     static const QStringList c { QStringLiteral("合同号"), QStringLiteral("姓名"), QStringLiteral("联系电话"),
-        QStringLiteral("护理员"), QStringLiteral("护理地点"), QStringLiteral("科室"), QStringLiteral("房间号") };
+        QStringLiteral("护理员"), QStringLiteral("护理地点"), QStringLiteral("科室"),
+        QStringLiteral("房间号") };
     return c;
 }
 

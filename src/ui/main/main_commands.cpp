@@ -74,9 +74,9 @@ CommandPlace at(const char* id, const char* caption)
 
 const QList<CommandPlace>& toolbarPlaces()
 {
-    static const QList<CommandPlace> t { at("onOffWork"), at("registerCustomer"), at("renewFees"), at("settle"),
-        at("arrears"), at("settings"), at("help"), at("changePassword"), at("profile"), at("shiftChange"),
-        at("exit") };
+    static const QList<CommandPlace> t { at("onOffWork"), at("registerCustomer"), at("renewFees"),
+        at("settle"), at("arrears"), at("settings"), at("help"), at("changePassword"), at("profile"),
+        at("shiftChange"), at("exit") };
     return t;
 }
 
@@ -98,7 +98,8 @@ const QList<MenuPlaces>& menus()
         { s("customers"), s("客户管理"),
             { at("archive"), at("paymentStats"), at("serviceStats"), at("careStats"), at("onOffWork"),
                 at("arrears", "客户欠费提醒") } },
-        { s("wages"), s("工资管理"), { at("advances"), at("wagePayment"), at("wageCollection"), at("wageStats") } },
+        { s("wages"), s("工资管理"),
+            { at("advances"), at("wagePayment"), at("wageCollection"), at("wageStats") } },
         { s("staff"), s("护工管理"), { at("employees"), at("leave"), at("rewards"), at("birthdays") } },
         { s("stock"), s("库存管理"), { at("goods"), at("stockIn"), at("stockOut"), at("stockStats") } },
         { s("maintenance"), s("系统维护"),

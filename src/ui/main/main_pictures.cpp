@@ -11,12 +11,14 @@ namespace mainpictures {
 
 namespace {
 
-const char* const kItems[navigation::kItemCount] = { "上工管理", "接待管理", "客户管理", "工资管理", "其它管理" };
+const char* const kItems[navigation::kItemCount]
+    = { "上工管理", "接待管理", "客户管理", "工资管理", "其它管理" };
 
 QFont uiFont(int pixelSize, bool bold)
 {
     QFont f;
-    f.setFamilies({ QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"), QStringLiteral("WenQuanYi Micro Hei") });
+    f.setFamilies({ QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans SC"),
+        QStringLiteral("WenQuanYi Micro Hei") });
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
@@ -203,7 +205,8 @@ void drawToolGlyph(QPainter& p, const QString& id, const QRectF& r)
     p.setBrush(Qt::NoBrush);
     if (id == QLatin1String("onOffWork")) { // a magnifier over a list
         for (int k = 0; k < 3; ++k)
-            p.drawLine(QPointF(r.left() + 7, r.top() + 9 + 6 * k), QPointF(r.left() + 16, r.top() + 9 + 6 * k));
+            p.drawLine(
+                QPointF(r.left() + 7, r.top() + 9 + 6 * k), QPointF(r.left() + 16, r.top() + 9 + 6 * k));
         p.drawEllipse(QPointF(c.x() + 3, c.y() - 1), 6.5, 6.5);
         p.drawLine(QPointF(c.x() + 8, c.y() + 4), QPointF(c.x() + 12, c.y() + 9));
     } else if (id == QLatin1String("registerCustomer")) { // a person and a plus
