@@ -1426,7 +1426,7 @@ void Agency::writeGoods(Counts& n)
     struct Article {
         const char* number;
         const char* name;
-        const char* spec;
+        const char* model;
         const char* unit;
         double purchase;
         double sale;
@@ -1475,7 +1475,7 @@ void Agency::writeGoods(Counts& n)
         ++n.stockMovements;
     }
     for (const Article& a : goods) {
-        article << a.number << a.name << a.spec << a.unit << a.stock << a.purchase << a.sale << a.maker << "";
+        article << a.number << a.name << a.model << a.unit << a.stock << a.purchase << a.sale << a.maker << "";
         article.run();
         ++n.articles;
     }

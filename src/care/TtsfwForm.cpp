@@ -4,7 +4,7 @@
 #include "app/app.h"
 #include "care_commands.h"
 #include "db/db_error.h"
-#include "special_services.h"
+#include "extra_services.h"
 #include "status.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"

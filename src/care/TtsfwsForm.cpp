@@ -2,7 +2,7 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "db/values.h"
-#include "special_services.h"
+#include "extra_services.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"

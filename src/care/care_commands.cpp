@@ -5,7 +5,7 @@
 #include "TtsfwsForm.h"
 #include "app/app.h"
 #include "care_records.h"
-#include "special_services.h"
+#include "extra_services.h"
 #include "status.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/TmainForm.h"

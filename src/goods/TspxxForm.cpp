@@ -16,7 +16,7 @@ TspxxForm::TspxxForm(App& app)
     : m_app(app)
     , m_number(new QLineEdit(this))
     , m_name(new QLineEdit(this))
-    , m_spec(new QLineEdit(this))
+    , m_model(new QLineEdit(this))
     , m_unit(new QLineEdit(this))
     , m_purchase(new MoneyField(this))
     , m_sale(new MoneyField(this))
@@ -28,7 +28,7 @@ TspxxForm::TspxxForm(App& app)
     setWindowTitle(QStringLiteral("商品信息"));
     m_number->setObjectName(QStringLiteral("number"));
     m_name->setObjectName(QStringLiteral("name"));
-    m_spec->setObjectName(QStringLiteral("spec"));
+    m_model->setObjectName(QStringLiteral("model"));
     m_unit->setObjectName(QStringLiteral("unit"));
     m_purchase->setObjectName(QStringLiteral("purchasePrice"));
     m_sale->setObjectName(QStringLiteral("salePrice"));
@@ -41,7 +41,7 @@ TspxxForm::TspxxForm(App& app)
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("商品编号："), m_number);
     form->addRow(QStringLiteral("商品名称："), m_name);
-    form->addRow(QStringLiteral("规格型号："), m_spec);
+    form->addRow(QStringLiteral("规格型号："), m_model);
     form->addRow(QStringLiteral("单    位："), m_unit);
     form->addRow(QStringLiteral("预设进价："), m_purchase);
     form->addRow(QStringLiteral("预设出价："), m_sale);
@@ -61,12 +61,12 @@ TspxxForm::TspxxForm(App& app)
     lay->addWidget(buttons);
     setFixedSize(360, 330);
     installEnterMovesFocus(this);
-    app.inputMethods().registerFields({ m_number, m_name, m_spec, m_unit, m_maker, m_note });
+    app.inputMethods().registerFields({ m_number, m_name, m_model, m_unit, m_maker, m_note });
 }
 
 void TspxxForm::openForAdd()
 {
-    for (QLineEdit* f : { m_number, m_name, m_spec, m_unit, m_maker, m_note })
+    for (QLineEdit* f : { m_number, m_name, m_model, m_unit, m_maker, m_note })
         f->clear();
     m_purchase->setValue(0);
     m_sale->setValue(0);
@@ -79,7 +79,7 @@ void TspxxForm::openForModify(const Query& list)
 {
     m_number->setText(list.text(QStringLiteral("商品编号")));
     m_name->setText(list.text(QStringLiteral("商品名称")));
-    m_spec->setText(list.text(QStringLiteral("规格型号")));
+    m_model->setText(list.text(QStringLiteral("规格型号")));
     m_unit->setText(list.text(QStringLiteral("单位")));
     m_maker->setText(list.text(QStringLiteral("生产厂商")));
     m_note->setText(list.text(QStringLiteral("备注")));
@@ -92,7 +92,7 @@ void TspxxForm::openForModify(const Query& list)
 
 void TspxxForm::accept()
 {
-    const articles::Article a { m_number->text(), m_name->text(), m_spec->text(), m_unit->text(),
+    const articles::Article a { m_number->text(), m_name->text(), m_model->text(), m_unit->text(),
         m_purchase->value(), m_sale->value(), m_maker->text(), m_note->text() };
     articles::Refusal r;
     try {

@@ -21,7 +21,7 @@ public:
     bool adding() const { return m_adding; }
     QLineEdit* numberField() const { return m_number; }
     QLineEdit* nameField() const { return m_name; }
-    QLineEdit* specField() const { return m_spec; }
+    QLineEdit* modelField() const { return m_model; }
     QLineEdit* unitField() const { return m_unit; }
     MoneyField* purchaseField() const { return m_purchase; }
     MoneyField* saleField() const { return m_sale; }
@@ -37,7 +37,7 @@ private:
     bool m_adding = true;
     QLineEdit* m_number;
     QLineEdit* m_name;
-    QLineEdit* m_spec;
+    QLineEdit* m_model;
     QLineEdit* m_unit;
     MoneyField* m_purchase;
     MoneyField* m_sale;

@@ -54,7 +54,7 @@ Refusal save(TvelmoraDMForm& dm, const Article& a, bool adding)
                    "[预设出价]=:yscj,[生产厂商]=:sccs,[备注]=:bz where [商品编号]=:spbh"));
     q.setParam(QStringLiteral("spbh"), number);
     q.setParam(QStringLiteral("spmc"), a.name.trimmed());
-    q.setParam(QStringLiteral("ggxh"), a.spec.trimmed());
+    q.setParam(QStringLiteral("ggxh"), a.model.trimmed());
     q.setParam(QStringLiteral("dw"), a.unit.trimmed());
     if (adding)
         q.setParam(QStringLiteral("kcsl"), 0.0);

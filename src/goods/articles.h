@@ -10,7 +10,7 @@ namespace articles {
 struct Article {
     QString number; // 商品编号, unique without regard to case, fixed once created
     QString name;
-    QString spec;
+    QString model;
     QString unit;
     double purchasePrice = 0;
     double salePrice = 0;

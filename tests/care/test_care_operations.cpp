@@ -1,5 +1,5 @@
 #include "care/care_records.h"
-#include "care/special_services.h"
+#include "care/extra_services.h"
 #include "db/db_error.h"
 #include "support/change_recorder.h"
 #include "support/test_database.h"

@@ -7,11 +7,11 @@ namespace goodsrows {
 
 inline void addArticle(TestData& t, const QString& number, double stock, double purchase = 10,
     double sale = 15, const QString& name = QStringLiteral("婴儿湿巾"),
-    const QString& spec = QStringLiteral("80抽"))
+    const QString& model = QStringLiteral("80抽"))
 {
     t.exec("insert into [商品信息] ([商品编号],[商品名称],[规格型号],[单位],[库存数量],[预设进价],[预设出价],"
            "[生产厂商],[备注]) values(:n,:m,:g,'包',:k,:j,:c,'恒安','')",
-        { { "n", number }, { "m", name }, { "g", spec }, { "k", stock }, { "j", purchase }, { "c", sale } });
+        { { "n", number }, { "m", name }, { "g", model }, { "k", stock }, { "j", purchase }, { "c", sale } });
 }
 
 inline void addMovement(TestData& t, const QString& day, const QString& number, double quantity, double price,

@@ -1,4 +1,4 @@
-#include "special_services.h"
+#include "extra_services.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
