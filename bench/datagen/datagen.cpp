@@ -1475,7 +1475,8 @@ void Agency::writeGoods(Counts& n)
         ++n.stockMovements;
     }
     for (const Article& a : goods) {
-        article << a.number << a.name << a.model << a.unit << a.stock << a.purchase << a.sale << a.maker << "";
+        article << a.number << a.name << a.model << a.unit << a.stock << a.purchase << a.sale << a.maker
+                << "";
         article.run();
         ++n.articles;
     }
