@@ -96,51 +96,28 @@ QToolButton* ThljlForm::toolButton(const QString& objectName) const
     return nullptr;
 }
 
-void ThljlForm::openPeriod()
-{
-    Query& q = m_app.dm().ADOQ_khhlqk;
-    q.close();
-    q.setParam(QStringLiteral("time1"), fromField()->dateText());
-    q.setParam(QStringLiteral("time2"), toField()->dateText());
-    q.open();
-}
-
 void ThljlForm::reload()
 {
-    try {
-        openPeriod();
-    } catch (const DbError& e) {
-        m_app.messages().warning(e.engineText(), this);
+    if (!m_frame->openPeriod())
         return;
-    }
     grid()->applyLayout();
 }
 
 void ThljlForm::openFromMain()
 {
-    const QDate today = QDate::currentDate();
     m_frame->clear();
-    fromField()->setDateValue(QDate(today.year(), today.month(), 1));
-    toField()->setDateValue(today);
+    m_frame->setThisMonth();
     m_app.dm().ADOQ_khhlqk.clearFilter();
-    try {
-        openPeriod();
-    } catch (const DbError& e) {
-        m_app.messages().warning(e.engineText(), this);
+    if (!m_frame->openPeriod())
         return;
-    }
     grid()->applyLayout();
     m_app.modal().run(*this);
 }
 
 void ThljlForm::query()
 {
-    try {
-        openPeriod();
-    } catch (const DbError& e) {
-        m_app.messages().warning(e.engineText(), this);
+    if (!m_frame->openPeriod())
         return;
-    }
     m_app.dm().ADOQ_khhlqk.setFilter(m_frame->filter());
     grid()->applyLayout();
 }

@@ -112,54 +112,31 @@ QToolButton* TtsfwForm::toolButton(const QString& objectName) const
     return nullptr;
 }
 
-void TtsfwForm::openPeriod()
-{
-    Query& q = m_app.dm().ADOQ_tsfw;
-    q.close();
-    q.setParam(QStringLiteral("time1"), fromField()->dateText());
-    q.setParam(QStringLiteral("time2"), toField()->dateText());
-    q.open();
-}
-
 void TtsfwForm::reload()
 {
-    try {
-        openPeriod();
-    } catch (const DbError& e) {
-        m_app.messages().warning(e.engineText(), this);
+    if (!m_frame->openPeriod())
         return;
-    }
     grid()->applyLayout();
 }
 
 void TtsfwForm::openFromMain()
 {
-    const QDate today = QDate::currentDate();
     {
         const QSignalBlocker block(statusList());
         m_frame->clear();
     }
-    fromField()->setDateValue(QDate(today.year(), today.month(), 1));
-    toField()->setDateValue(today);
+    m_frame->setThisMonth();
     m_app.dm().ADOQ_tsfw.clearFilter();
-    try {
-        openPeriod();
-    } catch (const DbError& e) {
-        m_app.messages().warning(e.engineText(), this);
+    if (!m_frame->openPeriod())
         return;
-    }
     grid()->applyLayout();
     m_app.modal().run(*this);
 }
 
 void TtsfwForm::query()
 {
-    try {
-        openPeriod();
-    } catch (const DbError& e) {
-        m_app.messages().warning(e.engineText(), this);
+    if (!m_frame->openPeriod())
         return;
-    }
     m_app.dm().ADOQ_tsfw.setFilter(m_frame->filter());
     grid()->applyLayout();
 }

@@ -37,8 +37,6 @@ public:
     ListFrame* frame() const { return m_frame; }
 
 private:
-    // Re-runs the period query with the window's dates; the filter in force stays.
-    void openPeriod();
     void reload();
 
     App& m_app;

@@ -3,7 +3,6 @@
 #include "TygjcsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
-#include "db/period.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -56,8 +55,10 @@ TygjcForm::TygjcForm(App& app, TygjcsForm& editor)
         { QStringLiteral("金额"), 80, GridColumn::Money }, { QStringLiteral("说明"), 180 },
         { QStringLiteral("操作员"), 80 }, { QStringLiteral("操作日期"), 80 } };
     d.exportName = QStringLiteral("员工奖惩");
-    d.report
-        = [this] { return TygjcreportForm::layout(m_openedFrom, m_openedTo, QDateTime::currentDateTime()); };
+    d.report = [this] {
+        return TygjcreportForm::layout(
+            m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
+    };
     m_frame = new ListFrame(*this, app.dm().ADOQ_ygjc, app.messages(), std::move(d));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
@@ -68,7 +69,7 @@ TygjcForm::TygjcForm(App& app, TygjcsForm& editor)
         connect(m_frame->field<LookupCombo>(QString::fromLatin1(name)), &QComboBox::activated, this,
             [this](int) { applyChoices(); });
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
-        if (touches(changes, Subject::Reward) && openPeriod())
+        if (touches(changes, Subject::Reward) && m_frame->openPeriod())
             grid()->applyLayout();
     });
 }
@@ -76,26 +77,6 @@ TygjcForm::TygjcForm(App& app, TygjcsForm& editor)
 DataGrid* TygjcForm::grid() const
 {
     return m_frame->grid();
-}
-
-bool TygjcForm::openPeriod()
-{
-    Query& q = m_app.dm().ADOQ_ygjc;
-    const QDate from = m_frame->field<DateField>(QStringLiteral("from"))->dateValue();
-    const QDate to = m_frame->field<DateField>(QStringLiteral("to"))->dateValue();
-    const PeriodBounds b = periodBounds(from, to, StoredAs::Date);
-    try {
-        q.close();
-        q.setParam(QStringLiteral("time1"), b.from);
-        q.setParam(QStringLiteral("time2"), b.to);
-        q.open();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return false;
-    }
-    m_openedFrom = from;
-    m_openedTo = to;
-    return true;
 }
 
 void TygjcForm::openFromMain()
@@ -108,12 +89,10 @@ void TygjcForm::openFromMain()
         m_app.messages().error(e.engineText(), this);
         return;
     }
-    const QDate today = QDate::currentDate();
     m_frame->clear();
-    m_frame->field<DateField>(QStringLiteral("from"))->setDateValue(QDate(today.year(), today.month(), 1));
-    m_frame->field<DateField>(QStringLiteral("to"))->setDateValue(today);
+    m_frame->setThisMonth();
     m_app.dm().ADOQ_ygjc.clearFilter();
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     grid()->applyLayout();
     m_app.modal().run(*this);
@@ -121,7 +100,7 @@ void TygjcForm::openFromMain()
 
 void TygjcForm::query()
 {
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     m_app.dm().ADOQ_ygjc.setFilter(m_frame->filter());
     grid()->applyLayout();

@@ -26,12 +26,10 @@ public:
     DataGrid* grid() const;
 
 private:
-    bool openPeriod();
     // Type and status only: what choosing in either drop-down applies at once.
     void applyChoices();
 
     App& m_app;
     TygjcsForm& m_editor;
     ListFrame* m_frame = nullptr;
-    QDate m_openedFrom, m_openedTo;
 };

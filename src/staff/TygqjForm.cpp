@@ -3,7 +3,6 @@
 #include "TygqjsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
-#include "db/period.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -45,8 +44,10 @@ TygqjForm::TygqjForm(App& app, TygqjsForm& editor)
         { QStringLiteral("请假事由"), 120 }, { QStringLiteral("说明"), 200 },
         { QStringLiteral("操作员"), 80 }, { QStringLiteral("操作日期"), 80 } };
     d.exportName = QStringLiteral("员工请假");
-    d.report
-        = [this] { return TygqjreportForm::layout(m_openedFrom, m_openedTo, QDateTime::currentDateTime()); };
+    d.report = [this] {
+        return TygqjreportForm::layout(
+            m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
+    };
     m_frame = new ListFrame(*this, app.dm().ADOQ_ygqj, app.messages(), std::move(d));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
@@ -54,7 +55,7 @@ TygqjForm::TygqjForm(App& app, TygqjsForm& editor)
     resize(1000, 560);
     connect(m_frame->grid(), &DataGrid::rowActivated, this, [this](int) { modify(); });
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
-        if (touches(changes, Subject::Leave) && openPeriod())
+        if (touches(changes, Subject::Leave) && m_frame->openPeriod())
             grid()->applyLayout();
     });
 }
@@ -64,34 +65,12 @@ DataGrid* TygqjForm::grid() const
     return m_frame->grid();
 }
 
-bool TygqjForm::openPeriod()
-{
-    Query& q = m_app.dm().ADOQ_ygqj;
-    const QDate from = m_frame->field<DateField>(QStringLiteral("from"))->dateValue();
-    const QDate to = m_frame->field<DateField>(QStringLiteral("to"))->dateValue();
-    const PeriodBounds b = periodBounds(from, to, StoredAs::Date);
-    try {
-        q.close();
-        q.setParam(QStringLiteral("time1"), b.from);
-        q.setParam(QStringLiteral("time2"), b.to);
-        q.open();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return false;
-    }
-    m_openedFrom = from;
-    m_openedTo = to;
-    return true;
-}
-
 void TygqjForm::openFromMain()
 {
-    const QDate today = QDate::currentDate();
     m_frame->clear();
-    m_frame->field<DateField>(QStringLiteral("from"))->setDateValue(QDate(today.year(), today.month(), 1));
-    m_frame->field<DateField>(QStringLiteral("to"))->setDateValue(today);
+    m_frame->setThisMonth();
     m_app.dm().ADOQ_ygqj.clearFilter();
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     grid()->applyLayout();
     m_app.modal().run(*this);
@@ -99,7 +78,7 @@ void TygqjForm::openFromMain()
 
 void TygqjForm::query()
 {
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     m_app.dm().ADOQ_ygqj.setFilter(m_frame->filter());
     grid()->applyLayout();

@@ -25,10 +25,7 @@ public:
     DataGrid* grid() const;
 
 private:
-    bool openPeriod();
-
     App& m_app;
     TygqjsForm& m_editor;
     ListFrame* m_frame = nullptr;
-    QDate m_openedFrom, m_openedTo;
 };

@@ -1,4 +1,6 @@
 #include "list_frame.h"
+#include "db/db_error.h"
+#include "db/period.h"
 #include "fields.h"
 #include "messages.h"
 #include "print/TQorinPreview.h"
@@ -326,6 +328,33 @@ bool ListFrame::exportList(const QString& path)
         m_messages.error(error, &m_window);
         return false;
     }
+    return true;
+}
+
+void ListFrame::setThisMonth(const QString& fromName, const QString& toName)
+{
+    const QDate today = QDate::currentDate();
+    field<DateField>(fromName)->setDateValue(QDate(today.year(), today.month(), 1));
+    field<DateField>(toName)->setDateValue(today);
+}
+
+bool ListFrame::openPeriod(const QString& fromName, const QString& toName)
+{
+    const QDate from = field<DateField>(fromName)->dateValue();
+    const QDate to = field<DateField>(toName)->dateValue();
+    // The statements compare date(column) with date(:time1) and date(:time2): the bounds' day counts.
+    const PeriodBounds b = periodBounds(from, to, StoredAs::Date);
+    try {
+        m_query.close();
+        m_query.setParam(QStringLiteral("time1"), b.from);
+        m_query.setParam(QStringLiteral("time2"), b.to);
+        m_query.open();
+    } catch (const DbError& e) {
+        m_messages.error(e.engineText(), &m_window);
+        return false;
+    }
+    m_openedFrom = from;
+    m_openedTo = to;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "db/filter.h"
 #include "print/report_layout.h"
 #include "ui/grid.h"
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QStyle>
@@ -168,6 +169,17 @@ public:
     // Empties the texts and dates, unticks the flags, sets each drop-down to its reset entry.
     void clear();
 
+    // For a query that takes its period as :time1/:time2: sets the period of the dates `fromName` and
+    // `toName` to the first of this month up to today, or opens the query for the period they hold
+    // (both end days included, an empty end open). openPeriod() shows the engine's text and returns
+    // false when the query cannot be opened; openedFrom()/openedTo() are the dates last opened for.
+    void setThisMonth(
+        const QString& fromName = QStringLiteral("from"), const QString& toName = QStringLiteral("to"));
+    bool openPeriod(
+        const QString& fromName = QStringLiteral("from"), const QString& toName = QStringLiteral("to"));
+    QDate openedFrom() const { return m_openedFrom; }
+    QDate openedTo() const { return m_openedTo; }
+
     // "打印": previews the report over the list; null when the list is not open or there is no report.
     TQorinPreview* print();
     // "导出": the listed rows and visible columns; asks for the file when `path` is empty.
@@ -198,4 +210,6 @@ private:
     QList<QToolButton*> m_toolButtons;
     QList<Built> m_built;
     QHash<QString, QWidget*> m_fields;
+    QDate m_openedFrom;
+    QDate m_openedTo;
 };

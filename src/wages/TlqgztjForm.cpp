@@ -2,7 +2,6 @@
 #include "TlqgztjreportForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
-#include "db/period.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -43,7 +42,8 @@ TlqgztjForm::TlqgztjForm(App& app)
     d.columns.append({ QStringLiteral("备注"), 150 });
     d.exportName = QStringLiteral("领取工资统计");
     d.report = [this] {
-        return TlqgztjreportForm::layout(m_openedFrom, m_openedTo, QDateTime::currentDateTime());
+        return TlqgztjreportForm::layout(
+            m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
     };
     m_frame = new ListFrame(*this, app.dm().ADOQ_lqgztj, app.messages(), std::move(d));
     auto* lay = new QVBoxLayout(this);
@@ -51,7 +51,7 @@ TlqgztjForm::TlqgztjForm(App& app)
     m_frame->addTo(*lay);
     resize(1200, 560);
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
-        if (touches(changes, Subject::Wage) && openPeriod())
+        if (touches(changes, Subject::Wage) && m_frame->openPeriod())
             grid()->applyLayout();
     });
 }
@@ -59,27 +59,6 @@ TlqgztjForm::TlqgztjForm(App& app)
 DataGrid* TlqgztjForm::grid() const
 {
     return m_frame->grid();
-}
-
-bool TlqgztjForm::openPeriod()
-{
-    Query& q = m_app.dm().ADOQ_lqgztj;
-    const QDate from = m_frame->field<DateField>(QStringLiteral("from"))->dateValue();
-    const QDate to = m_frame->field<DateField>(QStringLiteral("to"))->dateValue();
-    // 发放日期 holds plain dates: bound as dates, both end days are in.
-    const PeriodBounds b = periodBounds(from, to, StoredAs::Date);
-    try {
-        q.close();
-        q.setParam(QStringLiteral("time1"), b.from);
-        q.setParam(QStringLiteral("time2"), b.to);
-        q.open();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return false;
-    }
-    m_openedFrom = from;
-    m_openedTo = to;
-    return true;
 }
 
 void TlqgztjForm::openFromMain()
@@ -92,12 +71,10 @@ void TlqgztjForm::openFromMain()
         m_app.messages().error(e.engineText(), this);
         return;
     }
-    const QDate today = QDate::currentDate();
     m_frame->clear();
-    m_frame->field<DateField>(QStringLiteral("from"))->setDateValue(QDate(today.year(), today.month(), 1));
-    m_frame->field<DateField>(QStringLiteral("to"))->setDateValue(today);
+    m_frame->setThisMonth();
     m_app.dm().ADOQ_lqgztj.clearFilter();
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     grid()->applyLayout();
     m_app.modal().run(*this);
@@ -105,7 +82,7 @@ void TlqgztjForm::openFromMain()
 
 void TlqgztjForm::query()
 {
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     m_app.dm().ADOQ_lqgztj.setFilter(m_frame->filter());
     grid()->applyLayout();

@@ -21,9 +21,6 @@ public:
     DataGrid* grid() const;
 
 private:
-    bool openPeriod();
-
     App& m_app;
     ListFrame* m_frame = nullptr;
-    QDate m_openedFrom, m_openedTo;
 };

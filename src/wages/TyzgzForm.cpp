@@ -3,7 +3,6 @@
 #include "TyzgzsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
-#include "db/period.h"
 #include "status.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
@@ -48,8 +47,10 @@ TyzgzForm::TyzgzForm(App& app, TyzgzsForm& editor)
         { QStringLiteral("操作员"), 90 }, { QStringLiteral("操作日期"), 90 },
         { QStringLiteral("说明"), 280 } };
     d.exportName = QStringLiteral("预支工资");
-    d.report
-        = [this] { return TyzgzreportForm::layout(m_openedFrom, m_openedTo, QDateTime::currentDateTime()); };
+    d.report = [this] {
+        return TyzgzreportForm::layout(
+            m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
+    };
     m_frame = new ListFrame(*this, app.dm().ADOQ_ygyzgz, app.messages(), std::move(d));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
@@ -57,7 +58,7 @@ TyzgzForm::TyzgzForm(App& app, TyzgzsForm& editor)
     resize(1000, 560);
     connect(m_frame->grid(), &DataGrid::rowActivated, this, [this](int) { modify(); });
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
-        if (touches(changes, Subject::Wage) && openPeriod())
+        if (touches(changes, Subject::Wage) && m_frame->openPeriod())
             grid()->applyLayout();
     });
 }
@@ -73,34 +74,12 @@ bool TyzgzForm::hasRow() const
     return q.isOpen() && !q.isEmpty() && !q.eof();
 }
 
-bool TyzgzForm::openPeriod()
-{
-    Query& q = m_app.dm().ADOQ_ygyzgz;
-    const QDate from = m_frame->field<DateField>(QStringLiteral("from"))->dateValue();
-    const QDate to = m_frame->field<DateField>(QStringLiteral("to"))->dateValue();
-    const PeriodBounds b = periodBounds(from, to, StoredAs::Date);
-    try {
-        q.close();
-        q.setParam(QStringLiteral("time1"), b.from);
-        q.setParam(QStringLiteral("time2"), b.to);
-        q.open();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return false;
-    }
-    m_openedFrom = from;
-    m_openedTo = to;
-    return true;
-}
-
 void TyzgzForm::openFromMain()
 {
-    const QDate today = QDate::currentDate();
     m_frame->clear();
-    m_frame->field<DateField>(QStringLiteral("from"))->setDateValue(QDate(today.year(), today.month(), 1));
-    m_frame->field<DateField>(QStringLiteral("to"))->setDateValue(today);
+    m_frame->setThisMonth();
     m_app.dm().ADOQ_ygyzgz.clearFilter();
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     grid()->applyLayout();
     m_app.modal().run(*this);
@@ -108,7 +87,7 @@ void TyzgzForm::openFromMain()
 
 void TyzgzForm::query()
 {
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     m_app.dm().ADOQ_ygyzgz.setFilter(m_frame->filter());
     grid()->applyLayout();

@@ -25,11 +25,9 @@ public:
     DataGrid* grid() const;
 
 private:
-    bool openPeriod();
     bool hasRow() const;
 
     App& m_app;
     TyzgzsForm& m_editor;
     ListFrame* m_frame = nullptr;
-    QDate m_openedFrom, m_openedTo;
 };

@@ -3,7 +3,6 @@
 #include "TzfgzsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
-#include "db/period.h"
 #include "status.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
@@ -101,7 +100,7 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
     });
     connect(this, &QDialog::finished, this, [this] { m_app.dm().ADOQ_zfgzmx.close(); });
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
-        if (touches(changes, Subject::Wage) && openPeriod()) {
+        if (touches(changes, Subject::Wage) && m_frame->openPeriod()) {
             grid()->applyLayout();
             showDetail();
         }
@@ -117,23 +116,6 @@ bool TzfgzForm::listHasRow() const
 {
     const Query& q = m_app.dm().ADOQ_hgsgqd;
     return q.isOpen() && !q.isEmpty() && !q.eof();
-}
-
-bool TzfgzForm::openPeriod()
-{
-    Query& q = m_app.dm().ADOQ_hgsgqd;
-    const PeriodBounds b = periodBounds(m_frame->field<DateField>(QStringLiteral("from"))->dateValue(),
-        m_frame->field<DateField>(QStringLiteral("to"))->dateValue());
-    try {
-        q.close();
-        q.setParam(QStringLiteral("time1"), b.from);
-        q.setParam(QStringLiteral("time2"), b.to);
-        q.open();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return false;
-    }
-    return true;
 }
 
 void TzfgzForm::showDetail()
@@ -161,12 +143,10 @@ void TzfgzForm::showDetail()
 
 void TzfgzForm::openFromMain()
 {
-    const QDate today = QDate::currentDate();
     m_frame->clear();
-    m_frame->field<DateField>(QStringLiteral("from"))->setDateValue(QDate(today.year(), today.month(), 1));
-    m_frame->field<DateField>(QStringLiteral("to"))->setDateValue(today);
+    m_frame->setThisMonth();
     m_app.dm().ADOQ_hgsgqd.clearFilter();
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     grid()->applyLayout();
     showDetail();
@@ -175,7 +155,7 @@ void TzfgzForm::openFromMain()
 
 void TzfgzForm::query()
 {
-    if (!openPeriod())
+    if (!m_frame->openPeriod())
         return;
     m_app.dm().ADOQ_hgsgqd.setFilter(m_frame->filter());
     grid()->applyLayout();

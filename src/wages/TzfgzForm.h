@@ -28,7 +28,6 @@ public:
     QGroupBox* detailBox() const { return m_detailBox; }
 
 private:
-    bool openPeriod();
     bool listHasRow() const;
 
     App& m_app;
