@@ -1,8 +1,10 @@
 #include "admin/demo.h"
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -18,7 +20,7 @@ extern char** environ;
 
 // Start-up of the whole program up to its sign-in window: `dispatch` with DISPATCH_EXIT_AFTER_START=1
 // quits as soon as the window is shown. Target: under 300 ms. The program directory is made once per
-// run with `dispatch-admin init`, and filled by the demo command's own code for the second case. The
+// run with `dispatch-admin init`, and filled by the demo command's own code for the larger cases. The
 // executables are looked for beside this benchmark, or in $DISPATCH_BIN_DIR.
 namespace {
 
@@ -91,12 +93,17 @@ std::map<std::string, std::string> homeVars(const Home& h)
     return v;
 }
 
+// The sizes measured: the delivered database, the demo's sample agency, and a large agency of 100 000
+// customers, which comes with about 70 000 consultations.
+enum Size { Delivered, Demo, Large };
+
 // The program directory: a delivered database, or one filled with the demo's sample data.
-const Home& home(bool filled)
+const Home& home(Size size)
 {
-    static std::map<bool, Home> homes;
-    if (auto it = homes.find(filled); it != homes.end())
+    static std::map<Size, Home> homes;
+    if (auto it = homes.find(size); it != homes.end())
         return it->second;
+    const bool filled = size != Delivered;
     Home h { std::make_unique<QTemporaryDir>(), {}, {}, {} };
     h.path = QDir::toNativeSeparators(h.dir->path()).toStdString();
     h.log = h.path + "/bench.log";
@@ -112,16 +119,20 @@ const Home& home(bool filled)
         qputenv("DISPATCH_DB_PASSWORD", dbPassword);
         QString text;
         QTextStream out(&text);
-        if (runDemo({}, out) != 0) {
+        const QStringList args
+            = size == Large ? QStringList { "--customers", "100000", "--employees", "3000" } : QStringList {};
+        if (runDemo(args, out) != 0) {
             out.flush();
             h.error = "demo data could not be written: " + text.toStdString();
         }
         qunsetenv("DISPATCH_HOME");
         qunsetenv("DISPATCH_DB_PASSWORD");
+        out.flush();
+        std::fprintf(stderr, "%s", text.toStdString().c_str());
     }
     if (!h.error.empty())
         h.dir->setAutoRemove(false); // keep the log
-    return homes.emplace(filled, std::move(h)).first->second;
+    return homes.emplace(size, std::move(h)).first->second;
 }
 
 void BM_StartToSignIn(benchmark::State& state)
@@ -131,12 +142,15 @@ void BM_StartToSignIn(benchmark::State& state)
         state.SkipWithError((exe.string() + " not found").c_str());
         return;
     }
-    const Home& h = home(state.range(0) != 0);
+    const Size size = Size(state.range(0));
+    const Home& h = home(size);
     if (!h.error.empty()) {
         state.SkipWithError(h.error.c_str());
         return;
     }
-    state.SetLabel(state.range(0) ? "3000 customers of demo data" : "delivered database");
+    static const char* const labels[] = { "delivered database", "3000 customers of demo data",
+        "100000 customers, about 70000 consultations" };
+    state.SetLabel(labels[size]);
     auto vars = homeVars(h);
     vars["DISPATCH_EXIT_AFTER_START"] = "1";
     for (auto _ : state) {
@@ -150,6 +164,12 @@ void BM_StartToSignIn(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_StartToSignIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_StartToSignIn)
+    ->Arg(Delivered)
+    ->Arg(Demo)
+    ->Arg(Large)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 BENCHMARK_MAIN();
