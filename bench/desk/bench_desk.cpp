@@ -59,21 +59,30 @@ struct Desk {
     Query& list() { return dm.ADODS_mainkhxx; }
 };
 
-// A keystroke while the list is open: the filter is replaced.
+// What is typed next to what is already there, for a keystroke on and a backspace.
+const char* const typedOn[] = { "138", "王芳", "医院" };
+const char* const typedBefore[] = { "13", "王", "医" };
+
+// A keystroke while the list is open: one character more (searching the last matches), then a
+// backspace (searching every row); both timed.
 void BM_DeskKeystroke(benchmark::State& state)
 {
-    const QString text = QString::fromUtf8(typed[state.range(1)]);
-    state.SetLabel(typed[state.range(1)]);
+    const QString before = QString::fromUtf8(typedBefore[state.range(1)]);
+    const QString after = QString::fromUtf8(typedOn[state.range(1)]);
+    state.SetLabel(typedOn[state.range(1)]);
     try {
         Desk desk(int(state.range(0)));
         Query& q = desk.list();
         q.open();
-        q.setFilter(deskMatch(text)); // the keystroke that opened the list
+        q.setFilter(deskMatch(before)); // the keystroke that opened the list
         for (auto _ : state) {
-            q.setFilter(deskMatch(text));
+            q.setFilter(deskMatch(after));
+            q.setFilter(deskMatch(before));
             benchmark::DoNotOptimize(q.recordCount());
         }
         state.counters["matches"] = q.recordCount();
+        state.counters["per_keystroke"] = benchmark::Counter(
+            2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -198,8 +207,9 @@ void BM_DeskEngineRead(benchmark::State& state)
 // joined), as a hand-written search would keep them.
 void BM_DeskPlainScan(benchmark::State& state)
 {
-    const QString text = QString::fromUtf8(typed[state.range(1)]);
-    state.SetLabel(typed[state.range(1)]);
+    const QString before = QString::fromUtf8(typedBefore[state.range(1)]).toCaseFolded();
+    const QString after = QString::fromUtf8(typedOn[state.range(1)]).toCaseFolded();
+    state.SetLabel(typedOn[state.range(1)]);
     try {
         Desk desk(int(state.range(0)));
         Query& q = desk.list();
@@ -215,13 +225,16 @@ void BM_DeskPlainScan(benchmark::State& state)
                 s += q.value(r, c).toString().toCaseFolded() + QChar(1);
             texts.append(s);
         }
-        const QString needle = text.toCaseFolded();
         for (auto _ : state) {
-            int n = 0;
-            for (const auto& t : texts)
-                n += t.contains(needle) ? 1 : 0;
-            benchmark::DoNotOptimize(n);
+            for (const QString* needle : { &after, &before }) {
+                int n = 0;
+                for (const auto& t : texts)
+                    n += t.contains(*needle) ? 1 : 0;
+                benchmark::DoNotOptimize(n);
+            }
         }
+        state.counters["per_keystroke"] = benchmark::Counter(
+            2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }

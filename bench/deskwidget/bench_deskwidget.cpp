@@ -1,8 +1,10 @@
 #include "datagen/datagen.h"
+#include "db/query.h"
 #include "support/fixture.h"
 #include "ui/grid.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/TmainForm.h"
+#include "ui/main/desk_match.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -80,6 +82,33 @@ void BM_DeskWidgetKeystroke(benchmark::State& state)
     type(p.desk, {});
 }
 
+// The same keystrokes on the desk's list alone, without the widget: what of a keystroke is the search.
+void BM_DeskWidgetFilterOnly(benchmark::State& state)
+{
+    Program& p = program(int(state.range(0)));
+    const QString before = QString::fromUtf8(kBefore[state.range(1)]);
+    const QString after = QString::fromUtf8(kAfter[state.range(1)]);
+    state.SetLabel(kAfter[state.range(1)]);
+    type(p.desk, before);
+    Query* q = p.desk->listGrid()->query();
+    for (auto _ : state) {
+        q->setFilter(deskMatch(after));
+        q->setFilter(deskMatch(before));
+    }
+    state.counters["per_keystroke"] = benchmark::Counter(
+        2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    type(p.desk, {});
+}
+
+void BM_DeskWidgetRepaint(benchmark::State& state)
+{
+    Program& p = program(int(state.range(0)));
+    type(p.desk, QStringLiteral("13"));
+    for (auto _ : state)
+        p.desk->listGrid()->viewport()->repaint();
+    type(p.desk, {});
+}
+
 // The first keystroke of a search: the list is closed and is opened again (its rows kept while the
 // data has not changed).
 void BM_DeskWidgetFirstKeystroke(benchmark::State& state)
@@ -114,6 +143,10 @@ void BM_DeskWidgetFirstKeystrokeAfterAWrite(benchmark::State& state)
 BENCHMARK(BM_DeskWidgetKeystroke)
     ->ArgsProduct({ { 10000, 100000, 300000 }, { 0, 1, 2 } })
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskWidgetFilterOnly)
+    ->ArgsProduct({ { 10000, 100000, 300000 }, { 0, 1, 2 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskWidgetRepaint)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskWidgetFirstKeystroke)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskWidgetFirstKeystrokeAfterAWrite)
     ->Arg(10000)

@@ -109,13 +109,14 @@ void Connection::rowWritten(void* self, int op, const char*, const char* table, 
     auto* c = static_cast<Connection*>(self);
     TableLog& log = c->m_tables[QByteArray(table)];
     ++log.version;
-    if (log.rows.size() >= kLoggedRows) {
-        log.rows.clear();
-        log.logStart = log.version;
-        return;
-    }
     if (log.rows.isEmpty())
         log.logStart = log.version - 1;
+    // The older half of a full log is forgotten: only a reader that far behind reads everything.
+    if (log.rows.size() >= kLoggedRows) {
+        const qsizetype dropped = log.rows.size() / 2;
+        log.rows.remove(0, dropped);
+        log.logStart += quint64(dropped);
+    }
     log.rows.append({ rowid, op });
 }
 

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstring>
 #include <numeric>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <sqlcipher/sqlite3.h>
 
 namespace {
@@ -353,17 +356,35 @@ bool Query::patchKept()
             for (int s : std::as_const(r.order))
                 r.byKey.insert(keyOf(s).toLongLong(), s);
         } else {
-            QHash<QString, int> held;
-            held.reserve(r.order.size());
+            // Text keys are matched on their stored UTF-8 bytes, without making a string of each;
+            // keys of other kinds by the text of their value.
+            bool allText = true;
             for (int s : std::as_const(r.order))
-                held.insert(r.store.text(s, keyCol), s);
+                allText = allText && r.store.kind(s, keyCol) == RowStore::Text;
             sqlite3_stmt* st
                 = m_conn.prepare(QStringLiteral("select rowid,%1 from %2").arg(keyName, tableName));
             StmtGuard guard { st };
-            while (sqlite3_step(st) == SQLITE_ROW)
-                if (const auto it = held.constFind(text(st, 1));
-                    sqlite3_column_type(st, 1) != SQLITE_NULL && it != held.constEnd())
-                    r.byKey.insert(sqlite3_column_int64(st, 0), *it);
+            if (allText) {
+                QHash<QByteArrayView, int> held;
+                held.reserve(r.order.size());
+                for (int s : std::as_const(r.order))
+                    held.insert(r.store.bytes(s, keyCol), s);
+                while (sqlite3_step(st) == SQLITE_ROW) {
+                    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                    if (const auto it = held.constFind(QByteArrayView(k, sqlite3_column_bytes(st, 1)));
+                        k && it != held.constEnd())
+                        r.byKey.insert(sqlite3_column_int64(st, 0), *it);
+                }
+            } else {
+                QHash<QString, int> held;
+                held.reserve(r.order.size());
+                for (int s : std::as_const(r.order))
+                    held.insert(r.store.text(s, keyCol), s);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    if (const auto it = held.constFind(text(st, 1));
+                        sqlite3_column_type(st, 1) != SQLITE_NULL && it != held.constEnd())
+                        r.byKey.insert(sqlite3_column_int64(st, 0), *it);
+            }
         }
         // Rows without a key of their own cannot be found again: such a list is always read whole.
         if (r.byKey.size() != r.order.size()) {
@@ -678,21 +699,69 @@ void Query::touched()
 
 namespace {
 
-// Whether the text holds the needle: a plain loop for the first character and a compare of the
-// rest, quicker than a general search on texts as short as a row's columns.
-bool holdsText(QStringView text, QStringView needle)
+// The first `c` in [from, end), or end; eight characters compared at a time where the processor
+// allows it.
+const char16_t* findChar(const char16_t* from, const char16_t* end, char16_t c)
+{
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; end - from >= 8; from += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        if (const int m = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, wanted)))
+            return from + (__builtin_ctz(unsigned(m)) >> 1);
+    }
+#endif
+    for (; from < end; ++from)
+        if (*from == c)
+            return from;
+    return end;
+}
+
+// Where the needle (not empty) first starts in [from, end), or end. Places where both its first
+// and its last character stand are looked for eight at a time; only those are compared whole.
+const char16_t* findText(const char16_t* from, const char16_t* end, QStringView needle)
 {
     const qsizetype n = needle.size();
-    if (n == 0)
+    if (end - from < n)
+        return end;
+    const char16_t* want = needle.utf16();
+    const char16_t* last = end - n + 1; // past the last place the needle can start
+    auto middleHolds = [want, n](const char16_t* at) {
+        for (qsizetype k = 1; k < n - 1; ++k)
+            if (at[k] != want[k])
+                return false;
         return true;
-    const char16_t first = needle.utf16()[0];
-    const char16_t* h = text.utf16();
-    const qsizetype last = text.size() - n;
-    for (qsizetype i = 0; i <= last; ++i)
-        if (h[i] == first
-            && std::memcmp(h + i + 1, needle.utf16() + 1, size_t(n - 1) * sizeof(char16_t)) == 0)
-            return true;
-    return false;
+    };
+    if (n == 1) {
+        from = findChar(from, last, want[0]);
+        return from == last ? end : from;
+    }
+#ifdef __SSE2__
+    const __m128i first = _mm_set1_epi16(short(want[0]));
+    const __m128i final = _mm_set1_epi16(short(want[n - 1]));
+    for (; last - from >= 8; from += 8) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 1));
+        auto m = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(a, first), _mm_cmpeq_epi16(b, final))));
+        while (m) {
+            const int bit = __builtin_ctz(m);
+            if (middleHolds(from + (bit >> 1)))
+                return from + (bit >> 1);
+            m &= ~(3u << bit); // a character sets two bits of the mask
+        }
+    }
+#endif
+    for (; from < last; ++from)
+        if (from[0] == want[0] && from[n - 1] == want[n - 1] && middleHolds(from))
+            return from;
+    return end;
+}
+
+bool holdsText(QStringView text, QStringView needle)
+{
+    const char16_t* end = text.utf16() + text.size();
+    return needle.isEmpty() || findText(text.utf16(), end, needle) != end;
 }
 
 } // namespace
@@ -757,74 +826,56 @@ void Query::rebuildVisible()
     };
 
     // A text typed on from the last one can only match rows the last one matched.
-    bool narrow = m_narrowing.valid && slow.isEmpty() && fast.size() == m_narrowing.clauses.size();
+    // (When most rows matched, one pass over the folded copies is quicker than a search per row.)
+    bool narrow = m_narrowing.valid && slow.isEmpty() && fast.size() == m_narrowing.clauses.size()
+        && previous.size() < n / 4;
     for (int i = 0; narrow && i < fast.size(); ++i)
         narrow = fast[i].key == m_narrowing.clauses[i].first
             && fast[i].needle.contains(m_narrowing.clauses[i].second);
-    // The texts of the rows listed, copied one after the other for the next, longer text.
-    QVector<Folded> listed(fast.size());
-    auto list = [&](int i, QStringView text) {
-        if (listed[i].start.isEmpty())
-            listed[i].start.append(0);
-        listed[i].text.append(text);
-        listed[i].start.append(listed[i].text.size());
+    auto rowText = [](const Folded& f, int stored) {
+        return QStringView(f.text).sliced(f.start[stored], f.start[stored + 1] - f.start[stored]);
     };
     if (narrow) {
-        const QVector<Folded>& last = m_narrowing.texts;
-        for (qsizetype k = 0; k < previous.size(); ++k) {
+        m_visible.reserve(previous.size());
+        for (const int raw : std::as_const(previous)) {
+            const int s = m_res.order[raw];
             bool ok = true;
             for (int i = 0; ok && i < fast.size(); ++i)
-                ok = holdsText(QStringView(last[i].text)
-                                   .sliced(last[i].start[k], last[i].start[k + 1] - last[i].start[k]),
-                    fast[i].needle);
-            if (!ok)
-                continue;
-            m_visible.append(previous[k]);
-            for (int i = 0; i < fast.size(); ++i)
-                list(i,
-                    QStringView(last[i].text)
-                        .sliced(last[i].start[k], last[i].start[k + 1] - last[i].start[k]));
+                ok = holdsText(rowText(*fast[i].folded, s), fast[i].needle);
+            if (ok)
+                m_visible.append(raw);
         }
     } else {
-        // One pass over each folded copy marks the stored rows holding the text.
+        // One pass over each folded copy marks the stored rows holding the text; a row holding it
+        // is left at once for the next row.
         std::vector<quint8> hits(fast.isEmpty() ? 0 : size_t(store.rowCount()), 0);
         for (int i = 0; i < fast.size(); ++i) {
             const Folded& f = *fast[i].folded;
-            qsizetype from = 0;
-            for (;;) {
-                const qsizetype at = QStringView(f.text).indexOf(fast[i].needle, from);
-                if (at < 0)
-                    break;
-                const int s
-                    = int(std::upper_bound(f.start.cbegin(), f.start.cend(), at) - f.start.cbegin()) - 1;
+            const char16_t* base = reinterpret_cast<const char16_t*>(f.text.constData());
+            const char16_t* end = base + f.text.size();
+            int s = 0;
+            for (const char16_t* p = base; (p = findText(p, end, fast[i].needle)) != end;) {
+                const qsizetype at = p - base;
+                while (f.start[s + 1] <= at)
+                    ++s;
                 if (hits[size_t(s)] == i)
                     hits[size_t(s)] = quint8(i + 1);
-                from = f.start[s + 1];
+                p = base + f.start[s + 1];
             }
         }
         m_visible.reserve(n);
         const quint8 all = quint8(fast.size());
-        const bool keepTexts = slow.isEmpty() && !fast.isEmpty();
         for (int raw = 0; raw < n; ++raw) {
             const int s = m_res.order[raw];
-            if ((all == 0 || hits[size_t(s)] == all) && slowHolds(s)) {
+            if ((all == 0 || hits[size_t(s)] == all) && slowHolds(s))
                 m_visible.append(raw);
-                for (int i = 0; keepTexts && i < fast.size(); ++i) {
-                    const Folded& f = *fast[i].folded;
-                    list(i, QStringView(f.text).sliced(f.start[s], f.start[s + 1] - f.start[s]));
-                }
-            }
         }
     }
     m_narrowing = Narrowing();
     if (slow.isEmpty() && !fast.isEmpty()) {
         m_narrowing.valid = true;
-        for (int i = 0; i < fast.size(); ++i) {
-            if (listed[i].start.isEmpty())
-                listed[i].start.append(0);
-            m_narrowing.clauses.append({ fast[i].key, fast[i].needle });
-        }
-        m_narrowing.texts = std::move(listed);
+        for (const auto& c : std::as_const(fast))
+            m_narrowing.clauses.append({ c.key, c.needle });
     }
 }
 

@@ -154,7 +154,6 @@ private:
     struct Narrowing {
         bool valid = false;
         QList<std::pair<QString, QString>> clauses; // column key, folded text
-        QVector<Folded> texts; // per clause, the folded texts of the rows listed, in list order
     } m_narrowing;
     bool m_reuse = false;
     struct Kept {

@@ -120,8 +120,12 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QMo
         const bool amount = m_moneyCols.contains(index.column()) || v.typeId() == QMetaType::Double;
         p->setFont(opt.font);
         const QRect tr = r.adjusted(2, 0, 2 - kTextPadding, 0);
-        p->drawText(tr, (amount ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine,
-            opt.fontMetrics.elidedText(text, Qt::ElideRight, tr.width()));
+        const QStaticText* shown = laidOut(text, opt.font);
+        if (shown->size().width() > tr.width())
+            shown = laidOut(opt.fontMetrics.elidedText(text, Qt::ElideRight, tr.width()), opt.font);
+        const QSizeF size = shown->size();
+        const qreal x = amount ? tr.left() + tr.width() - size.width() : tr.left();
+        p->drawStaticText(QPointF(x, tr.top() + (tr.height() - size.height()) / 2), *shown);
     }
     if (!selected) {
         p->setPen(QColor(255, 150, 50));
@@ -129,6 +133,24 @@ void GridDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QMo
         p->drawLine(r.topRight(), r.bottomRight());
     }
     p->restore();
+}
+
+const QStaticText* GridDelegate::laidOut(const QString& text, const QFont& font) const
+{
+    // A list repaints mostly the texts it showed before: each is laid out once for the font.
+    if (font != m_laidOutFont || m_laidOut.size() >= kRememberedTexts) {
+        m_laidOut.clear();
+        m_laidOutFont = font;
+    }
+    auto it = m_laidOut.find(text);
+    if (it == m_laidOut.end()) {
+        QStaticText t(text);
+        t.setTextFormat(Qt::PlainText);
+        t.setPerformanceHint(QStaticText::AggressiveCaching);
+        t.prepare(QTransform(), font);
+        it = m_laidOut.insert(text, t);
+    }
+    return &*it;
 }
 
 QString GridDelegate::cellText(int col, const QVariant& v) const

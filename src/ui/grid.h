@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QPointer>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
@@ -59,8 +60,13 @@ public:
     QString cellText(int col, const QVariant& v) const;
 
 private:
+    static constexpr int kRememberedTexts = 8000;
+    // The text laid out for drawing in the font (kept until the font changes or many are kept).
+    const QStaticText* laidOut(const QString& text, const QFont& font) const;
     QList<int> m_checkCols;
     QList<int> m_moneyCols;
+    mutable QHash<QString, QStaticText> m_laidOut;
+    mutable QFont m_laidOutFont;
 };
 
 // The one grid of the program: read-only, whole rows, centred titles, column layout re-applied

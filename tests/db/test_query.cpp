@@ -149,6 +149,43 @@ private slots:
         QCOMPARE(q.lastRead(), Query::LastRead::Full);
     }
 
+    // The log of written rows forgets its oldest half when full: a list read just before it filled
+    // is still brought up to date by the few rows written since.
+    void keptRowsFollowWritesAcrossAFullLog()
+    {
+        {
+            Transaction t(c);
+            Query ins(c, "insert into [人] ([姓名]) values(:xm)");
+            for (int i = 0; i < 19999; ++i) {
+                ins.setParam("xm", QStringLiteral("n%1").arg(i));
+                ins.exec();
+            }
+            t.commit();
+        }
+        Query q(c, "select * from [人] order by [姓名]");
+        q.setReuseRows(true);
+        q.open();
+        q.close();
+        for (int id : { 3, 4, 5 })
+            c.execScript(QStringLiteral("update [人] set [备注]='改' where [编号]=%1").arg(id));
+        q.open();
+        QCOMPARE(q.lastRead(), Query::LastRead::Patched);
+        QCOMPARE(q.totalCount(), 19999);
+        q.close();
+        // A reader further behind than the log reaches reads everything.
+        {
+            Transaction t(c);
+            Query upd(c, "update [人] set [备注]='再改' where [编号]=7");
+            for (int i = 0; i < 30000; ++i)
+                upd.exec();
+            t.commit();
+        }
+        q.open();
+        QCOMPARE(q.lastRead(), Query::LastRead::Full);
+        q.setFilter(Filter().contains("备注", "改"));
+        QCOMPARE(q.recordCount(), 4);
+    }
+
     void changedRowsAreReadAgainAndPutInTheirPlace_data()
     {
         QTest::addColumn<QStringList>("writes");

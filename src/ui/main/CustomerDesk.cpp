@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -83,6 +84,26 @@ const QList<QList<SummaryCell>>& summaryRows()
     };
     return r;
 }
+
+// The floating customer list: light beige inside a 2-pixel orange border. It paints every pixel of
+// itself, so the desk beneath is not repainted while the list changes, and its children keep the
+// program's style (no style sheet).
+class ListPanel : public QFrame {
+public:
+    explicit ListPanel(QWidget* parent)
+        : QFrame(parent)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xd0, 0x80, 0x3c));
+        p.fillRect(rect().adjusted(2, 2, -2, -2), QColor(0xfd, 0xf3, 0xe6));
+    }
+};
 
 const char* const kTabCaptions[]
     = { "上工情况", "缴费情况", "奖惩登记", "特殊服务", "护理记录", "亲属信息", "备注信息" };
@@ -296,12 +317,9 @@ QWidget* CustomerDesk::buildTabs()
 
 void CustomerDesk::buildListPanel()
 {
-    m_panel = new QFrame(this);
+    m_panel = new ListPanel(this);
     m_panel->setObjectName(QStringLiteral("customerList"));
     m_panel->setFixedSize(586, 360);
-    m_panel->setFrameShape(QFrame::Box);
-    m_panel->setStyleSheet(
-        QStringLiteral("#customerList { background: #fdf3e6; border: 2px solid #d0803c; }"));
     auto* v = new QVBoxLayout(m_panel);
     v->setContentsMargins(4, 4, 4, 4);
     v->setSpacing(4);
