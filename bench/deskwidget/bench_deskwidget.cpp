@@ -1,4 +1,6 @@
 #include "datagen/datagen.h"
+#include "db/change.h"
+#include "db/connection.h"
 #include "db/query.h"
 #include "support/fixture.h"
 #include "ui/grid.h"
@@ -122,16 +124,38 @@ void BM_DeskWidgetFirstKeystroke(benchmark::State& state)
     }
 }
 
-// The first keystroke after another window wrote to the database: the list is read again.
+// One write to a customer, as the program's windows make it: in a transaction that notes the
+// customer changed, so the desk brings its kept list up to date once the program is idle.
+void writeCustomer(Program& p, int n, bool noted)
+{
+    Connection& c = p.t->db();
+    Transaction t(c);
+    p.t->exec(QStringLiteral("update [客户信息] set [备注]=:b where [合同号]='010001'"),
+        { { QStringLiteral("b"), QString::number(n) } });
+    if (noted)
+        c.note(Subject::Customer, QStringLiteral("010001"));
+    t.commit();
+}
+
+// The first keystroke after another window wrote to a customer. A search and a write before, as in
+// a session, so the list has been read and its rows are known by key. Noted (1): the write is
+// published and the program is idle before the keystroke, as after any window's save. Not noted
+// (0): nothing tells the desk, the keystroke itself finds the changed row and reads it again.
 void BM_DeskWidgetFirstKeystrokeAfterAWrite(benchmark::State& state)
 {
     Program& p = program(int(state.range(0)));
+    const bool noted = state.range(1) != 0;
+    state.SetLabel(noted ? "write noted, idle before" : "write not noted");
     int n = 0;
+    type(p.desk, QStringLiteral("王"));
+    type(p.desk, {});
+    writeCustomer(p, ++n, noted);
+    type(p.desk, QStringLiteral("王"));
     for (auto _ : state) {
         state.PauseTiming();
         type(p.desk, {});
-        p.t->exec(QStringLiteral("update [客户信息] set [备注]=:b where [合同号]='010001'"),
-            { { QStringLiteral("b"), QString::number(++n) } });
+        writeCustomer(p, ++n, noted);
+        QApplication::processEvents(); // the program idle after the save
         state.ResumeTiming();
         type(p.desk, QStringLiteral("王"));
     }
@@ -149,11 +173,9 @@ BENCHMARK(BM_DeskWidgetFilterOnly)
 BENCHMARK(BM_DeskWidgetRepaint)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskWidgetFirstKeystroke)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskWidgetFirstKeystrokeAfterAWrite)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(300000)
+    ->ArgsProduct({ { 10000, 100000, 300000 }, { 1, 0 } })
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(20);
 
 int main(int argc, char** argv)
 {
