@@ -177,9 +177,13 @@ Agency& busyYear(int rows)
                        "values(:hth,:kh,:rq,:dh,:sc,:rf,"
                        ":ts,:ys,:ss,:fs,:skr,:xc,'')"));
     const QDate first(2024, 1, 1);
+    // Written day after day, as receipts are taken: the table holds them in the order of their dates.
+    int seq = 0;
+    QDate last;
     for (int i = 0; i < rows; ++i) {
-        const QDate d = first.addDays(i % 366);
-        const int seq = i / 366 + 1;
+        const QDate d = first.addDays(int(qint64(i) * 366 / rows));
+        seq = d == last ? seq + 1 : 1;
+        last = d;
         const int days = 5 + i % 26;
         ins.setParam(
             QStringLiteral("hth"), QStringLiteral("%1").arg(10001 + i % 6000, 6, 10, QLatin1Char('0')));

@@ -46,14 +46,28 @@ QString valueText(sqlite3_value* v)
 
 // dispatch_holds(op, cell, value, upper): the in-memory condition, for the engine to apply while it
 // reads. The same code decides, so both give the same rows.
+// The condition's operator and texts are the same for every row of a statement: they are made
+// once and kept with the statement's arguments.
 void holds(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    FilterCondition c;
-    c.op = FilterCondition::Op(sqlite3_value_int(argv[0]));
-    c.value = valueText(argv[2]);
-    c.upper = valueText(argv[3]);
+    auto* c = static_cast<FilterCondition*>(sqlite3_get_auxdata(ctx, 2));
+    if (!c || !sqlite3_get_auxdata(ctx, 0) || !sqlite3_get_auxdata(ctx, 3)) {
+        c = new FilterCondition;
+        c->op = FilterCondition::Op(sqlite3_value_int(argv[0]));
+        c->value = valueText(argv[2]);
+        c->upper = valueText(argv[3]);
+        // The same object marks the other two arguments as read; only the value's entry frees it.
+        sqlite3_set_auxdata(ctx, 2, c, [](void* p) { delete static_cast<FilterCondition*>(p); });
+        c = static_cast<FilterCondition*>(sqlite3_get_auxdata(ctx, 2));
+        if (!c) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        sqlite3_set_auxdata(ctx, 0, c, nullptr);
+        sqlite3_set_auxdata(ctx, 3, c, nullptr);
+    }
     const bool isNull = sqlite3_value_type(argv[1]) == SQLITE_NULL;
-    sqlite3_result_int(ctx, conditionHolds(c, isNull, valueText(argv[1])) ? 1 : 0);
+    sqlite3_result_int(ctx, conditionHolds(*c, isNull, valueText(argv[1])) ? 1 : 0);
 }
 
 } // namespace

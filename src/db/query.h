@@ -124,6 +124,18 @@ private:
         quint64 keyVersion = 0; // that table's version when the rows were read
         Connection::ReadStamp stamp;
     };
+    // A statement whose last clause is "order by" one column that the engine would sort in a
+    // temporary tree: read without it, and the rows held sorted on their stored cells instead.
+    struct SortPlan {
+        QString sql; // the statement planned for
+        quint64 generation = 0; // the connection's schema generation then
+        bool apply = false;
+        QString unsorted; // the statement without its order by
+        int column = -1; // the result column sorted on
+        bool descending = false;
+    };
+    const SortPlan& sortPlan() const;
+    const QString& statement() const { return sortPlan().apply ? sortPlan().unsorted : m_sql; }
     void bindAll(sqlite3_stmt* st, const QHash<QString, QVariant>& extra = {}) const;
     static constexpr int kPatchedRows = 2000;
     static constexpr int kKeysPerStatement = 200;
@@ -155,6 +167,7 @@ private:
         bool valid = false;
         QList<std::pair<QString, QString>> clauses; // column key, folded text
     } m_narrowing;
+    mutable SortPlan m_sortPlan;
     bool m_reuse = false;
     struct Kept {
         bool valid = false;

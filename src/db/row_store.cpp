@@ -182,3 +182,105 @@ void RowStore::set(int row, int column, const QVariant& v)
     m_cells[i] = c;
     m_kinds[i] = k;
 }
+
+int RowStore::compare(int rowA, int rowB, int column) const
+{
+    const size_t a = index(rowA, column), b = index(rowB, column);
+    auto rank = [](quint8 k) { return k == Null ? 0 : k == Integer || k == Real ? 1 : k == Text ? 2 : 3; };
+    const quint8 ka = m_kinds[a], kb = m_kinds[b];
+    if (const int d = rank(ka) - rank(kb))
+        return d;
+    switch (rank(ka)) {
+    case 0:
+        return 0;
+    case 1: {
+        if (ka == Integer && kb == Integer)
+            return m_cells[a].integer < m_cells[b].integer ? -1 : m_cells[a].integer > m_cells[b].integer;
+        const double x = ka == Integer ? double(m_cells[a].integer) : m_cells[a].real;
+        const double y = kb == Integer ? double(m_cells[b].integer) : m_cells[b].real;
+        return x < y ? -1 : x > y;
+    }
+    default: {
+        const auto ta = m_cells[a].text, tb = m_cells[b].text;
+        const int d
+            = std::memcmp(m_text.data() + ta.offset, m_text.data() + tb.offset, qMin(ta.length, tb.length));
+        return d != 0 ? d : ta.length < tb.length ? -1 : ta.length > tb.length;
+    }
+    }
+}
+
+namespace {
+
+struct SortKey {
+    quint64 hi, lo; // text or blob: its first 16 bytes, most significant first; number: its order
+    quint32 length; // bytes of a text or blob
+    quint8 rank; // null, number, text, blob
+    int seq; // place in the list given
+    int row;
+};
+
+quint64 bigEndian(const char* p, size_t n)
+{
+    quint64 v = 0;
+    for (size_t i = 0; i < 8; ++i)
+        v = (v << 8) | (i < n ? quint8(p[i]) : 0u);
+    return v;
+}
+
+// A double's bits turned so that unsigned order is numeric order.
+quint64 orderOf(double d)
+{
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return bits & (quint64(1) << 63) ? ~bits : bits | (quint64(1) << 63);
+}
+
+} // namespace
+
+void RowStore::sortRows(QVector<int>& rows, int column, bool descending) const
+{
+    std::vector<SortKey> keys(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        SortKey& k = keys[size_t(i)];
+        const size_t at = index(rows[i], column);
+        const quint8 kind = m_kinds[at];
+        k = SortKey { 0, 0, 0,
+            quint8(kind == Null                       ? 0
+                    : kind == Integer || kind == Real ? 1
+                    : kind == Text                    ? 2
+                                                      : 3),
+            int(i), rows[i] };
+        if (k.rank == 1) {
+            k.hi = orderOf(kind == Integer ? double(m_cells[at].integer) : m_cells[at].real);
+        } else if (k.rank >= 2) {
+            const auto t = m_cells[at].text;
+            const char* p = m_text.data() + t.offset;
+            k.length = t.length;
+            k.hi = bigEndian(p, t.length);
+            k.lo = t.length > 8 ? bigEndian(p + 8, t.length - 8) : 0;
+        }
+    }
+    auto cells = [this, column](const SortKey& a, const SortKey& b) {
+        if (a.rank != b.rank)
+            return a.rank < b.rank ? -1 : 1;
+        if (a.hi != b.hi)
+            return a.hi < b.hi ? -1 : 1;
+        if (a.lo != b.lo)
+            return a.lo < b.lo ? -1 : 1;
+        if (a.rank == 0)
+            return 0;
+        // Numbers equal as doubles (large integers may still differ), and texts longer than their
+        // keys, are compared on their cells.
+        if (a.rank == 1 || (a.length > 16 && b.length > 16))
+            return compare(a.row, b.row, column);
+        return a.length < b.length ? -1 : a.length > b.length;
+    };
+    std::sort(keys.begin(), keys.end(), [&cells, descending](const SortKey& a, const SortKey& b) {
+        const int c = cells(a, b);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return a.seq < b.seq;
+    });
+    for (size_t i = 0; i < keys.size(); ++i)
+        rows[qsizetype(i)] = keys[i].row;
+}

@@ -33,6 +33,13 @@ public:
     // The cell as the text a QVariant of its value gives.
     QString text(int row, int column) const;
     QVector<QVariant> row(int row) const;
+    // The engine's order of two cells of a column under its BINARY collation: null first, then
+    // numbers by value, texts by their bytes, blobs by their bytes. Negative, zero or positive.
+    int compare(int rowA, int rowB, int column) const;
+    // Puts the stored rows listed in `rows` in that order of one column, rows of equal cells kept
+    // in the order listed. Sorts compact keys made once per row (kind, the first 16 bytes or the
+    // number), going back to the cells only for keys that these leave equal.
+    void sortRows(QVector<int>& rows, int column, bool descending) const;
     void set(int row, int column, const QVariant& v);
 
 private:

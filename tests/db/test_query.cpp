@@ -322,6 +322,67 @@ private slots:
         }
     }
 
+    // A statement the engine would sort in a temporary tree is read unsorted and sorted on the
+    // stored cells: the rows come in exactly the engine's order (equal keys in the order read, nulls
+    // first, numbers before texts, bytes compared), with a read filter too. The engine's own order
+    // is read through "order by (column)", which is sorted the same way but left to the engine.
+    void rowsSortedHereComeInTheEnginesOrder_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("ties and nulls") << "select * from [混] order by [甲]"
+                                        << "select * from [混] order by ([甲])";
+        QTest::newRow("descending") << "select * from [混] order by [甲] desc"
+                                    << "select * from [混] order by ([甲]) desc";
+        QTest::newRow("numbers, texts and blobs") << "select * from [混] order by [乙]"
+                                                  << "select * from [混] order by ([乙])";
+        QTest::newRow("shown under another name")
+            << "select [甲] as [名],[丙] from [混] where [丙]>=3 order by [甲]"
+            << "select [甲] as [名],[丙] from [混] where [丙]>=3 order by ([甲])";
+        QTest::newRow("a column named as the order")
+            << "select [丙] as [甲],[甲] as [丁] from [混] order by [甲]"
+            << "select [丙] as [甲],[甲] as [丁] from [混] order by ([甲])";
+        QTest::newRow("case-blind column") << "select * from [混] order by [戊]"
+                                           << "select * from [混] order by ([戊])";
+        QTest::newRow("indexed column") << "select * from [混] order by [丙]"
+                                        << "select * from [混] order by ([丙])";
+    }
+    void rowsSortedHereComeInTheEnginesOrder()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, engine);
+        c.execScript("create table [混] ([甲] TEXT, [乙], [丙] INTEGER, [戊] TEXT COLLATE NOCASE);"
+                     "create index [ix_混_丙] on [混] ([丙])");
+        {
+            Transaction t(c);
+            Query ins(c, "insert into [混] values(:a,:b,:c,:e)");
+            const QVariantList mixed { 3, 2.5, QStringLiteral("10"), QStringLiteral("9"), QVariant(),
+                QByteArray("\x01b"), QStringLiteral("张"), QStringLiteral("a"), -1,
+                Q_INT64_C(9007199254740993), Q_INT64_C(9007199254740992), QByteArray("ab\0", 3),
+                QByteArray("ab") };
+            // Texts alike in their first 16 bytes, and one that is exactly those bytes.
+            const QStringList keys { "b", "a", "", "王", "B", "ab", "a", "0123456789abcdefY",
+                "0123456789abcdef", "0123456789abcdefX", "护理员王芳芳甲乙丙", "护理员王芳芳甲乙" };
+            for (int i = 0; i < 240; ++i) {
+                ins.setParam("a", i % 11 == 0 ? QVariant() : QVariant(keys[i % keys.size()]));
+                ins.setParam("b", mixed[i % mixed.size()]);
+                ins.setParam("c", i % 13);
+                ins.setParam("e", keys[(i * 5) % keys.size()]);
+                ins.exec();
+            }
+            t.commit();
+        }
+        for (const Filter& read : { Filter(), Filter().contains("甲", "a") }) {
+            Query q(c, sql), e(c, engine);
+            q.setReadFilter(read);
+            e.setReadFilter(read);
+            q.open();
+            e.open();
+            QCOMPARE(q.recordCount(), e.recordCount());
+            QCOMPARE(cells(q), cells(e));
+        }
+    }
+
     void missingParameterIsAnError()
     {
         Query q(c, "select * from [人] where [姓名]=:xm");
