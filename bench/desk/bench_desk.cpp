@@ -165,7 +165,35 @@ void BM_DeskOpenList(benchmark::State& state)
     }
 }
 
-// Anchor for reading: the engine stepping the list's statement and touching every cell, nothing kept.
+// The engine stepping the list's statement and touching every cell, nothing kept.
+qint64 engineRead(Desk& desk)
+{
+    sqlite3_stmt* st = desk.dm.mainADOC.prepare(desk.list().sql());
+    qint64 bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const int n = sqlite3_column_count(st);
+        for (int i = 0; i < n; ++i) {
+            switch (sqlite3_column_type(st, i)) {
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                bytes += sqlite3_column_bytes(st, i);
+                break;
+            case SQLITE_INTEGER:
+                bytes += sqlite3_column_int64(st, i) & 1;
+                break;
+            case SQLITE_FLOAT:
+                bytes += sqlite3_column_double(st, i) > 0 ? 1 : 0;
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(st);
+    return bytes;
+}
+
+// Anchor for reading: the engine's read alone.
 void BM_DeskEngineRead(benchmark::State& state)
 {
     try {
@@ -173,31 +201,38 @@ void BM_DeskEngineRead(benchmark::State& state)
         desk.list().setReuseRows(false);
         desk.list().open(); // the engine's cache filled as for the list
         desk.list().close();
+        for (auto _ : state)
+            benchmark::DoNotOptimize(engineRead(desk));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+// The list's cold read against the engine's, taken in turns so that both meet the same load of the
+// machine: "ratio" is the list's time over the engine's.
+void BM_DeskReadAgainstEngine(benchmark::State& state)
+{
+    try {
+        Desk desk(int(state.range(0)));
+        Query& q = desk.list();
+        q.setReuseRows(false);
+        q.open();
+        q.close();
+        double list = 0, engine = 0;
         for (auto _ : state) {
-            sqlite3_stmt* st = desk.dm.mainADOC.prepare(desk.list().sql());
-            qint64 bytes = 0;
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const int n = sqlite3_column_count(st);
-                for (int i = 0; i < n; ++i) {
-                    switch (sqlite3_column_type(st, i)) {
-                    case SQLITE_TEXT:
-                        benchmark::DoNotOptimize(sqlite3_column_text(st, i));
-                        bytes += sqlite3_column_bytes(st, i);
-                        break;
-                    case SQLITE_INTEGER:
-                        bytes += sqlite3_column_int64(st, i) & 1;
-                        break;
-                    case SQLITE_FLOAT:
-                        bytes += sqlite3_column_double(st, i) > 0 ? 1 : 0;
-                        break;
-                    default:
-                        break;
-                    }
-                }
-            }
-            sqlite3_finalize(st);
-            benchmark::DoNotOptimize(bytes);
+            QElapsedTimer t;
+            t.start();
+            benchmark::DoNotOptimize(engineRead(desk));
+            engine += double(t.nsecsElapsed());
+            t.restart();
+            q.open();
+            benchmark::DoNotOptimize(q.recordCount());
+            q.close();
+            list += double(t.nsecsElapsed());
         }
+        state.counters["ratio"] = engine > 0 ? list / engine : 0;
+        state.counters["engine_ms"] = engine / 1e6 / double(state.iterations());
+        state.counters["list_ms"] = list / 1e6 / double(state.iterations());
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -307,6 +342,12 @@ BENCHMARK(BM_DeskFirstKeystrokeAfterAWrite)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskOpenList)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeskEngineRead)->Arg(10000)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeskReadAgainstEngine)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 BENCHMARK(BM_DeskMemoryAfterSearch)
     ->Arg(10000)
     ->Arg(100000)

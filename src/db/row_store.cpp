@@ -10,9 +10,9 @@ void RowStore::clear(int columns)
 {
     m_columns = columns;
     m_rows = 0;
-    std::vector<Cell>().swap(m_cells);
-    std::vector<quint8>().swap(m_kinds);
-    std::vector<char>().swap(m_text);
+    m_cells = Block<Cell>();
+    m_kinds = Block<quint8>();
+    m_text = Block<char>();
 }
 
 RowStore::Cell RowStore::putBytes(const char* data, qsizetype n)
@@ -20,9 +20,9 @@ RowStore::Cell RowStore::putBytes(const char* data, qsizetype n)
     const size_t at = m_text.size();
     if (at + size_t(n) > std::numeric_limits<quint32>::max())
         throw DbError(QStringLiteral("the result is too large to be held"));
-    m_text.resize(at + size_t(n));
+    char* to = m_text.grow(size_t(n));
     if (n > 0)
-        std::memcpy(m_text.data() + at, data, size_t(n));
+        std::memcpy(to, data, size_t(n));
     Cell c;
     c.text = { quint32(at), quint32(n) };
     return c;
@@ -31,8 +31,8 @@ RowStore::Cell RowStore::putBytes(const char* data, qsizetype n)
 int RowStore::append(sqlite3_stmt* st)
 {
     const size_t base = m_cells.size();
-    m_cells.resize(base + size_t(m_columns));
-    m_kinds.resize(base + size_t(m_columns));
+    m_cells.grow(size_t(m_columns));
+    m_kinds.grow(size_t(m_columns));
     for (int i = 0; i < m_columns; ++i) {
         Cell& c = m_cells[base + size_t(i)];
         quint8& k = m_kinds[base + size_t(i)];
@@ -67,29 +67,18 @@ int RowStore::append(sqlite3_stmt* st)
 int RowStore::append(const QVector<QVariant>& row)
 {
     const int r = m_rows++;
-    m_cells.resize(m_cells.size() + size_t(m_columns));
-    m_kinds.resize(m_kinds.size() + size_t(m_columns), Null);
+    std::fill_n(m_kinds.grow(size_t(m_columns)), m_columns, quint8(Null));
+    m_cells.grow(size_t(m_columns));
     for (int i = 0; i < m_columns; ++i)
         set(r, i, i < row.size() ? row[i] : QVariant());
     return r;
 }
 
-namespace {
-
-// Copying a block to give back less than an eighth of it is not worth its time.
-template <typename V> void squeezeOne(V& v)
-{
-    if (v.capacity() - v.size() > v.size() / 8)
-        v.shrink_to_fit();
-}
-
-} // namespace
-
 void RowStore::squeeze()
 {
-    squeezeOne(m_cells);
-    squeezeOne(m_kinds);
-    squeezeOne(m_text);
+    m_cells.squeeze();
+    m_kinds.squeeze();
+    m_text.squeeze();
 }
 
 QVariant RowStore::value(int row, int column) const

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -54,9 +58,68 @@ private:
     size_t index(int row, int column) const { return size_t(row) * size_t(m_columns) + size_t(column); }
     Cell putBytes(const char* data, qsizetype n);
 
+    // A growing block of plain values: grown by realloc (the system can often move a large block
+    // without copying it) and never filled with zeros first.
+    template <typename T> class Block {
+    public:
+        Block() = default;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        Block(Block&& o) noexcept
+            : m_data(std::exchange(o.m_data, nullptr))
+            , m_size(std::exchange(o.m_size, 0))
+            , m_capacity(std::exchange(o.m_capacity, 0))
+        {
+        }
+        Block& operator=(Block&& o) noexcept
+        {
+            std::swap(m_data, o.m_data);
+            std::swap(m_size, o.m_size);
+            std::swap(m_capacity, o.m_capacity);
+            return *this;
+        }
+        ~Block() { std::free(m_data); }
+        size_t size() const { return m_size; }
+        T* data() { return m_data; }
+        const T* data() const { return m_data; }
+        T& operator[](size_t i) { return m_data[i]; }
+        const T& operator[](size_t i) const { return m_data[i]; }
+        // Room for n more values at the end, left as they are; returns where they begin.
+        T* grow(size_t n)
+        {
+            if (m_size + n > m_capacity)
+                reallocate(std::max(m_size + n, m_capacity + m_capacity / 2 + 64));
+            T* at = m_data + m_size;
+            m_size += n;
+            return at;
+        }
+        // Gives back the room beyond the values held when it is more than an eighth of them.
+        void squeeze()
+        {
+            if (m_capacity - m_size > m_size / 8)
+                reallocate(m_size);
+        }
+
+    private:
+        void reallocate(size_t capacity)
+        {
+            if (capacity == 0) {
+                std::free(m_data);
+                m_data = nullptr;
+            } else if (T* d = static_cast<T*>(std::realloc(m_data, capacity * sizeof(T)))) {
+                m_data = d;
+            } else {
+                throw std::bad_alloc();
+            }
+            m_capacity = capacity;
+        }
+        T* m_data = nullptr;
+        size_t m_size = 0, m_capacity = 0;
+    };
+
     int m_columns = 0;
     int m_rows = 0;
-    std::vector<Cell> m_cells;
-    std::vector<quint8> m_kinds;
-    std::vector<char> m_text;
+    Block<Cell> m_cells;
+    Block<quint8> m_kinds;
+    Block<char> m_text;
 };
