@@ -13,7 +13,7 @@
 // Settling a customer with a long history, and the payment statistics over a busy year.
 // Targets: the settlement's save (from "缴费保存" to the commit) under 50 ms with 1 000 special
 // services and 1 000 ledger rows; opening the statistics over a year of 200 000 ledger rows with
-// a filter under 500 ms.
+// a filter under 200 ms.
 namespace {
 
 const QByteArray key = "bench";
@@ -288,6 +288,27 @@ void BM_PaymentStatisticsEngineOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PaymentStatisticsEngineOnly)
+    ->Arg(50000)
+    ->Arg(200000)
+    ->Arg(500000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Anchor for the filtered read: the engine applying the same conditions written in its own SQL
+// (exact equality, instr for the name), sorting what they leave.
+void BM_PaymentStatisticsEngineConditions(benchmark::State& state)
+{
+    Agency& a = busyYear(int(state.range(0)));
+    for (auto _ : state) {
+        Query q(a.dm->mainADOC,
+            QStringLiteral("select * from (") + a.dm->ADOQ_khjftj.sql()
+                + QStringLiteral(") where [收款方式]='微信' and [收款人]='王明' and instr([客户],'王')>0"));
+        setYear(q);
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+}
+BENCHMARK(BM_PaymentStatisticsEngineConditions)
     ->Arg(50000)
     ->Arg(200000)
     ->Arg(500000)
