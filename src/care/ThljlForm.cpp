@@ -107,7 +107,7 @@ void ThljlForm::openFromMain()
 {
     m_frame->clear();
     m_frame->setThisMonth();
-    m_app.dm().ADOQ_khhlqk.clearFilter();
+    m_frame->clearConditions();
     if (!m_frame->openPeriod())
         return;
     grid()->applyLayout();
@@ -116,9 +116,8 @@ void ThljlForm::openFromMain()
 
 void ThljlForm::query()
 {
-    if (!m_frame->openPeriod())
+    if (!m_frame->searchPeriod())
         return;
-    m_app.dm().ADOQ_khhlqk.setFilter(m_frame->filter());
     grid()->applyLayout();
 }
 

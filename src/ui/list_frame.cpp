@@ -358,8 +358,22 @@ bool ListFrame::openPeriod(const QString& fromName, const QString& toName)
     return true;
 }
 
+bool ListFrame::searchPeriod(const QString& fromName, const QString& toName)
+{
+    m_query.clearFilter();
+    m_query.setReadFilter(filter());
+    return openPeriod(fromName, toName);
+}
+
+void ListFrame::clearConditions()
+{
+    m_query.clearFilter();
+    m_query.setReadFilter(Filter());
+}
+
 void ListFrame::release()
 {
     m_query.clearFilter();
     m_query.close();
+    m_query.setReadFilter(Filter());
 }

@@ -177,6 +177,13 @@ public:
         const QString& fromName = QStringLiteral("from"), const QString& toName = QStringLiteral("to"));
     bool openPeriod(
         const QString& fromName = QStringLiteral("from"), const QString& toName = QStringLiteral("to"));
+    // "查询" of a statistics list: opens the period keeping only the rows that meet the conditions
+    // (applied while the rows are read, so the rows left out are neither held nor sorted); the
+    // conditions stay in force when the list is opened again. openPeriod() after clearConditions()
+    // lists the whole period again.
+    bool searchPeriod(
+        const QString& fromName = QStringLiteral("from"), const QString& toName = QStringLiteral("to"));
+    void clearConditions();
     QDate openedFrom() const { return m_openedFrom; }
     QDate openedTo() const { return m_openedTo; }
 

@@ -73,7 +73,7 @@ void TlqgztjForm::openFromMain()
     }
     m_frame->clear();
     m_frame->setThisMonth();
-    m_app.dm().ADOQ_lqgztj.clearFilter();
+    m_frame->clearConditions();
     if (!m_frame->openPeriod())
         return;
     grid()->applyLayout();
@@ -82,9 +82,8 @@ void TlqgztjForm::openFromMain()
 
 void TlqgztjForm::query()
 {
-    if (!m_frame->openPeriod())
+    if (!m_frame->searchPeriod())
         return;
-    m_app.dm().ADOQ_lqgztj.setFilter(m_frame->filter());
     grid()->applyLayout();
 }
 
