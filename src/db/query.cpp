@@ -349,25 +349,17 @@ QString Query::filteredStatement(QHash<QString, QVariant>& binds) const
         + clauses.join(QStringLiteral(" and "));
 }
 
-Query::Result Query::read(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey)
+Query::Result Query::read(bool learnKey)
 {
-    // The rows of a statement sorted in a temporary tree are sorted here, on their stored cells.
-    const SortPlan& plan = sortPlan();
-    const bool sortHere = plan.apply && sql == m_sql;
-    Result r;
     // The engine applies a read filter before it sorts, when each column can be named.
-    QString filtered;
     QHash<QString, QVariant> binds;
-    if (!m_readFilter.isEmpty() && extra.isEmpty())
-        filtered = filteredStatement(binds);
-    if (!filtered.isEmpty())
-        r = readRows(filtered, binds, false, false);
-    else
-        r = readRows(sortHere ? plan.unsorted : sql, extra, learnKey, !m_readFilter.isEmpty());
-    if (sortHere) {
-        // Rows of equal keys stay in the order read, as in the engine's tree.
+    const QString filtered = m_readFilter.isEmpty() ? QString() : filteredStatement(binds);
+    Result r = filtered.isEmpty() ? readRows(statement(), {}, learnKey, !m_readFilter.isEmpty())
+                                  : readRows(filtered, binds, false, false);
+    // The rows of a statement the engine would sort in a temporary tree are sorted here, on their
+    // stored cells; rows of equal keys stay in the order read, as in the engine's tree.
+    if (const SortPlan& plan = sortPlan(); plan.apply)
         r.store.sortRows(r.order, plan.column, plan.descending);
-    }
     return r;
 }
 
@@ -617,7 +609,7 @@ void Query::open()
         m_res = std::move(m_kept.result);
     m_kept = Kept();
     if (!taken)
-        m_res = read(m_sql, {}, m_reuse);
+        m_res = read(m_reuse);
     m_open = true;
     m_narrowing = Narrowing();
     rebuildVisible();
@@ -632,7 +624,7 @@ void Query::refreshKept()
         return;
     if (m_kept.result.stamp == m_conn.readStamp(m_kept.result.tables) || patchKept())
         return;
-    m_kept.result = read(m_sql, {}, true);
+    m_kept.result = read(true);
 }
 
 int Query::exec()

@@ -139,7 +139,7 @@ private:
     void bindAll(sqlite3_stmt* st, const QHash<QString, QVariant>& extra = {}) const;
     static constexpr int kPatchedRows = 2000;
     static constexpr int kKeysPerStatement = 200;
-    Result read(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey);
+    Result read(bool learnKey);
     Result readRows(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey, bool filter);
     QString filteredStatement(QHash<QString, QVariant>& binds) const;
     bool patchKept();

@@ -256,7 +256,9 @@ void TxtszForm::deleteCurrent(Query& q, const QString& question)
     if (!m_app.messages().question(question, {}, this))
         return;
     try {
+        const QString table = q.baseTable();
         q.deleteCurrent();
+        m_app.dm().mainADOC.note(Subject::Settings, table);
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
     }

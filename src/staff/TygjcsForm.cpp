@@ -161,25 +161,20 @@ void TygjcsForm::save()
     e.amount = m_amount->value();
     e.note = m_note->toPlainText();
     e.contractNumber = m_contractNumber;
-    const QString refusal = rewards::checkEntry(e);
-    if (!refusal.isEmpty()) {
-        m_app.messages().warning(refusal, this);
-        if (e.employeeName.trimmed().isEmpty())
-            m_name->setFocus();
-        else if (e.type.trimmed().isEmpty())
-            m_type->setFocus();
-        else
-            m_reason->setFocus();
+    QWidget* wrong = m_reason; // the first field a refusal is about
+    if (e.employeeName.trimmed().isEmpty())
+        wrong = m_name;
+    else if (e.type.trimmed().isEmpty())
+        wrong = m_type;
+    if (m_app.messages().refused(rewards::checkEntry(e), wrong, this))
         return;
-    }
-    try {
-        if (m_adding)
-            rewards::addReward(m_app.dm(), e, m_app.session().currentOperator, QDate::currentDate());
-        else
-            rewards::updateReward(m_app.dm(), e);
-    } catch (const DbError& err) {
-        m_app.messages().error(err.engineText(), this);
-        return;
-    }
-    accept();
+    if (m_app.messages().written(
+            [&] {
+                if (m_adding)
+                    rewards::addReward(m_app.dm(), e, m_app.session().currentOperator, QDate::currentDate());
+                else
+                    rewards::updateReward(m_app.dm(), e);
+            },
+            this))
+        accept();
 }

@@ -69,7 +69,7 @@ void TygqjForm::openFromMain()
 {
     m_frame->clear();
     m_frame->setThisMonth();
-    m_app.dm().ADOQ_ygqj.clearFilter();
+    m_frame->clearConditions();
     if (!m_frame->openPeriod())
         return;
     grid()->applyLayout();
@@ -78,9 +78,8 @@ void TygqjForm::openFromMain()
 
 void TygqjForm::query()
 {
-    if (!m_frame->openPeriod())
+    if (!m_frame->searchPeriod())
         return;
-    m_app.dm().ADOQ_ygqj.setFilter(m_frame->filter());
     grid()->applyLayout();
 }
 
@@ -102,7 +101,9 @@ void TygqjForm::remove()
     if (!m_app.messages().question(QStringLiteral("确定删除该请假记录吗？"), {}, this))
         return;
     try {
+        const QString employee = q.text(QStringLiteral("员工编号"));
         q.deleteCurrent();
+        m_app.dm().mainADOC.note(Subject::Leave, employee);
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
     }

@@ -1,6 +1,5 @@
 #include "TygqjsForm.h"
 #include "app/app.h"
-#include "db/db_error.h"
 #include "db/values.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -137,20 +136,16 @@ void TygqjsForm::save()
     e.until = m_until->dateValue();
     e.reason = m_reason->text();
     e.note = m_note->toPlainText();
-    const QString refusal = leave::checkEntry(e);
-    if (!refusal.isEmpty()) {
-        m_app.messages().warning(refusal, this);
-        (e.employeeName.trimmed().isEmpty() ? m_name : m_reason)->setFocus();
+    if (m_app.messages().refused(
+            leave::checkEntry(e), e.employeeName.trimmed().isEmpty() ? m_name : m_reason, this))
         return;
-    }
-    try {
-        if (m_adding)
-            leave::addLeave(m_app.dm(), e, m_app.session().currentOperator, QDate::currentDate());
-        else
-            leave::updateLeave(m_app.dm(), e);
-    } catch (const DbError& err) {
-        m_app.messages().error(err.engineText(), this);
-        return;
-    }
-    accept();
+    if (m_app.messages().written(
+            [&] {
+                if (m_adding)
+                    leave::addLeave(m_app.dm(), e, m_app.session().currentOperator, QDate::currentDate());
+                else
+                    leave::updateLeave(m_app.dm(), e);
+            },
+            this))
+        accept();
 }

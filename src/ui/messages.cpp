@@ -1,6 +1,8 @@
 #include "messages.h"
+#include "db/db_error.h"
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 
 bool BoxMessages::show(Kind kind, const QString& text, const QString& title, QWidget* parent)
 {
@@ -31,4 +33,25 @@ bool BoxMessages::show(Kind kind, const QString& text, const QString& title, QWi
         box.setStandardButtons(QMessageBox::Ok);
     }
     return box.exec() == QMessageBox::Ok;
+}
+
+bool Messages::refused(const QString& refusal, QWidget* field, QWidget* parent)
+{
+    if (refusal.isEmpty())
+        return false;
+    warning(refusal, parent);
+    if (field)
+        field->setFocus();
+    return true;
+}
+
+bool Messages::written(const std::function<void()>& write, QWidget* parent)
+{
+    try {
+        write();
+    } catch (const DbError& e) {
+        error(e.engineText(), parent);
+        return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -23,6 +24,12 @@ public:
         return show(Question, text, title, parent);
     }
     static QString defaultTitle() { return QStringLiteral("提示信息"); }
+
+    // An editor's save: a refusal (when there is one) is shown as a warning and the focus put on
+    // `field`; returns true when refused.
+    bool refused(const QString& refusal, QWidget* field, QWidget* parent);
+    // Runs a write; an engine error is shown with the engine's text. Returns true when it went through.
+    bool written(const std::function<void()>& write, QWidget* parent);
 };
 
 // Real message boxes with OK / Cancel.

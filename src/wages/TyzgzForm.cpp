@@ -78,7 +78,7 @@ void TyzgzForm::openFromMain()
 {
     m_frame->clear();
     m_frame->setThisMonth();
-    m_app.dm().ADOQ_ygyzgz.clearFilter();
+    m_frame->clearConditions();
     if (!m_frame->openPeriod())
         return;
     grid()->applyLayout();
@@ -87,9 +87,8 @@ void TyzgzForm::openFromMain()
 
 void TyzgzForm::query()
 {
-    if (!m_frame->openPeriod())
+    if (!m_frame->searchPeriod())
         return;
-    m_app.dm().ADOQ_ygyzgz.setFilter(m_frame->filter());
     grid()->applyLayout();
 }
 

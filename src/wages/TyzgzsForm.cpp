@@ -1,7 +1,6 @@
 #include "TyzgzsForm.h"
 #include "advances.h"
 #include "app/app.h"
-#include "db/db_error.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -120,20 +119,16 @@ void TyzgzsForm::save()
     e.employeeName = m_name->text();
     e.amount = m_amount->value();
     e.note = m_note->text();
-    const QString refusal = advances::checkEntry(e);
-    if (!refusal.isEmpty()) {
-        m_app.messages().warning(refusal, this);
-        m_name->setFocus();
+    if (m_app.messages().refused(advances::checkEntry(e), m_name, this))
         return;
-    }
-    try {
-        if (m_adding)
-            advances::addAdvance(m_app.dm(), e, m_app.session().currentOperator, QDate::currentDate());
-        else
-            advances::updateAdvance(m_app.dm(), e);
-    } catch (const DbError& err) {
-        m_app.messages().error(err.engineText(), this);
-        return;
-    }
-    accept();
+    if (m_app.messages().written(
+            [&] {
+                if (m_adding)
+                    advances::addAdvance(
+                        m_app.dm(), e, m_app.session().currentOperator, QDate::currentDate());
+                else
+                    advances::updateAdvance(m_app.dm(), e);
+            },
+            this))
+        accept();
 }

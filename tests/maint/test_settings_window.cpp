@@ -8,6 +8,7 @@
 #include "maint/TxtszForm.h"
 #include "maint/settings_commands.h"
 #include "maint/system_settings.h"
+#include "support/change_recorder.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
 #include "ui/fields.h"
@@ -73,8 +74,12 @@ private slots:
         w->button("deleteCategory")->click();
         QCOMPARE(t.messages.last(), QStringLiteral("确定删除该收费标准吗？"));
         QCOMPARE(t.count("护理类别信息"), 2);
+        ChangeRecorder changes(t.db());
         w->button("deleteCategory")->click();
         QCOMPARE(t.count("护理类别信息"), 1);
+        // The delete is published like any other write of the settings.
+        QCOMPARE(changes.commits.size(), 1);
+        QVERIFY(touches(changes.commits.first(), Subject::Settings, "护理类别信息"));
         QCOMPARE(w->categoryGrid()->model()->rowCount(), 1);
     }
 

@@ -16,6 +16,7 @@
 #include "staff/TygxxsForm.h"
 #include "staff/birthdays.h"
 #include "staff/staff_commands.h"
+#include "support/change_recorder.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
 #include "ui/fields.h"
@@ -564,6 +565,16 @@ private slots:
         e->save();
         QCOMPARE(t.scalar("select [销假日期]||[操作员] from [员工请假] where [员工编号]='E1'").toString(),
             QStringLiteral("2024-03-20超级用户"));
+
+        // Deleting after the question: the row goes, and the delete is published for the lists.
+        t.dm().ADOQ_ygqj.setCurrentRow(1);
+        ChangeRecorder changes(t.db());
+        w->remove();
+        QCOMPARE(t.messages.last(), QStringLiteral("确定删除该请假记录吗？"));
+        QCOMPARE(t.count("员工请假", "[员工编号]='E1'"), 0);
+        QCOMPARE(ui::column(w->grid(), "员工姓名"), QStringList({ "首日", "末日" }));
+        QCOMPARE(changes.commits.size(), 1);
+        QVERIFY(touches(changes.commits.first(), Subject::Leave, "E1"));
     }
 
     void rewardsFromListAndDesk()
