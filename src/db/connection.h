@@ -89,6 +89,7 @@ public:
     // Receives the notes of every outermost commit, without repeats, after the commit succeeded.
     using ChangeObserver = std::function<void(const ChangeList&)>;
     void setChangeObserver(ChangeObserver o) { m_observer = std::move(o); }
+    const ChangeObserver& changeObserver() const { return m_observer; }
     // Publishes what the last outermost commit noted; Transaction calls it once it is done.
     void publishCommitted();
 

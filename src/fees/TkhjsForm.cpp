@@ -185,7 +185,7 @@ void TkhjsForm::openFromMain()
     Query& lines = m_app.dm().ADODS_tmpjfmx;
     try {
         lines.close();
-        Query(m_app.dm().mainADOC, QStringLiteral("delete from [临时缴费明细]")).exec();
+        settlement::clearChargeLines(m_app.dm());
         lines.open();
     } catch (const DbError& e) {
         m_app.messages().warning(e.engineText(), this);

@@ -4,6 +4,7 @@
 #include "customers/status.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "records/daily_reminder.h"
 #include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -114,12 +115,7 @@ TmrtxForm::TmrtxForm(App& app)
 
 bool TmrtxForm::reminderSwitchedOn()
 {
-    Query& xtcs = m_app.dm().ADODS_xtcs;
-    xtcs.close();
-    xtcs.open();
-    const bool on = !xtcs.isEmpty() && xtcs.field(QStringLiteral("每日提醒")).toLongLong() != 0;
-    xtcs.close();
-    return on;
+    return records::dailyReminder(m_app.dm());
 }
 
 void TmrtxForm::openList()
@@ -167,9 +163,7 @@ void TmrtxForm::openFromMain()
 void TmrtxForm::closeAndStore()
 {
     try {
-        Query q(m_app.dm().mainADOC, QStringLiteral("update [系统参数] set [每日提醒]=:mrtx"));
-        q.setParam(QStringLiteral("mrtx"), m_showAtStart->isChecked() ? 1 : 0);
-        q.exec();
+        records::setDailyReminder(m_app.dm(), m_showAtStart->isChecked());
     } catch (const DbError& e) {
         m_app.messages().warning(e.engineText(), this);
         return;

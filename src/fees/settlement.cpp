@@ -79,12 +79,17 @@ QString careLineText(const QDateTime& start, const Duration& used)
         .arg(used.hours);
 }
 
+void clearChargeLines(TvelmoraDMForm& dm)
+{
+    Query(dm.mainADOC, QStringLiteral("delete from [临时缴费明细]")).exec();
+}
+
 void fillChargeLines(TvelmoraDMForm& dm, const QString& contractNumber, const QDateTime& start,
     const SettlementFigures& figures)
 {
     Connection& c = dm.mainADOC;
     Transaction tx(c);
-    Query(c, QStringLiteral("delete from [临时缴费明细]")).exec();
+    clearChargeLines(dm);
     Query ins(c,
         QStringLiteral("insert into [临时缴费明细] ([序号],[项目],[金额],[说明]) values(:xh,:xm,:je,:sm)"));
     auto add = [&ins](int line, const QVariant& item, const QVariant& amount, const QVariant& note) {

@@ -53,6 +53,9 @@ QString careLineText(const QDateTime& start, const Duration& used);
 void fillChargeLines(TvelmoraDMForm& dm, const QString& contractNumber, const QDateTime& start,
     const SettlementFigures& figures);
 
+// Empties the work table 临时缴费明细 (the window opened without a customer). Throws DbError.
+void clearChargeLines(TvelmoraDMForm& dm);
+
 // Everything the save needs, as the window holds it.
 struct SettlementRequest {
     QString contractNumber;

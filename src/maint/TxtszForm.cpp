@@ -249,34 +249,38 @@ void TxtszForm::modifyEntry()
         m_list, systemsettings::lookupQuery(m_app.dm(), m_list));
 }
 
-void TxtszForm::deleteCurrent(Query& q, const QString& question)
+void TxtszForm::deleteCurrent(
+    const Query& q, const QString& question, const std::function<void(TvelmoraDMForm&, const Query&)>& remove)
 {
     if (!q.isOpen() || q.isEmpty() || q.eof())
         return;
     if (!m_app.messages().question(question, {}, this))
         return;
-    try {
-        const QString table = q.baseTable();
-        q.deleteCurrent();
-        m_app.dm().mainADOC.note(Subject::Settings, table);
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-    }
+    m_app.messages().written([&] { remove(m_app.dm(), q); }, this);
 }
 
 void TxtszForm::deleteCategory()
 {
-    deleteCurrent(m_app.dm().ADODS_hllbxx, QStringLiteral("确定删除该收费标准吗？"));
+    deleteCurrent(m_app.dm().ADODS_hllbxx, QStringLiteral("确定删除该收费标准吗？"),
+        [](TvelmoraDMForm& dm, const Query& q) {
+            systemsettings::deleteCareCategory(dm, q.text(QStringLiteral("护理类别")));
+        });
 }
 
 void TxtszForm::deleteFee()
 {
-    deleteCurrent(m_app.dm().ADODS_tsfyxx, QStringLiteral("确定删除该特殊费用吗？"));
+    deleteCurrent(m_app.dm().ADODS_tsfyxx, QStringLiteral("确定删除该特殊费用吗？"),
+        [](TvelmoraDMForm& dm, const Query& q) {
+            systemsettings::deleteFeeItem(dm, q.text(QStringLiteral("编码")));
+        });
 }
 
 void TxtszForm::deleteEntry()
 {
-    deleteCurrent(systemsettings::lookupQuery(m_app.dm(), m_list), QStringLiteral("确定删除该项目吗？"));
+    deleteCurrent(systemsettings::lookupQuery(m_app.dm(), m_list), QStringLiteral("确定删除该项目吗？"),
+        [this](TvelmoraDMForm& dm, const Query& q) {
+            systemsettings::deleteLookupEntry(dm, m_list, q.field(QStringLiteral("编号")).toLongLong());
+        });
 }
 
 void TxtszForm::saveParameters()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class App;
 class DataGrid;
@@ -8,6 +9,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class Query;
+class TvelmoraDMForm;
 #include "db/change.h"
 
 // "系统设置": care categories, special-fee items, the lookup lists and the daily-reminder switch.
@@ -44,7 +46,9 @@ public:
     void done(int result) override;
 
 private:
-    void deleteCurrent(Query& q, const QString& question);
+    // Asks `question` about the current row of `q` and runs the operation `remove` for that row.
+    void deleteCurrent(const Query& q, const QString& question,
+        const std::function<void(TvelmoraDMForm&, const Query&)>& remove);
     void reload(const ChangeList& changes);
     void layOutListGrid();
 

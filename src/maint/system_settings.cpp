@@ -1,6 +1,8 @@
 #include "system_settings.h"
 #include "db/data_module.h"
 #include "db/values.h"
+#include "records/daily_reminder.h"
+#include "records/record_rows.h"
 
 namespace systemsettings {
 
@@ -151,20 +153,33 @@ Refusal changeLookupEntry(TvelmoraDMForm& dm, int position, qint64 recordNumber,
 
 bool dailyReminder(TvelmoraDMForm& dm)
 {
-    Query& q = dm.ADODS_xtcs;
-    q.close();
-    q.open();
-    const bool on = !q.isEmpty() && q.field(QStringLiteral("每日提醒")).toLongLong() != 0;
-    q.close();
-    return on;
+    return records::dailyReminder(dm);
 }
 
 void setDailyReminder(TvelmoraDMForm& dm, bool on)
 {
-    Query q(dm.mainADOC, QStringLiteral("update [系统参数] set [每日提醒]=:mrtx"));
-    q.setParam(QStringLiteral("mrtx"), on ? 1 : 0);
-    q.exec();
-    dm.mainADOC.note(Subject::Settings, QStringLiteral("系统参数"));
+    records::setDailyReminder(dm, on);
+}
+
+void deleteCareCategory(TvelmoraDMForm& dm, const QString& name)
+{
+    if (records::deleteRow(dm.mainADOC, QStringLiteral("护理类别信息"), QStringLiteral("护理类别"), name,
+            QStringLiteral("护理类别")))
+        dm.mainADOC.note(Subject::Settings, QStringLiteral("护理类别信息"));
+}
+
+void deleteFeeItem(TvelmoraDMForm& dm, const QString& code)
+{
+    if (records::deleteRow(dm.mainADOC, QStringLiteral("特殊费用信息"), QStringLiteral("编码"), code,
+            QStringLiteral("编码")))
+        dm.mainADOC.note(Subject::Settings, QStringLiteral("特殊费用信息"));
+}
+
+void deleteLookupEntry(TvelmoraDMForm& dm, int position, qint64 recordNumber)
+{
+    if (records::deleteRow(
+            dm.mainADOC, listTable(position), QStringLiteral("编号"), recordNumber, QStringLiteral("编号")))
+        dm.mainADOC.note(Subject::Settings, listTable(position));
 }
 
 } // namespace systemsettings

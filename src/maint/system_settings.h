@@ -52,6 +52,12 @@ Query& lookupQuery(TvelmoraDMForm& dm, int position);
 Refusal addLookupEntry(TvelmoraDMForm& dm, int position, const QString& text);
 Refusal changeLookupEntry(TvelmoraDMForm& dm, int position, qint64 recordNumber, const QString& text);
 
+// Delete one care category, fee item or list entry by its key; nothing happens when it is gone
+// already. Throw DbError.
+void deleteCareCategory(TvelmoraDMForm& dm, const QString& name);
+void deleteFeeItem(TvelmoraDMForm& dm, const QString& code);
+void deleteLookupEntry(TvelmoraDMForm& dm, int position, qint64 recordNumber);
+
 // 系统参数.每日提醒, stored as 1/0.
 bool dailyReminder(TvelmoraDMForm& dm);
 void setDailyReminder(TvelmoraDMForm& dm, bool on);

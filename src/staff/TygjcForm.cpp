@@ -3,6 +3,7 @@
 #include "TygjcsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "rewards.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -139,13 +140,8 @@ void TygjcForm::remove()
         return;
     if (!m_app.messages().question(QStringLiteral("确定删除该奖惩记录吗？"), {}, this))
         return;
-    try {
-        const QString contract = q.text(QStringLiteral("合同号"));
-        q.deleteCurrent();
-        m_app.dm().mainADOC.note(Subject::Reward, contract);
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-    }
+    const int number = q.field(QStringLiteral("编号")).toInt();
+    m_app.messages().written([&] { rewards::deleteReward(m_app.dm(), number); }, this);
 }
 
 TQorinPreview* TygjcForm::print()

@@ -3,6 +3,7 @@
 #include "TygqjsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "leave.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -100,13 +101,8 @@ void TygqjForm::remove()
         return;
     if (!m_app.messages().question(QStringLiteral("确定删除该请假记录吗？"), {}, this))
         return;
-    try {
-        const QString employee = q.text(QStringLiteral("员工编号"));
-        q.deleteCurrent();
-        m_app.dm().mainADOC.note(Subject::Leave, employee);
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-    }
+    const int number = q.field(QStringLiteral("编号")).toInt();
+    m_app.messages().written([&] { leave::deleteLeave(m_app.dm(), number); }, this);
 }
 
 TQorinPreview* TygqjForm::print()

@@ -2,6 +2,7 @@
 #include "db/change.h"
 #include "db/data_module.h"
 #include "db/values.h"
+#include "records/record_rows.h"
 
 namespace leave {
 
@@ -36,9 +37,7 @@ int addLeave(TvelmoraDMForm& dm, const LeaveEntry& e, const QString& operatorNam
     q.setParam(QStringLiteral("czy"), operatorName);
     q.setParam(QStringLiteral("czrq"), values::dateText(today));
     q.exec();
-    Query id(dm.mainADOC, QStringLiteral("select last_insert_rowid()"));
-    id.open();
-    const int number = id.value(0, 0).toInt();
+    const int number = int(records::insertedNumber(dm.mainADOC));
     dm.mainADOC.note(Subject::Leave, e.employeeNumber);
     return number;
 }
@@ -53,6 +52,13 @@ void updateLeave(TvelmoraDMForm& dm, const LeaveEntry& e)
     q.setParam(QStringLiteral("bh"), e.recordNumber);
     q.exec();
     dm.mainADOC.note(Subject::Leave, e.employeeNumber);
+}
+
+void deleteLeave(TvelmoraDMForm& dm, int recordNumber)
+{
+    if (const auto employee = records::deleteRow(dm.mainADOC, QStringLiteral("员工请假"),
+            QStringLiteral("编号"), recordNumber, QStringLiteral("员工编号")))
+        dm.mainADOC.note(Subject::Leave, *employee);
 }
 
 } // namespace leave

@@ -22,5 +22,7 @@ QString checkEntry(const LeaveEntry& e);
 // Adds with the operator and today; modifying keeps 操作员 and 操作日期. Returns the record number.
 int addLeave(TvelmoraDMForm& dm, const LeaveEntry& e, const QString& operatorName, const QDate& today);
 void updateLeave(TvelmoraDMForm& dm, const LeaveEntry& e);
+// Deletes the leave of that record number; nothing happens when it is gone already.
+void deleteLeave(TvelmoraDMForm& dm, int recordNumber);
 
 } // namespace leave

@@ -2,6 +2,7 @@
 #include "db/change.h"
 #include "db/data_module.h"
 #include "db/values.h"
+#include "records/record_rows.h"
 
 namespace rewards {
 
@@ -41,9 +42,7 @@ int addReward(TvelmoraDMForm& dm, const RewardEntry& e, const QString& operatorN
     q.setParam(QStringLiteral("czrq"), values::dateText(today));
     q.setParam(QStringLiteral("hth"), e.contractNumber);
     q.exec();
-    Query id(dm.mainADOC, QStringLiteral("select last_insert_rowid()"));
-    id.open();
-    const int number = id.value(0, 0).toInt();
+    const int number = int(records::insertedNumber(dm.mainADOC));
     dm.mainADOC.note(Subject::Reward, e.contractNumber);
     return number;
 }
@@ -61,6 +60,13 @@ void updateReward(TvelmoraDMForm& dm, const RewardEntry& e)
     hth.setParam(QStringLiteral("bh"), e.recordNumber);
     hth.open();
     dm.mainADOC.note(Subject::Reward, hth.isEmpty() ? QString() : hth.value(0, 0).toString());
+}
+
+void deleteReward(TvelmoraDMForm& dm, int recordNumber)
+{
+    if (const auto contract = records::deleteRow(dm.mainADOC, QStringLiteral("员工奖惩"),
+            QStringLiteral("编号"), recordNumber, QStringLiteral("合同号")))
+        dm.mainADOC.note(Subject::Reward, *contract);
 }
 
 } // namespace rewards

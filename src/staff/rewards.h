@@ -28,5 +28,7 @@ QString checkEntry(const RewardEntry& e);
 int addReward(TvelmoraDMForm& dm, const RewardEntry& e, const QString& operatorName, const QDate& today);
 // Keeps 状态, 操作员, 操作日期 and 合同号.
 void updateReward(TvelmoraDMForm& dm, const RewardEntry& e);
+// Deletes the entry of that record number; nothing happens when it is gone already.
+void deleteReward(TvelmoraDMForm& dm, int recordNumber);
 
 } // namespace rewards

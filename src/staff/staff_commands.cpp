@@ -10,6 +10,7 @@
 #include "TygxxsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "rewards.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
@@ -85,9 +86,7 @@ void StaffWindows::installCommands()
             return;
         if (!app.messages().question(QStringLiteral("确定删除该奖惩记录吗？"), {}, desk))
             return;
-        Query& q = desk->detailQuery(CustomerDesk::Rewards);
-        const QString contract = q.text(QStringLiteral("合同号"));
-        q.deleteCurrent();
-        app.dm().mainADOC.note(Subject::Reward, contract);
+        const int number = desk->detailQuery(CustomerDesk::Rewards).field(QStringLiteral("编号")).toInt();
+        app.messages().written([&] { rewards::deleteReward(app.dm(), number); }, desk);
     });
 }

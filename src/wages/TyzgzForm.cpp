@@ -1,6 +1,7 @@
 #include "TyzgzForm.h"
 #include "TyzgzreportForm.h"
 #include "TyzgzsForm.h"
+#include "advances.h"
 #include "app/app.h"
 #include "db/db_error.h"
 #include "status.h"
@@ -114,19 +115,14 @@ void TyzgzForm::remove()
     if (!hasRow())
         return;
     Query& q = m_app.dm().ADOQ_ygyzgz;
-    if (q.text(QStringLiteral("状态")) == wagestatus::kSettled) {
-        m_app.messages().warning(QStringLiteral("已结算的预支记录不允许删除！"), this);
+    if (m_app.messages().refused(advances::deleteRefusal(q.text(QStringLiteral("状态"))), nullptr, this))
         return;
-    }
     if (!m_app.messages().question(QStringLiteral("确定删除该预支记录吗？"), {}, this))
         return;
-    try {
-        const QString employee = q.text(QStringLiteral("员工编号"));
-        q.deleteCurrent();
-        m_app.dm().mainADOC.note(Subject::Wage, employee);
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-    }
+    const int number = q.field(QStringLiteral("编号")).toInt();
+    QString refusal;
+    if (m_app.messages().written([&] { refusal = advances::deleteAdvance(m_app.dm(), number); }, this))
+        m_app.messages().refused(refusal, nullptr, this);
 }
 
 TQorinPreview* TyzgzForm::print()

@@ -2,6 +2,7 @@
 #include "db/change.h"
 #include "db/data_module.h"
 #include "db/values.h"
+#include "records/record_rows.h"
 #include "status.h"
 
 namespace advances {
@@ -34,10 +35,9 @@ int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operato
     q.setParam(QStringLiteral("czy"), operatorName);
     q.setParam(QStringLiteral("czrq"), values::dateText(today));
     q.exec();
-    Query id(dm.mainADOC, QStringLiteral("select last_insert_rowid()"));
-    id.open();
+    const int number = int(records::insertedNumber(dm.mainADOC));
     dm.mainADOC.note(Subject::Wage, e.employeeNumber);
-    return id.value(0, 0).toInt();
+    return number;
 }
 
 void updateAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e)
@@ -50,6 +50,29 @@ void updateAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e)
     q.setParam(QStringLiteral("bh"), e.recordNumber);
     q.exec();
     dm.mainADOC.note(Subject::Wage, e.employeeNumber);
+}
+
+QString deleteRefusal(const QString& status)
+{
+    return status == wagestatus::kSettled ? QStringLiteral("已结算的预支记录不允许删除！") : QString();
+}
+
+QString deleteAdvance(TvelmoraDMForm& dm, int recordNumber)
+{
+    Connection& c = dm.mainADOC;
+    Transaction tx(c);
+    Query status(c, QStringLiteral("select [状态] from [员工预支工资] where [编号]=:bh"));
+    status.setParam(QStringLiteral("bh"), recordNumber);
+    status.open();
+    if (status.isEmpty())
+        return {};
+    if (QString refusal = deleteRefusal(status.value(0, 0).toString()); !refusal.isEmpty())
+        return refusal;
+    if (const auto employee = records::deleteRow(c, QStringLiteral("员工预支工资"), QStringLiteral("编号"),
+            recordNumber, QStringLiteral("员工编号")))
+        c.note(Subject::Wage, *employee);
+    tx.commit();
+    return {};
 }
 
 } // namespace advances

@@ -21,5 +21,10 @@ QString checkEntry(const AdvanceEntry& e);
 int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operatorName, const QDate& today);
 // Keeps 状态, 操作员 and 操作日期.
 void updateAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e);
+// "已结算的预支记录不允许删除！" for an advance of that status, or empty.
+QString deleteRefusal(const QString& status);
+// Deletes the advance of that record number unless it was settled meanwhile: returns the refusal
+// (nothing written) or empty. Nothing happens when it is gone already.
+QString deleteAdvance(TvelmoraDMForm& dm, int recordNumber);
 
 } // namespace advances

@@ -1,5 +1,6 @@
 #include "db/data_module.h"
 #include "maint/system_settings.h"
+#include "support/change_recorder.h"
 #include "support/test_database.h"
 #include <QtTest>
 
@@ -128,6 +129,40 @@ private slots:
             QStringLiteral("博士 后"));
         QCOMPARE(t.count("学历", "[内容]='博士后'"), 1);
         QCOMPARE(t.count("部门", "[内容] like '博士%'"), 0);
+    }
+
+    void deletesRemoveOneRowByItsKeyAndNoteTheTable()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        QCOMPARE(saveCareCategory(t.dm(), { "甲护", 10, 2, {} }, true), Refusal::None);
+        QCOMPARE(saveCareCategory(t.dm(), { "乙护", 10, 2, {} }, true), Refusal::None);
+        QCOMPARE(saveFeeItem(t.dm(), { "91", "理发", 5, {} }, true), Refusal::None);
+        const int education = int(lookupListNames().indexOf("学历"));
+        QCOMPARE(addLookupEntry(t.dm(), education, "博士后"), Refusal::None);
+        QCOMPARE(addLookupEntry(t.dm(), education, "博士后"), Refusal::None);
+        const qint64 last = t.scalar("select max([编号]) from [学历]").toLongLong();
+        const int categories = t.count("护理类别信息");
+        const int fees = t.count("特殊费用信息");
+        ChangeRecorder rec(t.db());
+
+        deleteCareCategory(t.dm(), "甲护");
+        deleteFeeItem(t.dm(), "91");
+        deleteLookupEntry(t.dm(), education, last);
+        QCOMPARE(t.count("护理类别信息"), categories - 1);
+        QCOMPARE(t.count("护理类别信息", "[护理类别]='乙护'"), 1);
+        QCOMPARE(t.count("特殊费用信息"), fees - 1);
+        QCOMPARE(t.count("学历", "[内容]='博士后'"), 1); // the twin entry stays
+        QCOMPARE(rec.commits.size(), 3);
+        QVERIFY(touches(rec.commits[0], Subject::Settings, "护理类别信息"));
+        QVERIFY(touches(rec.commits[1], Subject::Settings, "特殊费用信息"));
+        QVERIFY(touches(rec.commits[2], Subject::Settings, "学历"));
+
+        // A row deleted meanwhile: nothing written, nothing noted.
+        deleteLookupEntry(t.dm(), education, last);
+        deleteCareCategory(t.dm(), "甲护");
+        QCOMPARE(rec.commits.size(), 3);
+        QCOMPARE(t.count("学历", "[内容]='博士后'"), 1);
     }
 
     void reminderSwitchStoredAsOneOrZero()

@@ -193,6 +193,39 @@ private slots:
         QVERIFY(t.scalar("select [销假日期] from [员工请假]").isNull());
     }
 
+    void leaveAndRewardDeletesNoteTheirKey()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        leave::LeaveEntry l;
+        l.employeeName = "王芳";
+        l.employeeNumber = "E1";
+        l.reason = "病假";
+        const int leaveKept = leave::addLeave(t.dm(), l, "超级用户", QDate(2024, 3, 2));
+        const int leaveGone = leave::addLeave(t.dm(), l, "超级用户", QDate(2024, 3, 2));
+        rewards::RewardEntry r;
+        r.employeeName = "王芳";
+        r.type = "奖励";
+        r.reason = "表扬";
+        r.contractNumber = "010001";
+        const int rewardGone = rewards::addReward(t.dm(), r, "超级用户", QDate(2024, 3, 6));
+        ChangeRecorder rec(t.db());
+
+        leave::deleteLeave(t.dm(), leaveGone);
+        rewards::deleteReward(t.dm(), rewardGone);
+        QCOMPARE(t.count("员工请假"), 1);
+        QCOMPARE(t.count("员工请假", "[编号]=:bh", { { "bh", leaveKept } }), 1);
+        QCOMPARE(t.count("员工奖惩"), 0);
+        QCOMPARE(rec.commits.size(), 2);
+        QVERIFY(touches(rec.commits[0], Subject::Leave, "E1"));
+        QVERIFY(touches(rec.commits[1], Subject::Reward, "010001"));
+        // Deleted meanwhile: nothing happens.
+        leave::deleteLeave(t.dm(), leaveGone);
+        rewards::deleteReward(t.dm(), rewardGone);
+        QCOMPARE(rec.commits.size(), 2);
+        QCOMPARE(t.count("员工请假"), 1);
+    }
+
     void rewardsKeepSignAndContract()
     {
         TestDatabase t;

@@ -277,6 +277,32 @@ private slots:
             QStringLiteral("H001李秀英新增0.3超级用户2024-03-03买药"));
     }
 
+    void onlyANewAdvanceIsDeleted()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        advances::AdvanceEntry e;
+        e.employeeName = "李秀英";
+        e.employeeNumber = "H001";
+        const int kept = advances::addAdvance(t.dm(), e, "超级用户", QDate(2024, 3, 3));
+        const int gone = advances::addAdvance(t.dm(), e, "超级用户", QDate(2024, 3, 4));
+        t.exec("update [员工预支工资] set [状态]=:zt where [编号]=:bh",
+            { { "zt", wagestatus::kSettled }, { "bh", kept } });
+        QCOMPARE(advances::deleteRefusal(wagestatus::kNew), QString());
+        ChangeRecorder rec(t.db());
+
+        QCOMPARE(advances::deleteAdvance(t.dm(), kept), QStringLiteral("已结算的预支记录不允许删除！"));
+        QCOMPARE(t.count("员工预支工资"), 2);
+        QVERIFY(rec.commits.isEmpty());
+        QCOMPARE(advances::deleteAdvance(t.dm(), gone), QString());
+        QCOMPARE(t.count("员工预支工资"), 1);
+        QCOMPARE(t.count("员工预支工资", "[编号]=:bh", { { "bh", kept } }), 1);
+        QCOMPARE(rec.commits.size(), 1);
+        QVERIFY(touches(rec.commits[0], Subject::Wage, "H001"));
+        QCOMPARE(advances::deleteAdvance(t.dm(), gone), QString()); // gone already
+        QCOMPARE(rec.commits.size(), 1);
+    }
+
     void periodOfTheCareLine()
     {
         QCOMPARE(collection::periodText(QDate(2024, 3, 1), QDate(2024, 12, 15)),
