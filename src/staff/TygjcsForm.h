@@ -1,4 +1,5 @@
 #pragma once
+#include "customers/entry_employee.h"
 #include "customers/pickers.h"
 #include "rewards.h"
 #include <QDialog>
@@ -9,7 +10,6 @@ class LookupCombo;
 class MoneyField;
 class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
 class Query;
 
 // "员工奖惩": adds or modifies one reward or penalty, from the list window or the customer desk.
@@ -28,10 +28,10 @@ public:
     void save(); // "确定"
     void employeePicked(const QString& name, const QString& number) override;
 
-    bool isAdding() const { return m_adding; }
-    const QString& employeeNumber() const { return m_employeeNumber; }
-    const QString& contractNumber() const { return m_contractNumber; }
-    QLineEdit* nameField() const { return m_name; }
+    bool isAdding() const { return m_frame->isAdding(); }
+    QString employeeNumber() const { return m_employee->number(); }
+    QString contractNumber() const { return m_frame->record().contractNumber; }
+    QLineEdit* nameField() const { return m_employee->name(); }
     DateField* dateField() const { return m_date; }
     LookupCombo* typeList() const { return m_type; }
     QLineEdit* reasonField() const { return m_reason; }
@@ -39,16 +39,9 @@ public:
     QPlainTextEdit* noteField() const { return m_note; }
 
 private:
-    bool loadTypes();
-    void present();
-
     App& m_app;
-    bool m_adding = false;
-    int m_recordNumber = 0;
-    QString m_employeeNumber;
-    QString m_contractNumber;
-    QLineEdit* m_name;
-    QToolButton* m_pick;
+    RecordEditor<rewards::RewardEntry>* m_frame;
+    std::unique_ptr<EntryEmployee<rewards::RewardEntry>> m_employee;
     DateField* m_date;
     LookupCombo* m_type;
     QLineEdit* m_reason;

@@ -1,4 +1,5 @@
 #pragma once
+#include "customers/entry_employee.h"
 #include "customers/pickers.h"
 #include "leave.h"
 #include <QDialog>
@@ -7,7 +8,6 @@ class App;
 class DateField;
 class QLineEdit;
 class QPlainTextEdit;
-class QToolButton;
 class Query;
 
 // "员工请假": adds or modifies one leave.
@@ -23,23 +23,18 @@ public:
     void save(); // "确定"
     void employeePicked(const QString& name, const QString& number) override;
 
-    bool isAdding() const { return m_adding; }
-    const QString& employeeNumber() const { return m_employeeNumber; }
-    QLineEdit* nameField() const { return m_name; }
+    bool isAdding() const { return m_frame->isAdding(); }
+    QString employeeNumber() const { return m_employee->number(); }
+    QLineEdit* nameField() const { return m_employee->name(); }
     QLineEdit* reasonField() const { return m_reason; }
     DateField* fromField() const { return m_from; }
     DateField* untilField() const { return m_until; }
     QPlainTextEdit* noteField() const { return m_note; }
 
 private:
-    void present();
-
     App& m_app;
-    bool m_adding = false;
-    int m_recordNumber = 0;
-    QString m_employeeNumber;
-    QLineEdit* m_name;
-    QToolButton* m_pick;
+    RecordEditor<leave::LeaveEntry>* m_frame;
+    std::unique_ptr<EntryEmployee<leave::LeaveEntry>> m_employee;
     QLineEdit* m_reason;
     DateField* m_from;
     DateField* m_until;

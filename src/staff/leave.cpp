@@ -18,13 +18,17 @@ void bind(Query& q, const LeaveEntry& e)
 }
 }
 
+QList<EntryCheck<LeaveEntry>> checks()
+{
+    return { { QStringLiteral("员工姓名"), QStringLiteral("请选择请假员工！"),
+                 [](const LeaveEntry& e) { return blank(e.employeeName); } },
+        { QStringLiteral("请假事由"), QStringLiteral("请输入请假事由！"),
+            [](const LeaveEntry& e) { return blank(e.reason); } } };
+}
+
 QString checkEntry(const LeaveEntry& e)
 {
-    if (e.employeeName.trimmed().isEmpty())
-        return QStringLiteral("请选择请假员工！");
-    if (e.reason.trimmed().isEmpty())
-        return QStringLiteral("请输入请假事由！");
-    return {};
+    return firstRefusal(checks(), e).text;
 }
 
 int addLeave(TvelmoraDMForm& dm, const LeaveEntry& e, const QString& operatorName, const QDate& today)

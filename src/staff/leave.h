@@ -1,4 +1,5 @@
 #pragma once
+#include "db/entry_check.h"
 #include <QDate>
 #include <QString>
 
@@ -17,7 +18,9 @@ struct LeaveEntry {
     QString note; // 说明
 };
 
-// "请选择请假员工！" / "请输入请假事由！", or empty when the entry may be saved.
+// "请选择请假员工！" (员工姓名), "请输入请假事由！" (请假事由).
+QList<EntryCheck<LeaveEntry>> checks();
+// The first refusal of checks(), or empty when the entry may be saved.
 QString checkEntry(const LeaveEntry& e);
 // Adds with the operator and today; modifying keeps 操作员 and 操作日期. Returns the record number.
 int addLeave(TvelmoraDMForm& dm, const LeaveEntry& e, const QString& operatorName, const QDate& today);

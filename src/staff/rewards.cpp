@@ -19,15 +19,19 @@ void bind(Query& q, const RewardEntry& e)
 }
 }
 
+QList<EntryCheck<RewardEntry>> checks()
+{
+    return { { QStringLiteral("员工姓名"), QStringLiteral("请选择奖惩员工！"),
+                 [](const RewardEntry& e) { return blank(e.employeeName); } },
+        { QStringLiteral("奖惩类型"), QStringLiteral("请选择奖惩类型！"),
+            [](const RewardEntry& e) { return blank(e.type); } },
+        { QStringLiteral("奖惩原因"), QStringLiteral("请输入奖惩原因！"),
+            [](const RewardEntry& e) { return blank(e.reason); } } };
+}
+
 QString checkEntry(const RewardEntry& e)
 {
-    if (e.employeeName.trimmed().isEmpty())
-        return QStringLiteral("请选择奖惩员工！");
-    if (e.type.trimmed().isEmpty())
-        return QStringLiteral("请选择奖惩类型！");
-    if (e.reason.trimmed().isEmpty())
-        return QStringLiteral("请输入奖惩原因！");
-    return {};
+    return firstRefusal(checks(), e).text;
 }
 
 int addReward(TvelmoraDMForm& dm, const RewardEntry& e, const QString& operatorName, const QDate& today)

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/entry_check.h"
 #include <QDate>
 #include <QString>
 
@@ -22,7 +23,9 @@ struct RewardEntry {
     QString contractNumber; // 合同号: the desk customer's, empty from the list window
 };
 
-// "请选择奖惩员工！" / "请选择奖惩类型！" / "请输入奖惩原因！", or empty when the entry may be saved.
+// "请选择奖惩员工！" (员工姓名), "请选择奖惩类型！" (奖惩类型), "请输入奖惩原因！" (奖惩原因).
+QList<EntryCheck<RewardEntry>> checks();
+// The first refusal of checks(), or empty when the entry may be saved.
 QString checkEntry(const RewardEntry& e);
 // Adds as "新增" with the operator and today. Returns the record number.
 int addReward(TvelmoraDMForm& dm, const RewardEntry& e, const QString& operatorName, const QDate& today);

@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // One table per editor that says, for each field, the column it shows and the member of the record
@@ -17,9 +19,11 @@
 //     b.text(m_name, "姓名", &CustomerEntry::name)
 //      .digits(m_age, "年龄", &CustomerEntry::age)
 //      .choice(m_ward, "科室", &CustomerEntry::ward);
+//      .kept("编号", &CustomerEntry::recordNumber);   // held for the save, not shown
 //     b.fill(row);            // modify: show the stored row
 //     b.clear();              // add: empty fields
 //     CustomerEntry e = b.read();
+//     b.widgetOf("姓名");     // the field of a column (where a refusal puts the focus)
 template <class Record> class FieldBinding {
 public:
     // A stored value by column name (a query's current row, a record read from the database).
@@ -30,20 +34,42 @@ public:
     // A line of text, read as typed.
     FieldBinding& text(QLineEdit* w, const QString& column, QString Record::*member)
     {
-        return add([=](const Row& row) { w->setText(row(column).toString()); }, [=] { w->clear(); },
+        return add(
+            column, w, [=](const Row& row) { w->setText(row(column).toString()); }, [=] { w->clear(); },
             [=](Record& r) { r.*member = w->text(); });
     }
+
+    // Several lines of text, line breaks kept.
+    FieldBinding& lines(QPlainTextEdit* w, const QString& column, QString Record::*member)
+    {
+        return add(
+            column, w, [=](const Row& row) { w->setPlainText(row(column).toString()); }, [=] { w->clear(); },
+            [=](Record& r) { r.*member = w->toPlainText(); });
+    }
+
+    // A value of the row the editor holds without showing it (the record number, the key of a picked
+    // employee): taken from the stored row, the type's empty value for a new record, changed by keep().
+    template <class T> FieldBinding& kept(const QString& column, T Record::*member)
+    {
+        auto held = m_kept;
+        return add(
+            column, nullptr, [=](const Row& row) { held.get()->*member = row(column).template value<T>(); },
+            [=] { held.get()->*member = T {}; }, [=](Record& r) { r.*member = held.get()->*member; });
+    }
+    template <class T> void keep(T Record::*member, const T& value) { m_kept.get()->*member = value; }
 
     // A whole number; a stored null or an empty field is 0.
     FieldBinding& digits(DigitsField* w, const QString& column, int Record::*member)
     {
-        return add([=](const Row& row) { w->setText(QString::number(row(column).toInt())); },
+        return add(
+            column, w, [=](const Row& row) { w->setText(QString::number(row(column).toInt())); },
             [=] { w->clear(); }, [=](Record& r) { r.*member = w->intValue(); });
     }
 
     FieldBinding& money(MoneyField* w, const QString& column, double Record::*member)
     {
-        return add([=](const Row& row) { w->setValue(row(column).toDouble()); }, [=] { w->setValue(0); },
+        return add(
+            column, w, [=](const Row& row) { w->setValue(row(column).toDouble()); }, [=] { w->setValue(0); },
             [=](Record& r) { r.*member = w->value(); });
     }
 
@@ -53,6 +79,7 @@ public:
         QComboBox* w, const QString& column, QString Record::*member, Start start = Start::Nothing)
     {
         return add(
+            column, w,
             [=](const Row& row) {
                 const QString v = row(column).toString();
                 if (w->isEditable())
@@ -72,7 +99,8 @@ public:
     // A check box stored as a word: checked when the column holds `onText`.
     FieldBinding& flag(QAbstractButton* w, const QString& column, const QString& onText, bool Record::*member)
     {
-        return add([=](const Row& row) { w->setChecked(row(column).toString() == onText); },
+        return add(
+            column, w, [=](const Row& row) { w->setChecked(row(column).toString() == onText); },
             [=] { w->setChecked(false); }, [=](Record& r) { r.*member = w->isChecked(); });
     }
 
@@ -82,6 +110,7 @@ public:
         const QString& secondText, const QString& column, QString Record::*member)
     {
         return add(
+            column, first,
             [=](const Row& row) {
                 (row(column).toString() == secondText ? second : first)->setChecked(true);
             },
@@ -94,6 +123,7 @@ public:
     FieldBinding& date(DateField* w, const QString& column, QDate Record::*member, Start start = Start::First)
     {
         return add(
+            column, w,
             [=](const Row& row) {
                 const QDate d = values::toDate(row(column));
                 if (d.isValid())
@@ -118,7 +148,8 @@ public:
             day->setDateValue(at.date());
             time->setTime(at.isValid() ? QTime(at.time().hour(), at.time().minute(), 0) : QTime(0, 0));
         };
-        return add([=](const Row& row) { show(values::toDateTime(row(column))); },
+        return add(
+            column, day, [=](const Row& row) { show(values::toDateTime(row(column))); },
             [=] { show(QDateTime::currentDateTime()); },
             [=](Record& r) {
                 r.*dayMember = day->dateValue();
@@ -144,17 +175,29 @@ public:
         return base;
     }
 
+    // The field bound to the column; null when none is (or the column is a kept value).
+    QWidget* widgetOf(const QString& column) const
+    {
+        for (const auto& f : m_fields)
+            if (f.column == column && f.widget)
+                return f.widget;
+        return nullptr;
+    }
+
 private:
     struct Bound {
+        QString column;
+        QWidget* widget;
         std::function<void(const Row&)> fill;
         std::function<void()> clear;
         std::function<void(Record&)> read;
     };
-    FieldBinding& add(
-        std::function<void(const Row&)> fill, std::function<void()> clear, std::function<void(Record&)> read)
+    FieldBinding& add(const QString& column, QWidget* widget, std::function<void(const Row&)> fill,
+        std::function<void()> clear, std::function<void(Record&)> read)
     {
-        m_fields.push_back({ std::move(fill), std::move(clear), std::move(read) });
+        m_fields.push_back({ column, widget, std::move(fill), std::move(clear), std::move(read) });
         return *this;
     }
     std::vector<Bound> m_fields;
+    std::shared_ptr<Record> m_kept = std::make_shared<Record>();
 };

@@ -1,11 +1,12 @@
 #pragma once
+#include "advances.h"
+#include "customers/entry_employee.h"
 #include "customers/pickers.h"
 #include <QDialog>
 
 class App;
 class MoneyField;
 class QLineEdit;
-class QToolButton;
 class Query;
 
 // "预支工资": records or changes one wage advance.
@@ -21,22 +22,17 @@ public:
     void save(); // "确定"
     void employeePicked(const QString& name, const QString& number) override;
 
-    bool isAdding() const { return m_adding; }
-    int recordNumber() const { return m_recordNumber; }
-    const QString& employeeNumber() const { return m_employeeNumber; }
-    QLineEdit* nameField() const { return m_name; }
+    bool isAdding() const { return m_frame->isAdding(); }
+    int recordNumber() const { return m_employee->recordNumber(); }
+    QString employeeNumber() const { return m_employee->number(); }
+    QLineEdit* nameField() const { return m_employee->name(); }
     MoneyField* amountField() const { return m_amount; }
     QLineEdit* noteField() const { return m_note; }
 
 private:
-    void present();
-
     App& m_app;
-    bool m_adding = false;
-    int m_recordNumber = 0;
-    QString m_employeeNumber;
-    QLineEdit* m_name;
-    QToolButton* m_pick;
+    RecordEditor<advances::AdvanceEntry>* m_frame;
+    std::unique_ptr<EntryEmployee<advances::AdvanceEntry>> m_employee;
     MoneyField* m_amount;
     QLineEdit* m_note;
 };

@@ -17,11 +17,15 @@ void bind(Query& q, const AdvanceEntry& e)
 }
 }
 
+QList<EntryCheck<AdvanceEntry>> checks()
+{
+    return { { QStringLiteral("员工姓名"), QStringLiteral("请选择员工！"),
+        [](const AdvanceEntry& e) { return blank(e.employeeName); } } };
+}
+
 QString checkEntry(const AdvanceEntry& e)
 {
-    if (e.employeeName.trimmed().isEmpty())
-        return QStringLiteral("请选择员工！");
-    return {};
+    return firstRefusal(checks(), e).text;
 }
 
 int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operatorName, const QDate& today)

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/entry_check.h"
 #include <QDate>
 #include <QString>
 
@@ -15,7 +16,9 @@ struct AdvanceEntry {
     QString note; // 说明
 };
 
-// "请选择员工！", or empty when the entry may be saved.
+// "请选择员工！" (员工姓名).
+QList<EntryCheck<AdvanceEntry>> checks();
+// The first refusal of checks(), or empty when the entry may be saved.
 QString checkEntry(const AdvanceEntry& e);
 // Adds as "新增" with the operator and today. Returns the record number.
 int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operatorName, const QDate& today);
