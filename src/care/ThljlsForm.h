@@ -1,6 +1,8 @@
 #pragma once
+#include "care_records.h"
 #include "customers/pickers.h"
 #include "editor_opener.h"
+#include "ui/editor_frame.h"
 #include <QDate>
 #include <QDialog>
 
@@ -17,11 +19,7 @@ class ThljlsForm : public QDialog, public CustomerPickTarget {
     Q_OBJECT
 public:
     // A row of 客户护理 as the editor shows it.
-    struct Row {
-        int number = 0; // 编号
-        QString customer, contract; // 客户, 合同号
-        QDate date; // 日期
-        QString health, care; // 健康情况, 护理及用药情况
+    struct Row : carerecords::Record {
         static Row fromCurrentRow(const Query& q);
     };
 
@@ -31,9 +29,9 @@ public:
     void openForAdd(EditorOpener opener, const QString& customer, const QString& contract);
     void openForModify(EditorOpener opener, const Row& row);
 
-    bool isAdding() const { return m_adding; }
-    int recordNumber() const { return m_number; }
-    const QString& contractNumber() const { return m_contract; }
+    bool isAdding() const { return m_frame->isAdding(); }
+    int recordNumber() const { return m_frame->record().number; }
+    QString contractNumber() const { return m_frame->record().contract; }
     EditorOpener opener() const { return m_opener; }
 
     void pickCustomer(); // "选择客户"
@@ -45,21 +43,17 @@ public:
     DateField* dateField() const { return m_date; }
     QLineEdit* healthField() const { return m_health; }
     QPlainTextEdit* careField() const { return m_care; }
-    QPushButton* okButton() const { return m_ok; }
+    QPushButton* okButton() const { return m_frame->okButton(); }
 
 private:
-    void show(EditorOpener opener);
+    void setOpener(EditorOpener opener);
 
     App& m_app;
-    // When created: modify mode, record number 0, no contract number, no opener.
-    bool m_adding = false;
-    int m_number = 0;
-    QString m_contract;
+    RecordEditor<carerecords::Record>* m_frame;
     EditorOpener m_opener = EditorOpener::None;
     QLineEdit* m_customer;
     QToolButton* m_pickCustomer;
     DateField* m_date;
     QLineEdit* m_health;
     QPlainTextEdit* m_care;
-    QPushButton* m_ok;
 };

@@ -1,6 +1,8 @@
 #pragma once
 #include "customers/pickers.h"
 #include "editor_opener.h"
+#include "extra_services.h"
+#include "ui/editor_frame.h"
 #include <QDate>
 #include <QDialog>
 
@@ -18,14 +20,7 @@ class TtsfwsForm : public QDialog, public CustomerPickTarget, public EmployeePic
     Q_OBJECT
 public:
     // A row of 客户特殊服务 as the editor shows it.
-    struct Row {
-        int number = 0; // 编号
-        QString customer, contract; // 客户, 合同号
-        QString caregiver, caregiverNumber; // 护理员, 护工编号
-        QString item; // 服务项目
-        double amount = 0; // 金额
-        QString note; // 说明
-        QDate date; // 服务日期
+    struct Row : specialservices::Service {
         static Row fromCurrentRow(const Query& q);
     };
 
@@ -38,10 +33,10 @@ public:
     // has it) without taking the catalogue's amount and description.
     void openForModify(EditorOpener opener, const Row& row);
 
-    bool isAdding() const { return m_adding; }
-    int recordNumber() const { return m_number; }
-    const QString& contractNumber() const { return m_contract; }
-    const QString& employeeNumber() const { return m_employee; }
+    bool isAdding() const { return m_frame->isAdding(); }
+    int recordNumber() const { return m_frame->record().number; }
+    QString contractNumber() const { return m_frame->record().contract; }
+    QString employeeNumber() const { return m_frame->record().caregiverNumber; }
     EditorOpener opener() const { return m_opener; }
 
     // The operator chose an item: its catalogue amount and description replace the fields'.
@@ -60,18 +55,13 @@ public:
     QLineEdit* caregiverField() const { return m_caregiver; }
     QToolButton* caregiverButton() const { return m_pickCaregiver; }
     QLineEdit* noteField() const { return m_note; }
-    QPushButton* okButton() const { return m_ok; }
+    QPushButton* okButton() const { return m_frame->okButton(); }
 
 private:
-    bool loadItems(const QString& selected);
-    void show(EditorOpener opener);
+    void setOpener(EditorOpener opener);
 
     App& m_app;
-    // When created: modify mode, record number 0, no numbers, no opener.
-    bool m_adding = false;
-    int m_number = 0;
-    QString m_contract;
-    QString m_employee;
+    RecordEditor<specialservices::Service>* m_frame;
     EditorOpener m_opener = EditorOpener::None;
     QLineEdit* m_customer;
     QToolButton* m_pickCustomer;
@@ -81,5 +71,4 @@ private:
     QLineEdit* m_caregiver;
     QToolButton* m_pickCaregiver;
     QLineEdit* m_note;
-    QPushButton* m_ok;
 };

@@ -37,6 +37,17 @@ QString badDateText()
     return QStringLiteral("请输入正确的护理日期！");
 }
 
+QList<EntryCheck<Record>> checks()
+{
+    return { { QStringLiteral("客户"), QStringLiteral("请选择护理客户！"),
+                 [](const Record& r) { return blank(r.customer); } },
+        { QStringLiteral("健康情况"), QStringLiteral("请输入健康情况！"),
+            [](const Record& r) { return blank(r.health); } },
+        { QStringLiteral("护理及用药情况"), QStringLiteral("请输入护理及用药情况！"),
+            [](const Record& r) { return blank(r.care); } },
+        { QStringLiteral("日期"), badDateText(), [](const Record& r) { return !r.date.isValid(); } } };
+}
+
 int add(Connection& c, const Record& r)
 {
     Query q(c,

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/entry_check.h"
 #include <QDate>
 #include <QString>
 
@@ -14,10 +15,14 @@ struct Record {
     QString customer; // 客户
     QString health; // 健康情况
     QString care; // 护理及用药情况; line breaks kept
+    int number = 0; // 编号 of a note being changed (the writes take it apart)
 };
 
 // The refusal for an invalid or empty care date.
 QString badDateText();
+// What the editor checks before a save, in order: "请选择护理客户！" (客户), "请输入健康情况！"
+// (健康情况), "请输入护理及用药情况！" (护理及用药情况), badDateText() (日期).
+QList<EntryCheck<Record>> checks();
 
 // Inserts a note with its texts trimmed; returns 编号. Throws OperationRefused (nothing written)
 // when the date is not a valid date.

@@ -44,6 +44,17 @@ QString badDateText()
     return QStringLiteral("请输入正确的服务日期！");
 }
 
+QList<EntryCheck<Service>> checks()
+{
+    return { { QStringLiteral("客户"), QStringLiteral("请选择服务客户！"),
+                 [](const Service& s) { return blank(s.customer); } },
+        { QStringLiteral("服务项目"), QStringLiteral("请选择服务项目！"),
+            [](const Service& s) { return blank(s.item); } },
+        { QStringLiteral("护理员"), QStringLiteral("请选择护理员！"),
+            [](const Service& s) { return blank(s.caregiverName); } },
+        { QStringLiteral("服务日期"), badDateText(), [](const Service& s) { return !s.date.isValid(); } } };
+}
+
 QStringList itemNames(TvelmoraDMForm& dm)
 {
     Query& q = dm.ADODS_list;

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/entry_check.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,7 @@ struct Service {
     QString item; // 服务项目
     double amount = 0; // 金额
     QString note; // 说明
+    int number = 0; // 编号 of a row being changed (the writes take it apart)
 };
 
 // A catalogue item's default amount and description (特殊费用信息).
@@ -36,6 +38,9 @@ std::optional<Item> findItem(TvelmoraDMForm& dm, const QString& name);
 
 // The refusal for an invalid or empty service date.
 QString badDateText();
+// What the editor checks before a save, in order: "请选择服务客户！" (客户), "请选择服务项目！"
+// (服务项目), "请选择护理员！" (护理员), badDateText() (服务日期).
+QList<EntryCheck<Service>> checks();
 
 // Inserts a new row: status "新增", the operator and the day of creation, no payment date and an
 // empty payment number. Texts are stored trimmed, the amount rounded to the fen. Returns 编号.

@@ -1,77 +1,59 @@
 #include "ThljbszForm.h"
 #include "app/app.h"
-#include "db/db_error.h"
-#include "db/query.h"
-#include "editor_window.h"
-#include "system_settings.h"
 #include "ui/fields.h"
-#include "ui/messages.h"
-#include "ui/modal.h"
 #include <QLineEdit>
-#include <QPushButton>
 
 ThljbszForm::ThljbszForm(App& app)
-    : m_app(app)
+    : m_frame(new RecordEditor<systemsettings::CareCategory>(*this, app.messages(), app.modal()))
     , m_name(new QLineEdit(this))
     , m_careFee(new MoneyField(this))
     , m_managementFee(new MoneyField(this))
     , m_note(new QLineEdit(this))
-    , m_ok(new QPushButton(QStringLiteral("确定"), this))
 {
+    using C = systemsettings::CareCategory;
     setObjectName(QStringLiteral("ThljbszForm"));
     setWindowTitle(QStringLiteral("护理类别设置"));
     m_name->setObjectName(QStringLiteral("name"));
     m_careFee->setObjectName(QStringLiteral("careFee"));
     m_managementFee->setObjectName(QStringLiteral("managementFee"));
     m_note->setObjectName(QStringLiteral("note"));
-    m_ok->setObjectName(QStringLiteral("ok"));
     m_careFee->setRange(0, 99999999.99);
     m_managementFee->setRange(0, 99999999.99);
-    layOutSettingsEditor(*this, nullptr,
-        { { QStringLiteral("护理类别："), m_name }, { QStringLiteral("日护理费："), m_careFee },
-            { QStringLiteral("日管理费："), m_managementFee }, { QStringLiteral("说明："), m_note } },
-        m_ok, QSize(340, 200));
+    m_frame->layOut(
+        { { { QStringLiteral("护理类别："), m_name }, { QStringLiteral("日护理费："), m_careFee },
+              { QStringLiteral("日管理费："), m_managementFee }, { QStringLiteral("说明："), m_note } },
+            QSize(340, 200) });
+    m_frame->fields()
+        .text(m_name, QStringLiteral("护理类别"), &C::name)
+        .money(m_careFee, QStringLiteral("日护理费"), &C::careFee)
+        .money(m_managementFee, QStringLiteral("日管理费"), &C::managementFee)
+        .text(m_note, QStringLiteral("说明"), &C::note);
+    m_frame->setMessageKinds(Messages::Error, Messages::Error);
+    // The name is the key: typed for a new category, fixed once created.
+    m_frame->setPrepare([this](bool adding) {
+        m_name->setEnabled(adding);
+        return true;
+    });
+    m_frame->setSaveOrRefuse([&app](const C& c, bool adding) {
+        const auto r = systemsettings::saveCareCategory(app.dm(), c, adding);
+        return r == systemsettings::Refusal::None
+            ? EntryRefusal {}
+            : EntryRefusal { systemsettings::refusalText(r), QStringLiteral("护理类别") };
+    });
     app.inputMethods().registerFields({ m_name, m_note });
 }
 
 void ThljbszForm::openForAdd()
 {
-    m_name->clear();
-    m_note->clear();
-    m_careFee->setValue(0);
-    m_managementFee->setValue(0);
-    m_name->setEnabled(true);
-    m_adding = true;
-    m_app.modal().run(*this);
+    m_frame->openForAdd();
 }
 
 void ThljbszForm::openForModify(const Query& q)
 {
-    if (!q.isOpen() || q.isEmpty() || q.eof())
-        return;
-    m_name->setText(q.text(QStringLiteral("护理类别")));
-    m_careFee->setValue(q.field(QStringLiteral("日护理费")).toDouble());
-    m_managementFee->setValue(q.field(QStringLiteral("日管理费")).toDouble());
-    m_note->setText(q.text(QStringLiteral("说明")));
-    m_name->setEnabled(false);
-    m_adding = false;
-    m_app.modal().run(*this);
+    m_frame->openForModify(q);
 }
 
 void ThljbszForm::accept()
 {
-    systemsettings::Refusal r;
-    try {
-        r = systemsettings::saveCareCategory(m_app.dm(),
-            { m_name->text(), m_careFee->value(), m_managementFee->value(), m_note->text() }, m_adding);
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return;
-    }
-    if (r != systemsettings::Refusal::None) {
-        m_app.messages().error(systemsettings::refusalText(r), this);
-        m_name->setFocus();
-        return;
-    }
-    QDialog::accept();
+    m_frame->save();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "system_settings.h"
+#include "ui/editor_frame.h"
 #include <QDialog>
 
 class App;
@@ -16,21 +18,19 @@ public:
     void openForAdd(); // empty fields, fees 0, name open for typing
     void openForModify(const Query& categories); // the current category, name locked
 
-    bool adding() const { return m_adding; }
+    bool adding() const { return m_frame->isAdding(); }
     QLineEdit* nameField() const { return m_name; }
     MoneyField* careFeeField() const { return m_careFee; }
     MoneyField* managementFeeField() const { return m_managementFee; }
     QLineEdit* noteField() const { return m_note; }
-    QPushButton* okButton() const { return m_ok; }
+    QPushButton* okButton() const { return m_frame->okButton(); }
 
     void accept() override; // "确定"
 
 private:
-    App& m_app;
-    bool m_adding = true;
+    RecordEditor<systemsettings::CareCategory>* m_frame;
     QLineEdit* m_name;
     MoneyField* m_careFee;
     MoneyField* m_managementFee;
     QLineEdit* m_note;
-    QPushButton* m_ok;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/editor_frame.h"
 #include <QDialog>
 
 class App;
@@ -18,21 +19,20 @@ public:
     // The current entry of the list's query; nothing when the list is closed or empty.
     void openForModify(int listPosition, const Query& list);
 
-    bool adding() const { return m_adding; }
+    bool adding() const { return m_frame->isAdding(); }
     QLabel* heading() const { return m_heading; }
     QLineEdit* entryField() const { return m_entry; }
-    QPushButton* okButton() const { return m_ok; }
+    QPushButton* okButton() const { return m_frame->okButton(); }
 
     void accept() override; // "确定"
 
 private:
-    void prepare(int listPosition, bool adding);
-
-    App& m_app;
-    bool m_adding = true;
+    struct Entry {
+        qint64 number = 0; // 编号
+        QString text; // 内容
+    };
+    RecordEditor<Entry>* m_frame;
     int m_list = 0;
-    qint64 m_recordNumber = 0;
     QLabel* m_heading;
     QLineEdit* m_entry;
-    QPushButton* m_ok;
 };

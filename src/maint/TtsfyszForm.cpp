@@ -1,76 +1,58 @@
 #include "TtsfyszForm.h"
 #include "app/app.h"
-#include "db/db_error.h"
-#include "db/query.h"
-#include "editor_window.h"
-#include "system_settings.h"
 #include "ui/fields.h"
-#include "ui/messages.h"
-#include "ui/modal.h"
 #include <QLineEdit>
-#include <QPushButton>
 
 TtsfyszForm::TtsfyszForm(App& app)
-    : m_app(app)
+    : m_frame(new RecordEditor<systemsettings::FeeItem>(*this, app.messages(), app.modal()))
     , m_code(new QLineEdit(this))
     , m_item(new QLineEdit(this))
     , m_price(new MoneyField(this))
     , m_note(new QLineEdit(this))
-    , m_ok(new QPushButton(QStringLiteral("确定"), this))
 {
+    using F = systemsettings::FeeItem;
     setObjectName(QStringLiteral("TtsfyszForm"));
     setWindowTitle(QStringLiteral("特殊费用设置"));
     m_code->setObjectName(QStringLiteral("code"));
     m_item->setObjectName(QStringLiteral("item"));
     m_price->setObjectName(QStringLiteral("price"));
     m_note->setObjectName(QStringLiteral("note"));
-    m_ok->setObjectName(QStringLiteral("ok"));
     m_price->setRange(0, 99999999.99);
-    layOutSettingsEditor(*this, nullptr,
-        { { QStringLiteral("编码："), m_code }, { QStringLiteral("项目："), m_item },
-            { QStringLiteral("价格："), m_price }, { QStringLiteral("说明："), m_note } },
-        m_ok, QSize(340, 200));
+    m_frame->layOut({ { { QStringLiteral("编码："), m_code }, { QStringLiteral("项目："), m_item },
+                          { QStringLiteral("价格："), m_price }, { QStringLiteral("说明："), m_note } },
+        QSize(340, 200) });
+    m_frame->fields()
+        .text(m_code, QStringLiteral("编码"), &F::code)
+        .text(m_item, QStringLiteral("项目"), &F::name)
+        .money(m_price, QStringLiteral("价格"), &F::price)
+        .text(m_note, QStringLiteral("说明"), &F::note);
+    m_frame->setMessageKinds(Messages::Error, Messages::Error);
+    // The code is the key: typed for a new item, fixed once created.
+    m_frame->setPrepare([this](bool adding) {
+        m_code->setEnabled(adding);
+        return true;
+    });
+    m_frame->setSaveOrRefuse([&app](const F& f, bool adding) {
+        const auto r = systemsettings::saveFeeItem(app.dm(), f, adding);
+        if (r == systemsettings::Refusal::None)
+            return EntryRefusal {};
+        return EntryRefusal { systemsettings::refusalText(r),
+            r == systemsettings::Refusal::NoFeeName ? QStringLiteral("项目") : QStringLiteral("编码") };
+    });
     app.inputMethods().registerFields({ m_code, m_item, m_note });
 }
 
 void TtsfyszForm::openForAdd()
 {
-    m_code->clear();
-    m_item->clear();
-    m_note->clear();
-    m_price->setValue(0);
-    m_code->setEnabled(true);
-    m_adding = true;
-    m_app.modal().run(*this);
+    m_frame->openForAdd();
 }
 
 void TtsfyszForm::openForModify(const Query& q)
 {
-    if (!q.isOpen() || q.isEmpty() || q.eof())
-        return;
-    m_code->setText(q.text(QStringLiteral("编码")));
-    m_item->setText(q.text(QStringLiteral("项目")));
-    m_price->setValue(q.field(QStringLiteral("价格")).toDouble());
-    m_note->setText(q.text(QStringLiteral("说明")));
-    m_code->setEnabled(false);
-    m_adding = false;
-    m_app.modal().run(*this);
+    m_frame->openForModify(q);
 }
 
 void TtsfyszForm::accept()
 {
-    systemsettings::Refusal r;
-    try {
-        r = systemsettings::saveFeeItem(
-            m_app.dm(), { m_code->text(), m_item->text(), m_price->value(), m_note->text() }, m_adding);
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return;
-    }
-    if (r != systemsettings::Refusal::None) {
-        m_app.messages().error(systemsettings::refusalText(r), this);
-        (r == systemsettings::Refusal::NoFeeName ? m_item : m_code)->setFocus();
-        return;
-    }
-    QDialog::accept();
+    m_frame->save();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "system_settings.h"
+#include "ui/editor_frame.h"
 #include <QDialog>
 
 class App;
@@ -16,21 +18,19 @@ public:
     void openForAdd(); // empty fields, price 0, code open for typing
     void openForModify(const Query& items); // the current item, code locked
 
-    bool adding() const { return m_adding; }
+    bool adding() const { return m_frame->isAdding(); }
     QLineEdit* codeField() const { return m_code; }
     QLineEdit* itemField() const { return m_item; }
     MoneyField* priceField() const { return m_price; }
     QLineEdit* noteField() const { return m_note; }
-    QPushButton* okButton() const { return m_ok; }
+    QPushButton* okButton() const { return m_frame->okButton(); }
 
     void accept() override; // "确定"
 
 private:
-    App& m_app;
-    bool m_adding = true;
+    RecordEditor<systemsettings::FeeItem>* m_frame;
     QLineEdit* m_code;
     QLineEdit* m_item;
     MoneyField* m_price;
     QLineEdit* m_note;
-    QPushButton* m_ok;
 };

@@ -67,6 +67,8 @@ void EditorFrame::layOut(const EditorLayout& layout)
     if (layout.centredButtons)
         buttons->addStretch();
     auto* lay = new QVBoxLayout(&m_window);
+    if (layout.heading)
+        lay->addWidget(layout.heading);
     lay->addLayout(grid, layout.stretchRow >= 0 ? 1 : 0);
     lay->addLayout(buttons);
     m_window.setFixedSize(layout.size);

@@ -51,6 +51,7 @@ struct EditorLayout {
     QSize size; // fixed
     bool centredButtons = false; // "确定" and "取消" in the middle; at the right otherwise
     int stretchRow = -1; // the row that takes the height left
+    QWidget* heading = nullptr; // a line above the rows
 };
 
 class EditorFrame : public QObject {
@@ -142,6 +143,14 @@ public:
         if (!prepare(false))
             return;
         m_fields.fill(row);
+        present();
+    }
+    // A record the caller holds.
+    void openForModify(const Record& r)
+    {
+        if (!prepare(false))
+            return;
+        m_fields.show(r);
         present();
     }
     // The current row of `list`; nothing happens when it is closed or has no current row.

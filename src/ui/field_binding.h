@@ -21,6 +21,7 @@
 //      .choice(m_ward, "科室", &CustomerEntry::ward);
 //      .kept("编号", &CustomerEntry::recordNumber);   // held for the save, not shown
 //     b.fill(row);            // modify: show the stored row
+//     b.show(entry);          // or a record held
 //     b.clear();              // add: empty fields
 //     CustomerEntry e = b.read();
 //     b.widgetOf("姓名");     // the field of a column (where a refusal puts the focus)
@@ -34,17 +35,17 @@ public:
     // A line of text, read as typed.
     FieldBinding& text(QLineEdit* w, const QString& column, QString Record::*member)
     {
-        return add(
-            column, w, [=](const Row& row) { w->setText(row(column).toString()); }, [=] { w->clear(); },
-            [=](Record& r) { r.*member = w->text(); });
+        return add<QString>(
+            column, w, member, [=](const QString& v) { w->setText(v); }, [=] { w->clear(); },
+            [=] { return w->text(); }, [](const QVariant& v) { return v.toString(); });
     }
 
     // Several lines of text, line breaks kept.
     FieldBinding& lines(QPlainTextEdit* w, const QString& column, QString Record::*member)
     {
-        return add(
-            column, w, [=](const Row& row) { w->setPlainText(row(column).toString()); }, [=] { w->clear(); },
-            [=](Record& r) { r.*member = w->toPlainText(); });
+        return add<QString>(
+            column, w, member, [=](const QString& v) { w->setPlainText(v); }, [=] { w->clear(); },
+            [=] { return w->toPlainText(); }, [](const QVariant& v) { return v.toString(); });
     }
 
     // A value of the row the editor holds without showing it (the record number, the key of a picked
@@ -52,25 +53,26 @@ public:
     template <class T> FieldBinding& kept(const QString& column, T Record::*member)
     {
         auto held = m_kept;
-        return add(
-            column, nullptr, [=](const Row& row) { held.get()->*member = row(column).template value<T>(); },
-            [=] { held.get()->*member = T {}; }, [=](Record& r) { r.*member = held.get()->*member; });
+        return add<T>(
+            column, nullptr, member, [=](const T& v) { held.get()->*member = v; },
+            [=] { held.get()->*member = T {}; }, [=] { return held.get()->*member; },
+            [](const QVariant& v) { return v.template value<T>(); });
     }
     template <class T> void keep(T Record::*member, const T& value) { m_kept.get()->*member = value; }
 
     // A whole number; a stored null or an empty field is 0.
     FieldBinding& digits(DigitsField* w, const QString& column, int Record::*member)
     {
-        return add(
-            column, w, [=](const Row& row) { w->setText(QString::number(row(column).toInt())); },
-            [=] { w->clear(); }, [=](Record& r) { r.*member = w->intValue(); });
+        return add<int>(
+            column, w, member, [=](int v) { w->setText(QString::number(v)); }, [=] { w->clear(); },
+            [=] { return w->intValue(); }, [](const QVariant& v) { return v.toInt(); });
     }
 
     FieldBinding& money(MoneyField* w, const QString& column, double Record::*member)
     {
-        return add(
-            column, w, [=](const Row& row) { w->setValue(row(column).toDouble()); }, [=] { w->setValue(0); },
-            [=](Record& r) { r.*member = w->value(); });
+        return add<double>(
+            column, w, member, [=](double v) { w->setValue(v); }, [=] { w->setValue(0); },
+            [=] { return w->value(); }, [](const QVariant& v) { return v.toDouble(); });
     }
 
     // A drop-down. A fixed list selects the stored entry (none when the list no longer holds it);
@@ -78,10 +80,9 @@ public:
     FieldBinding& choice(
         QComboBox* w, const QString& column, QString Record::*member, Start start = Start::Nothing)
     {
-        return add(
-            column, w,
-            [=](const Row& row) {
-                const QString v = row(column).toString();
+        return add<QString>(
+            column, w, member,
+            [=](const QString& v) {
                 if (w->isEditable())
                     w->setEditText(v);
                 else
@@ -93,15 +94,15 @@ public:
                 else
                     w->setCurrentIndex(start == Start::First && w->count() > 0 ? 0 : -1);
             },
-            [=](Record& r) { r.*member = w->currentText(); });
+            [=] { return w->currentText(); }, [](const QVariant& v) { return v.toString(); });
     }
 
     // A check box stored as a word: checked when the column holds `onText`.
     FieldBinding& flag(QAbstractButton* w, const QString& column, const QString& onText, bool Record::*member)
     {
-        return add(
-            column, w, [=](const Row& row) { w->setChecked(row(column).toString() == onText); },
-            [=] { w->setChecked(false); }, [=](Record& r) { r.*member = w->isChecked(); });
+        return add<bool>(
+            column, w, member, [=](bool v) { w->setChecked(v); }, [=] { w->setChecked(false); },
+            [=] { return w->isChecked(); }, [=](const QVariant& v) { return v.toString() == onText; });
     }
 
     // Two radio buttons for a column of two words; the first is chosen for a new record and for any
@@ -109,23 +110,20 @@ public:
     FieldBinding& either(QAbstractButton* first, const QString& firstText, QAbstractButton* second,
         const QString& secondText, const QString& column, QString Record::*member)
     {
-        return add(
-            column, first,
-            [=](const Row& row) {
-                (row(column).toString() == secondText ? second : first)->setChecked(true);
-            },
-            [=] { first->setChecked(true); },
-            [=](Record& r) { r.*member = second->isChecked() ? secondText : firstText; });
+        return add<QString>(
+            column, first, member,
+            [=](const QString& v) { (v == secondText ? second : first)->setChecked(true); },
+            [=] { first->setChecked(true); }, [=] { return second->isChecked() ? secondText : firstText; },
+            [](const QVariant& v) { return v.toString(); });
     }
 
     // A day. A stored null shows an empty field and an empty field reads as no day (stored as null);
     // a new record starts today, or empty when the day may stay empty.
     FieldBinding& date(DateField* w, const QString& column, QDate Record::*member, Start start = Start::First)
     {
-        return add(
-            column, w,
-            [=](const Row& row) {
-                const QDate d = values::toDate(row(column));
+        return add<QDate>(
+            column, w, member,
+            [=](const QDate& d) {
                 if (d.isValid())
                     w->setDateValue(d);
                 else
@@ -137,7 +135,7 @@ public:
                 else
                     w->setEmpty();
             },
-            [=](Record& r) { r.*member = w->dateValue(); });
+            [=] { return w->dateValue(); }, [](const QVariant& v) { return values::toDate(v); });
     }
 
     // A stored date-time shown as a day and a time to the minute; a new record starts now.
@@ -148,19 +146,25 @@ public:
             day->setDateValue(at.date());
             time->setTime(at.isValid() ? QTime(at.time().hour(), at.time().minute(), 0) : QTime(0, 0));
         };
-        return add(
-            column, day, [=](const Row& row) { show(values::toDateTime(row(column))); },
+        m_fields.push_back({ column, day, [=](const Row& row) { show(values::toDateTime(row(column))); },
+            [=](const Record& r) { show(QDateTime(r.*dayMember, r.*timeMember)); },
             [=] { show(QDateTime::currentDateTime()); },
             [=](Record& r) {
                 r.*dayMember = day->dateValue();
                 r.*timeMember = time->time();
-            });
+            } });
+        return *this;
     }
 
     void fill(const Row& row) const
     {
         for (const auto& f : m_fields)
             f.fill(row);
+    }
+    void show(const Record& r) const
+    {
+        for (const auto& f : m_fields)
+            f.show(r);
     }
     void clear() const
     {
@@ -189,13 +193,19 @@ private:
         QString column;
         QWidget* widget;
         std::function<void(const Row&)> fill;
+        std::function<void(const Record&)> show;
         std::function<void()> clear;
         std::function<void(Record&)> read;
     };
-    FieldBinding& add(const QString& column, QWidget* widget, std::function<void(const Row&)> fill,
-        std::function<void()> clear, std::function<void(Record&)> read)
+    // One field: `show` puts a value in it, `value` reads it back, `convert` makes a stored value one.
+    template <class T>
+    FieldBinding& add(const QString& column, QWidget* widget, T Record::*member,
+        std::function<void(const T&)> show, std::function<void()> clear, std::function<T()> value,
+        std::function<T(const QVariant&)> convert)
     {
-        m_fields.push_back({ column, widget, std::move(fill), std::move(clear), std::move(read) });
+        m_fields.push_back({ column, widget, [=](const Row& row) { show(convert(row(column))); },
+            [=](const Record& r) { show(r.*member); }, std::move(clear),
+            [=](Record& r) { r.*member = value(); } });
         return *this;
     }
     std::vector<Bound> m_fields;
