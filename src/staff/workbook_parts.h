@@ -16,6 +16,11 @@ inline QString notWorkbook()
     return QStringLiteral("导入文件不是有效的Excel文件，或文件已损坏！");
 }
 
+inline QString tooManyRows()
+{
+    return QStringLiteral("导入文件超过 %1 行，超出了可导入的行数！").arg(kMaxRows);
+}
+
 // Keeps the columns a reader needs small: cells beyond this are not kept.
 constexpr int kMaxKeptColumns = 64;
 // Files and archive entries larger than this are not read (a small archive may claim gigabytes).

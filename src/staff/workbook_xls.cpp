@@ -42,7 +42,7 @@ Sheet readXls(const QString& path)
     if (freexl_select_active_worksheet(h, static_cast<unsigned short>(found)) != FREEXL_OK
         || freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK || rows > unsigned(kMaxRows)) {
         freexl_close(h);
-        s.error = notWorkbook();
+        s.error = rows > unsigned(kMaxRows) ? tooManyRows() : notWorkbook();
         return s;
     }
     RowCollector c;

@@ -183,9 +183,8 @@ bool parseRef(const QString& ref, qint64* row, qint64* col)
     for (; i < ref.size(); ++i) {
         if (!ref[i].isDigit())
             return false;
-        r = r * 10 + ref[i].digitValue();
-        if (r > kMaxRows)
-            return false;
+        // A row past the last one a worksheet has stays just past it: the caller says so.
+        r = std::min<qint64>(r * 10 + ref[i].digitValue(), kMaxRows + 1);
     }
     *row = r;
     *col = c;
@@ -281,7 +280,7 @@ Sheet readXlsx(const QByteArray& data)
             rowNumber = r.isEmpty() ? rowNumber + 1 : r.toLongLong();
             nextCol = 1;
             if (rowNumber < 1 || rowNumber > kMaxRows) {
-                s.error = notWorkbook();
+                s.error = rowNumber < 1 ? notWorkbook() : tooManyRows();
                 return s;
             }
             continue;
@@ -292,6 +291,10 @@ Sheet readXlsx(const QByteArray& data)
         const QString ref = attr(x, "r");
         if (!ref.isEmpty() && !parseRef(ref, &row, &col)) {
             s.error = notWorkbook();
+            return s;
+        }
+        if (row > kMaxRows) {
+            s.error = tooManyRows();
             return s;
         }
         nextCol = col + 1;
