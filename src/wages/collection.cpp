@@ -111,7 +111,8 @@ const QList<MoneyRange>& channelRanges()
 {
     using Sign = MoneyRange::Sign;
     static const QList<MoneyRange> ranges { MoneyRange(QStringLiteral("现金"), Sign::NotNegative),
-        MoneyRange(QStringLiteral("微信"), Sign::NotNegative), MoneyRange(QStringLiteral("支付宝"), Sign::NotNegative),
+        MoneyRange(QStringLiteral("微信"), Sign::NotNegative),
+        MoneyRange(QStringLiteral("支付宝"), Sign::NotNegative),
         MoneyRange(QStringLiteral("银行卡"), Sign::NotNegative) };
     return ranges;
 }
@@ -125,21 +126,22 @@ QString checkFigures(const CollectionRequest& r)
 {
     using Sign = MoneyRange::Sign;
     const QList<MoneyRange>& channels = channelRanges();
+    // The typed figures first, in the window's order; then the computed ones.
     const std::pair<MoneyRange, double> figures[] = {
-        { MoneyRange(QStringLiteral("应发工资"), Sign::Either), r.gross },
-        { MoneyRange(QStringLiteral("预支工资"), Sign::Either), r.advances },
         { overtimeRange(), r.overtime },
-        { MoneyRange(QStringLiteral("实发工资"), Sign::Either), r.net },
         { channels[0], r.cash },
         { channels[1], r.wechat },
         { channels[2], r.alipay },
         { channels[3], r.card },
+        { MoneyRange(QStringLiteral("应发工资"), Sign::Either), r.gross },
+        { MoneyRange(QStringLiteral("预支工资"), Sign::Either), r.advances },
+        { MoneyRange(QStringLiteral("实发工资"), Sign::Either), r.net },
     };
     for (const auto& [range, yuan] : figures)
         if (QString bad = range.check(yuan); !bad.isEmpty())
             return bad;
-    for (const auto& [caption, days] :
-        { std::pair { QStringLiteral("上工天数"), r.days }, std::pair { QStringLiteral("实际天数"), r.actualDays } })
+    for (const auto& [caption, days] : { std::pair { QStringLiteral("上工天数"), r.days },
+             std::pair { QStringLiteral("实际天数"), r.actualDays } })
         if (QString bad = CountRange(caption, 0, kLargestDayCount).check(days); !bad.isEmpty())
             return bad;
     if (!splitMatches(r.net, r.cash, r.wechat, r.alipay, r.card))
