@@ -1,7 +1,7 @@
 #include "consultations.h"
 #include "db/data_module.h"
-#include "db/money.h"
 #include "db/db_error.h"
+#include "db/money.h"
 #include "db/values.h"
 #include "status.h"
 

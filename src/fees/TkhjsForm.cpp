@@ -315,8 +315,8 @@ void TkhjsForm::save()
     if (!settlementTime(&rq.settledAt))
         return;
     if (msg.refused(settlement::overtimeRange().check(m_overtime->value()), m_overtime, this)
-        || msg.refused(settlement::extraManagementRange().check(m_extraManagement->value()), m_extraManagement,
-            this))
+        || msg.refused(
+            settlement::extraManagementRange().check(m_extraManagement->value()), m_extraManagement, this))
         return;
     rq.contractNumber = m_contract->text().trimmed();
     rq.customerName = m_name->text().trimmed();

@@ -88,8 +88,9 @@ struct SettlementResult {
 
 // Books the balance as one ledger row, writes the final totals, sets the customer to "下工" and
 // ends every placement still open, all in one transaction. Throws OperationRefused when a figure
-// is out of range (checkFigures), when the customer is not on the books or has been settled already (nothing written), OperationRefused
-// from receipt numbering, and DbError; on any failure nothing of the settlement is stored.
+// is out of range (checkFigures), when the customer is not on the books or has been settled already (nothing
+// written), OperationRefused from receipt numbering, and DbError; on any failure nothing of the settlement is
+// stored.
 SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& request);
 
 } // namespace settlement

@@ -40,7 +40,16 @@ struct Movement {
     double shownStock = 0; // "库存数量：" as shown, for the first check
 };
 
-enum class Refusal { None, NoArticle, NotEnoughStock, ArticleGone, BadQuantity, BadPrice, BadTotal, StockTooLarge };
+enum class Refusal {
+    None,
+    NoArticle,
+    NotEnoughStock,
+    ArticleGone,
+    BadQuantity,
+    BadPrice,
+    BadTotal,
+    StockTooLarge
+};
 // "请选择进退货品！", "库存数量不足，不能出库！", "该货品已被删除，不能进退货！",
 // "数量应大于0，且不超过999999999.9999！", the ranges of 单价 and 总金额,
 // "入库后库存数量将超过999999999.9999，不能入库！"

@@ -70,8 +70,8 @@ void TtsfyszForm::accept()
     if (r != systemsettings::Refusal::None) {
         m_app.messages().error(systemsettings::refusalText(r), this);
         QWidget* field = r == systemsettings::Refusal::NoFeeName ? static_cast<QWidget*>(m_item)
-            : r == systemsettings::Refusal::BadPrice            ? static_cast<QWidget*>(m_price)
-                                                                : static_cast<QWidget*>(m_code);
+            : r == systemsettings::Refusal::BadPrice             ? static_cast<QWidget*>(m_price)
+                                                                 : static_cast<QWidget*>(m_code);
         field->setFocus();
         return;
     }

@@ -94,8 +94,9 @@ QString checkAmount(const PaymentLimits& l, double amount)
 
 void pay(TvelmoraDMForm& dm, const PaymentRequest& r, const PaymentLimits& limits)
 {
-    for (const QString& bad : { checkAmount(limits, r.amount), daysRange(QStringLiteral("上工天数")).check(r.days),
-             daysRange(QStringLiteral("实际天数")).check(r.actualDays) })
+    for (const QString& bad :
+        { checkAmount(limits, r.amount), daysRange(QStringLiteral("上工天数")).check(r.days),
+            daysRange(QStringLiteral("实际天数")).check(r.actualDays) })
         if (!bad.isEmpty())
             throw OperationRefused(bad);
     Connection& c = dm.mainADOC;
