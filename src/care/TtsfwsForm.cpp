@@ -224,6 +224,8 @@ void TtsfwsForm::save()
         m_date->setFocus();
         return;
     }
+    if (msg.refused(specialservices::amountRange().check(m_amount->value()), m_amount, this))
+        return;
     // Money fields hold two decimals: the amount is stored as the operator typed it.
     const specialservices::Service s { m_contract, m_employee, m_caregiver->text(), m_date->dateValue(),
         m_customer->text(), m_item->currentText(), m_amount->value(), m_note->text() };

@@ -70,7 +70,10 @@ void ThljbszForm::accept()
     }
     if (r != systemsettings::Refusal::None) {
         m_app.messages().error(systemsettings::refusalText(r), this);
-        m_name->setFocus();
+        QWidget* field = r == systemsettings::Refusal::BadCareFee ? static_cast<QWidget*>(m_careFee)
+            : r == systemsettings::Refusal::BadManagementFee      ? static_cast<QWidget*>(m_managementFee)
+                                                                  : static_cast<QWidget*>(m_name);
+        field->setFocus();
         return;
     }
     QDialog::accept();

@@ -69,7 +69,10 @@ void TtsfyszForm::accept()
     }
     if (r != systemsettings::Refusal::None) {
         m_app.messages().error(systemsettings::refusalText(r), this);
-        (r == systemsettings::Refusal::NoFeeName ? m_item : m_code)->setFocus();
+        QWidget* field = r == systemsettings::Refusal::NoFeeName ? static_cast<QWidget*>(m_item)
+            : r == systemsettings::Refusal::BadPrice             ? static_cast<QWidget*>(m_price)
+                                                                 : static_cast<QWidget*>(m_code);
+        field->setFocus();
         return;
     }
     QDialog::accept();

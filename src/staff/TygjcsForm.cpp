@@ -166,6 +166,8 @@ void TygjcsForm::save()
         wrong = m_name;
     else if (e.type.trimmed().isEmpty())
         wrong = m_type;
+    else if (!e.reason.trimmed().isEmpty())
+        wrong = m_amount;
     if (m_app.messages().refused(rewards::checkEntry(e), wrong, this))
         return;
     if (m_app.messages().written(

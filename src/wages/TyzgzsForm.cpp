@@ -119,7 +119,11 @@ void TyzgzsForm::save()
     e.employeeName = m_name->text();
     e.amount = m_amount->value();
     e.note = m_note->text();
-    if (m_app.messages().refused(advances::checkEntry(e), m_name, this))
+    const QString refusal = advances::checkEntry(e);
+    QWidget* field = m_name;
+    if (refusal == advances::amountRange().refusal())
+        field = m_amount;
+    if (m_app.messages().refused(refusal, field, this))
         return;
     if (m_app.messages().written(
             [&] {

@@ -1,6 +1,7 @@
 #include "advances.h"
 #include "db/change.h"
 #include "db/data_module.h"
+#include "db/db_error.h"
 #include "db/values.h"
 #include "status.h"
 
@@ -16,15 +17,29 @@ void bind(Query& q, const AdvanceEntry& e)
 }
 }
 
+MoneyRange amountRange()
+{
+    return MoneyRange(QStringLiteral("预支金额"), MoneyRange::Sign::NotNegative);
+}
+
 QString checkEntry(const AdvanceEntry& e)
 {
     if (e.employeeName.trimmed().isEmpty())
         return QStringLiteral("请选择员工！");
-    return {};
+    return amountRange().check(e.amount);
+}
+
+namespace {
+void requireAllowed(const AdvanceEntry& e)
+{
+    if (const QString bad = checkEntry(e); !bad.isEmpty())
+        throw OperationRefused(bad);
+}
 }
 
 int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operatorName, const QDate& today)
 {
+    requireAllowed(e);
     Query q(dm.mainADOC,
         QStringLiteral(
             "insert into [员工预支工资] ([员工编号],[员工姓名],[状态],[预支金额],[操作员],[操作日期],[说明]) "
@@ -42,6 +57,7 @@ int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operato
 
 void updateAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e)
 {
+    requireAllowed(e);
     Query q(dm.mainADOC,
         QStringLiteral(
             "update [员工预支工资] set [员工编号]=:ygbh,[员工姓名]=:ygxm,[预支金额]=:yzje,[说明]=:sm "

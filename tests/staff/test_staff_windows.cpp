@@ -191,6 +191,26 @@ private slots:
         QCOMPARE(w->grid()->model()->rowCount(), 5);
     }
 
+    void deletingAnEmployeeAtWorkIsRefused()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        fiveEmployees(t);
+        t.exec("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[工资是否结清]) "
+               "values('010001','上工','E02','2024-03-01 08:00:00','未结')");
+        ui::signIn(t);
+        TygglForm* w = employeeList(t);
+        t.dm().ADODS_ygxx.setCurrentRow(1);
+        QCOMPARE(t.dm().ADODS_ygxx.text("编号"), QStringLiteral("E02"));
+        t.messages.clear();
+        tool(w->frame(), "delete")->click();
+        // Refused before the question: the wage windows would lose the placement with the employee.
+        QCOMPARE(t.messages.texts(), QStringList { "该员工还有未结清的上工记录，不能删除！" });
+        QCOMPARE(t.messages.entries.last().kind, Messages::Warning);
+        QCOMPARE(t.count("员工信息"), 5);
+        QCOMPARE(w->grid()->model()->rowCount(), 5);
+    }
+
     void employeeListCommands()
     {
         TestProgram t;
