@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "field_window.h"
 #include "operators.h"
+#include "ui/fields.h"
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -22,6 +23,7 @@ TuserinfoForm::TuserinfoForm(App& app)
     setWindowTitle(QStringLiteral("用户信息设置"));
     m_name->setObjectName(QStringLiteral("name"));
     m_phone->setObjectName(QStringLiteral("phone"));
+    acceptPhoneCharacters(m_phone);
     m_email->setObjectName(QStringLiteral("email"));
     m_website->setObjectName(QStringLiteral("website"));
     m_address->setObjectName(QStringLiteral("address"));

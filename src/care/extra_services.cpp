@@ -20,10 +20,12 @@ void bindEditable(Query& q, const Service& s)
     q.setParam(QStringLiteral("sm"), s.note.trimmed());
 }
 
-void requireDate(const QDate& d)
+void requireDateAndAmount(const Service& s)
 {
-    if (!d.isValid())
+    if (!s.date.isValid())
         throw OperationRefused(badDateText());
+    if (const QString bad = amountRange().check(s.amount); !bad.isEmpty())
+        throw OperationRefused(bad);
 }
 
 // The contract number a row carries now; empty when the row is gone.
@@ -44,6 +46,11 @@ QString badDateText()
     return QStringLiteral("请输入正确的服务日期！");
 }
 
+MoneyRange amountRange()
+{
+    return MoneyRange(QStringLiteral("金额"), MoneyRange::Sign::NotNegative);
+}
+
 QList<EntryCheck<Service>> checks()
 {
     return { { QStringLiteral("客户"), QStringLiteral("请选择服务客户！"),
@@ -52,7 +59,9 @@ QList<EntryCheck<Service>> checks()
             [](const Service& s) { return blank(s.item); } },
         { QStringLiteral("护理员"), QStringLiteral("请选择护理员！"),
             [](const Service& s) { return blank(s.caregiverName); } },
-        { QStringLiteral("服务日期"), badDateText(), [](const Service& s) { return !s.date.isValid(); } } };
+        { QStringLiteral("服务日期"), badDateText(), [](const Service& s) { return !s.date.isValid(); } },
+        { QStringLiteral("金额"), amountRange().refusal(),
+            [](const Service& s) { return !amountRange().check(s.amount).isEmpty(); } } };
 }
 
 QStringList itemNames(TvelmoraDMForm& dm)
@@ -84,7 +93,7 @@ std::optional<Item> findItem(TvelmoraDMForm& dm, const QString& name)
 
 int add(Connection& c, const Service& s, const QString& operatorName, const QDate& today)
 {
-    requireDate(s.date);
+    requireDateAndAmount(s);
     Query q(c,
         QStringLiteral(
             "insert into [客户特殊服务] ([合同号],[护工编号],[护理员],[服务日期],[客户],[状态],[服务项目],"
@@ -105,7 +114,7 @@ int add(Connection& c, const Service& s, const QString& operatorName, const QDat
 
 void update(Connection& c, int number, const Service& s)
 {
-    requireDate(s.date);
+    requireDateAndAmount(s);
     const std::optional<QString> before = contractOf(c, number);
     if (!before)
         throw OperationRefused(QStringLiteral("该服务记录已不存在！"));

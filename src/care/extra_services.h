@@ -1,5 +1,6 @@
 #pragma once
 #include "db/entry_check.h"
+#include "db/money.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -38,16 +39,19 @@ std::optional<Item> findItem(TvelmoraDMForm& dm, const QString& name);
 
 // The refusal for an invalid or empty service date.
 QString badDateText();
+// 金额: 0 or more.
+MoneyRange amountRange();
 // What the editor checks before a save, in order: "请选择服务客户！" (客户), "请选择服务项目！"
-// (服务项目), "请选择护理员！" (护理员), badDateText() (服务日期).
+// (服务项目), "请选择护理员！" (护理员), badDateText() (服务日期), the amount's refusal (金额).
 QList<EntryCheck<Service>> checks();
 
 // Inserts a new row: status "新增", the operator and the day of creation, no payment date and an
 // empty payment number. Texts are stored trimmed, the amount rounded to the fen. Returns 编号.
-// Throws OperationRefused (nothing written) when the service date is not a valid date.
+// Throws OperationRefused (nothing written) when the service date is not a valid date or the
+// amount is out of range.
 int add(Connection& c, const Service& s, const QString& operatorName, const QDate& today);
 // Rewrites the editable columns of a row; status, operator and day of creation stay. Throws
-// OperationRefused on an invalid date or when the row no longer exists.
+// OperationRefused on an invalid date, an amount out of range or when the row no longer exists.
 void update(Connection& c, int number, const Service& s);
 // Removes a row by its number; nothing happens when it no longer exists.
 void remove(Connection& c, int number);

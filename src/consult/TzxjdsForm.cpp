@@ -215,7 +215,7 @@ void TzxjdsForm::bindFields()
         .choice(m_selfCare, QStringLiteral("自理情况"), &E::selfCare, B::Start::First)
         .choice(m_specialNeeds, QStringLiteral("特殊要求"), &E::specialNeeds)
         .text(m_weight, QStringLiteral("体重"), &E::weight)
-        .text(m_phone, QStringLiteral("联系电话"), &E::phone)
+        .phone(m_phone, QStringLiteral("联系电话"), &E::phone)
         .choice(m_illness, QStringLiteral("病情"), &E::illness)
         .text(m_place, QStringLiteral("护理地点"), &E::place)
         .choice(m_ward, QStringLiteral("科室"), &E::ward)
@@ -324,6 +324,8 @@ QWidget* TzxjdsForm::fieldOf(consultations::Missing missing) const
         return m_careCategory;
     case M::SexWanted:
         return m_sexWanted;
+    case M::DailyFee:
+        return m_fee;
     case M::Nothing:
         break;
     }

@@ -1,6 +1,7 @@
 #include "consultations.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
+#include "db/money.h"
 #include "db/values.h"
 #include "status.h"
 
@@ -52,6 +53,9 @@ Refusal check(const ConsultationEntry& e)
         return { Missing::CareCategory, QStringLiteral("请选择用工类别！") };
     if (e.sexWanted.trimmed().isEmpty())
         return { Missing::SexWanted, QStringLiteral("请选择性别要求！") };
+    const MoneyRange fee(QStringLiteral("日护理费"), MoneyRange::Sign::NotNegative);
+    if (QString bad = fee.check(e.dailyFee); !bad.isEmpty())
+        return { Missing::DailyFee, bad };
     return {};
 }
 

@@ -36,7 +36,8 @@ struct ConsultationEntry {
 };
 
 // What the save refuses first, in the order the editor checks it.
-enum class Missing { Nothing, Name, Phone, Place, CareCategory, SexWanted };
+// DailyFee: 日护理费 below 0 or beyond the largest amount.
+enum class Missing { Nothing, Name, Phone, Place, CareCategory, SexWanted, DailyFee };
 struct Refusal {
     Missing field = Missing::Nothing;
     QString text;

@@ -313,7 +313,7 @@ void TkhxxsForm::bindFields()
         .either(m_male, QStringLiteral("男"), m_female, QStringLiteral("女"), QStringLiteral("性别"), &E::sex)
         .digits(m_age, QStringLiteral("年龄"), &E::age)
         .dateTime(m_startDate, m_startTime, QStringLiteral("上工日期"), &E::startDate, &E::startTime)
-        .text(m_phone, QStringLiteral("联系电话"), &E::phone)
+        .phone(m_phone, QStringLiteral("联系电话"), &E::phone)
         .choice(m_selfCare, QStringLiteral("自理情况"), &E::selfCare, Start::First)
         .choice(m_specialNeeds, QStringLiteral("特殊要求"), &E::specialNeeds)
         .text(m_weight, QStringLiteral("体重"), &E::weight)
@@ -557,6 +557,15 @@ bool TkhxxsForm::validate()
                 m_startTime->setFocus();
             return false;
         }
+    }
+    using F = registration::Figure;
+    if (const F f = registration::badFigure(entry(), m_mode == Mode::Add); f != F::None) {
+        m_tabs->setCurrentIndex(0);
+        QWidget* field = f == F::CareFee ? static_cast<QWidget*>(m_careFee)
+            : f == F::ManagementFee      ? static_cast<QWidget*>(m_managementFee)
+            : f == F::PaidDays           ? static_cast<QWidget*>(m_paidDays)
+                                         : static_cast<QWidget*>(m_paidTotal);
+        return !msg.refused(registration::figureRefusal(f), field, this);
     }
     return true;
 }

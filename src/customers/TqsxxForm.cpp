@@ -38,6 +38,7 @@ TqsxxForm::TqsxxForm(App& app)
     setWindowTitle(QStringLiteral("亲属信息"));
     m_relation->setObjectName(QStringLiteral("relation"));
     m_relation->setEditable(false);
+    acceptPhoneCharacters(m_phone);
     m_ok->setObjectName(QStringLiteral("ok"));
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_ok->setAutoDefault(false);

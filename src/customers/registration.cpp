@@ -60,11 +60,51 @@ QString checkStart(const QDate& date, const QTime& time)
     return {};
 }
 
+namespace {
+const MoneyRange& moneyRange(Figure f)
+{
+    using Sign = MoneyRange::Sign;
+    static const MoneyRange careFee(QStringLiteral("护理费"), Sign::NotNegative);
+    static const MoneyRange managementFee(QStringLiteral("管理费"), Sign::NotNegative);
+    static const MoneyRange paidTotal(QStringLiteral("缴费总额"), Sign::NotNegative);
+    return f == Figure::CareFee ? careFee : f == Figure::ManagementFee ? managementFee : paidTotal;
+}
+const CountRange& paidDaysRange()
+{
+    static const CountRange days(QStringLiteral("缴费天数"), 0, kLargestDayCount);
+    return days;
+}
+} // namespace
+
+Figure badFigure(const CustomerEntry& e, bool registering)
+{
+    if (!moneyRange(Figure::CareFee).check(e.careFee).isEmpty())
+        return Figure::CareFee;
+    if (!moneyRange(Figure::ManagementFee).check(e.managementFee).isEmpty())
+        return Figure::ManagementFee;
+    if (!registering)
+        return Figure::None;
+    if (!paidDaysRange().check(e.paidDays).isEmpty())
+        return Figure::PaidDays;
+    if (!moneyRange(Figure::PaidTotal).check(e.paidTotal).isEmpty())
+        return Figure::PaidTotal;
+    return Figure::None;
+}
+
+QString figureRefusal(Figure f)
+{
+    if (f == Figure::None)
+        return {};
+    return f == Figure::PaidDays ? paidDaysRange().refusal() : moneyRange(f).refusal();
+}
+
 Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QString& operatorName,
     const QDateTime& now, const AlsoStore& alsoStore)
 {
     if (const QString bad = checkStart(e.startDate, e.startTime); !bad.isEmpty())
         throw OperationRefused(bad);
+    if (const Figure f = badFigure(e, true); f != Figure::None)
+        throw OperationRefused(figureRefusal(f));
     const QString start = startText(e.startDate, e.startTime);
     const QString paidUp = values::dateText(paidUpTo(e.startDate, e.paidDays));
     const bool takesMoney = values::fen(e.paidTotal) != 0;
@@ -136,6 +176,8 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
 
 void updateCustomer(TvelmoraDMForm& dm, const CustomerEntry& e)
 {
+    if (const Figure f = badFigure(e, false); f != Figure::None)
+        throw OperationRefused(figureRefusal(f));
     const QString hth = e.contractNumber.trimmed();
     Transaction t(dm.mainADOC);
     Query customer(dm.mainADOC,

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -51,6 +52,14 @@ QString startText(const QDate& date, const QTime& time);
 // A message for a start date or time that is no real date or time; empty when both are.
 QString checkStart(const QDate& date, const QTime& time);
 
+// The figures of the editor, in the order they are checked: 护理费 and 管理费 0 or more, and when
+// registering 缴费天数 up to a hundred years and 缴费总额 0 or more (0 takes no money; a saved customer
+// keeps its stored paid days and total). The first outside its range, None when all are allowed;
+// registering and saving both check them before anything is written.
+enum class Figure { None, CareFee, ManagementFee, PaidDays, PaidTotal };
+Figure badFigure(const CustomerEntry& entry, bool registering);
+QString figureRefusal(Figure f); // "护理费应在0.00至999999999999.99之间！", …
+
 struct Registered {
     QString contractNumber;
     QString receiptNumber; // empty when no money was taken
@@ -62,7 +71,8 @@ using AlsoStore = std::function<void(const QString& contractNumber)>;
 
 // Registers the customer with status "上工" under the next contract number, its first placement,
 // the first payment when the amount received is not 0, and the work table's relatives.
-// Throws OperationRefused (bad start, numbers exhausted) before anything is written, and DbError
+// Throws OperationRefused (bad start, a figure out of range, numbers exhausted) before anything is
+// written, and DbError
 // when a statement fails; then nothing is stored.
 Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& entry, const QString& operatorName,
     const QDateTime& now, const AlsoStore& alsoStore = {});

@@ -99,9 +99,27 @@ void Connection::close()
     m_committed.clear();
 }
 
+namespace {
+// The engine's text for its last failure; a full disk is said so in words the operator acts on.
+QString failureText(sqlite3* db, const char* engineText)
+{
+    const QString text = QString::fromUtf8(engineText);
+    if ((sqlite3_extended_errcode(db) & 0xff) == SQLITE_FULL)
+        return QStringLiteral("磁盘已满，数据未能写入：%1").arg(text);
+    return text;
+}
+}
+
 QString Connection::lastError() const
 {
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("database is not open");
+    if (!m_db)
+        return QStringLiteral("database is not open");
+    const QString text = failureText(m_db, sqlite3_errmsg(m_db));
+    // A full disk, an I/O error or no memory can make the engine roll the whole transaction back by
+    // itself; what caused it is kept for the commit that will find its savepoints gone.
+    if (m_depth > 0 && m_abandoned.isEmpty() && sqlite3_get_autocommit(m_db))
+        m_abandoned = text;
+    return text;
 }
 
 void Connection::rowWritten(void* self, int op, const char*, const char* table, qint64 rowid)
@@ -195,8 +213,10 @@ void Connection::execScript(const QString& sql)
     char* err = nullptr;
     int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        QString text = QString::fromUtf8(err ? err : sqlite3_errmsg(m_db));
+        QString text = failureText(m_db, err ? err : sqlite3_errmsg(m_db));
         sqlite3_free(err);
+        if (m_depth > 0 && m_abandoned.isEmpty() && sqlite3_get_autocommit(m_db))
+            m_abandoned = text;
         throw DbError(text, sql);
     }
 }
@@ -222,6 +242,8 @@ sqlite3_stmt* Connection::prepare(const QString& sql, QList<QByteArray>* tables)
 int Connection::beginSavepoint()
 {
     int id = ++m_nextSavepoint;
+    if (m_depth == 0)
+        m_abandoned.clear();
     execScript(QStringLiteral("savepoint sp%1").arg(id));
     ++m_depth;
     m_notes.append(ChangeList());
@@ -230,6 +252,17 @@ int Connection::beginSavepoint()
 
 void Connection::releaseSavepoint(int id)
 {
+    if (m_db && m_depth > 0 && sqlite3_get_autocommit(m_db)) {
+        // The engine has already rolled the transaction back: releasing would only say that the
+        // savepoint does not exist. Report the failure that made it roll back; the guard's
+        // rollback then closes the bookkeeping.
+        QString why = m_abandoned;
+        if (why.isEmpty())
+            why = sqlite3_errcode(m_db) == SQLITE_OK ? QStringLiteral("数据库引擎已自行撤销了本次操作")
+                                                     : lastError();
+        throw DbError(QStringLiteral("%1\n本次操作已全部撤销，没有保存任何数据。").arg(why),
+            QStringLiteral("release sp%1").arg(id));
+    }
     execScript(QStringLiteral("release sp%1").arg(id));
     --m_depth;
     const ChangeList mine = m_notes.isEmpty() ? ChangeList() : m_notes.takeLast();

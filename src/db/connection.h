@@ -113,6 +113,8 @@ private:
     FailureInjector m_injector;
     int m_depth = 0;
     int m_nextSavepoint = 0;
+    // Why the engine rolled the open transaction back by itself; empty while it has not.
+    mutable QString m_abandoned;
     quint64 m_generation = 0;
     QList<ChangeList> m_notes; // one list per open savepoint, innermost last
     ChangeList m_committed;

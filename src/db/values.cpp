@@ -1,4 +1,5 @@
 #include "values.h"
+#include "money.h"
 
 namespace values {
 
@@ -36,18 +37,7 @@ QVariant dateTimeParam(const QDateTime& t)
 
 QString moneyText(double yuan)
 {
-    // Built directly rather than through QString::arg: long reports and exports format many amounts.
-    const qint64 f = fen(yuan);
-    const quint64 a = f < 0 ? quint64(-f) : quint64(f);
-    QString s;
-    s.reserve(24);
-    if (f < 0)
-        s += QLatin1Char('-');
-    s += QString::number(a / 100);
-    s += QLatin1Char('.');
-    s += QLatin1Char(char('0' + a % 100 / 10));
-    s += QLatin1Char(char('0' + a % 10));
-    return s;
+    return Money::fromFen(fen(yuan)).text();
 }
 
 QString yuanText(double yuan)

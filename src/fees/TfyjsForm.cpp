@@ -202,9 +202,21 @@ void TfyjsForm::save()
     const renewal::Refusal refusal = renewal::check(rq);
     if (refusal != renewal::Refusal::None) {
         msg.warning(renewal::refusalText(refusal), this);
-        QWidget* focus = refusal == renewal::Refusal::NoCustomer ? static_cast<QWidget*>(m_name)
-            : refusal == renewal::Refusal::NoDays                ? static_cast<QWidget*>(m_days)
-                                                                 : static_cast<QWidget*>(m_amount);
+        QWidget* focus = m_amount;
+        switch (refusal) {
+        case renewal::Refusal::NoCustomer:
+            focus = m_name;
+            break;
+        case renewal::Refusal::NoDays:
+        case renewal::Refusal::BadDays:
+            focus = m_days;
+            break;
+        case renewal::Refusal::BadDailyFee:
+            focus = m_dailyFee;
+            break;
+        default:
+            break;
+        }
         focus->setFocus();
         return;
     }

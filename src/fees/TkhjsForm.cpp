@@ -314,13 +314,16 @@ void TkhjsForm::save()
     settlement::SettlementRequest rq;
     if (!settlementTime(&rq.settledAt))
         return;
-    if (!msg.question(QStringLiteral("客户结算后，将不能恢复原来上工状态！确定结算吗？"), {}, this))
+    if (msg.refused(settlement::overtimeRange().check(m_overtime->value()), m_overtime, this)
+        || msg.refused(
+            settlement::extraManagementRange().check(m_extraManagement->value()), m_extraManagement, this))
         return;
     rq.contractNumber = m_contract->text().trimmed();
     rq.customerName = m_name->text().trimmed();
     rq.paidUpDate = m_customer.paidUpDate;
     rq.dailyCareFee = m_customer.dailyCareFee;
     rq.days = m_days;
+    rq.overtime = m_overtime->value();
     rq.totalCharges = m_total->value();
     rq.paid = m_paid->value();
     rq.managementFee = m_management->value();
@@ -329,6 +332,10 @@ void TkhjsForm::save()
     rq.operatorName = m_app.session().currentOperator;
     rq.note = m_note->text().trimmed();
     rq.now = QDateTime::currentDateTime();
+    if (msg.refused(settlement::checkFigures(rq), nullptr, this))
+        return;
+    if (!msg.question(QStringLiteral("客户结算后，将不能恢复原来上工状态！确定结算吗？"), {}, this))
+        return;
     try {
         settlement::settle(m_app.dm(), rq);
     } catch (const OperationRefused& e) {

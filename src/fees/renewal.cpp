@@ -7,14 +7,35 @@
 
 namespace renewal {
 
+CountRange daysRange()
+{
+    return CountRange(QStringLiteral("缴费天数"), 1, kLargestDayCount);
+}
+
+MoneyRange amountRange()
+{
+    return MoneyRange(QStringLiteral("缴费总额"), MoneyRange::Sign::Positive);
+}
+
+MoneyRange dailyFeeRange()
+{
+    return MoneyRange(QStringLiteral("日护理费"), MoneyRange::Sign::NotNegative);
+}
+
 Refusal check(const RenewalRequest& r)
 {
     if (r.customerName.trimmed().isEmpty())
         return Refusal::NoCustomer;
     if (r.days == 0)
         return Refusal::NoDays;
-    if (values::fen(r.amount) == 0)
+    if (!daysRange().check(r.days).isEmpty())
+        return Refusal::BadDays;
+    if (const auto amount = Money::fromYuan(r.amount); amount && amount->isZero())
         return Refusal::NoAmount;
+    if (!amountRange().check(r.amount).isEmpty())
+        return Refusal::BadAmount;
+    if (!dailyFeeRange().check(r.dailyCareFee).isEmpty())
+        return Refusal::BadDailyFee;
     return Refusal::None;
 }
 
@@ -27,6 +48,12 @@ QString refusalText(Refusal r)
         return QStringLiteral("请输入缴费天数！");
     case Refusal::NoAmount:
         return QStringLiteral("请输入缴费总额！");
+    case Refusal::BadDays:
+        return daysRange().refusal();
+    case Refusal::BadAmount:
+        return amountRange().refusal();
+    case Refusal::BadDailyFee:
+        return dailyFeeRange().refusal();
     case Refusal::None:
         break;
     }
@@ -53,6 +80,11 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
     const double storedTotal = customer.field(QStringLiteral("缴费总额")).toDouble();
     QDate storedPaidUp = values::toDate(customer.field(QStringLiteral("提醒日期")));
     customer.close();
+    const auto newTotal = Money::fromYuan(storedTotal + rq.amount);
+    if (!newTotal || !newTotal->inRange())
+        throw OperationRefused(amountRange().refusal());
+    if (qint64(storedDays) + rq.days > kLargestDayCount)
+        throw OperationRefused(daysRange().refusal());
     if (!storedPaidUp.isValid())
         storedPaidUp = rq.lastPaidUp.isValid() ? rq.lastPaidUp : rq.now.date();
 

@@ -114,8 +114,44 @@ void fillChargeLines(TvelmoraDMForm& dm, const QString& contractNumber, const QD
     tx.commit();
 }
 
+MoneyRange overtimeRange()
+{
+    return MoneyRange(QStringLiteral("加时费"), MoneyRange::Sign::NotNegative);
+}
+
+MoneyRange extraManagementRange()
+{
+    return MoneyRange(QStringLiteral("加管费"), MoneyRange::Sign::NotNegative);
+}
+
+QString checkFigures(const SettlementRequest& rq)
+{
+    using Sign = MoneyRange::Sign;
+    const std::pair<MoneyRange, double> figures[] = {
+        { overtimeRange(), rq.overtime },
+        { extraManagementRange(), rq.extraManagementFee },
+        { MoneyRange(QStringLiteral("费用总额"), Sign::NotNegative), rq.totalCharges },
+        { MoneyRange(QStringLiteral("管理费"), Sign::NotNegative), rq.managementFee },
+        { MoneyRange(QStringLiteral("共缴金额"), Sign::Either), rq.paid },
+        { MoneyRange(QStringLiteral("日护理费"), Sign::NotNegative), rq.dailyCareFee },
+    };
+    for (const auto& [range, yuan] : figures)
+        if (QString bad = range.check(yuan); !bad.isEmpty())
+            return bad;
+    const CountRange days(QStringLiteral("天数"), 0, kLargestDayCount);
+    if (QString bad = days.check(rq.days); !bad.isEmpty())
+        return bad;
+    // The balance booked and the wage share left must be amounts too.
+    const auto balance = Money::fromYuan(rq.totalCharges - rq.paid);
+    if (!balance)
+        return MoneyRange(QStringLiteral("退款金额"), Sign::Either).refusal();
+    return {};
+}
+
 SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
 {
+    if (const QString bad = checkFigures(rq); !bad.isEmpty())
+        throw OperationRefused(bad);
     Connection& c = dm.mainADOC;
     Transaction tx(c);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -63,6 +64,7 @@ struct SettlementRequest {
     QDate paidUpDate; // 提醒日期 before settling; goes to the ledger row as the last paid-up day
     double dailyCareFee = 0;
     qint64 days = 0; // as last computed; a stay shorter than a day is stored as one day
+    double overtime = 0; // "加时费：", typed; part of the total charges
     double totalCharges = 0; // "费用总额：", overtime included
     double paid = 0; // "共缴金额："
     double managementFee = 0; // "管理费："
@@ -74,6 +76,13 @@ struct SettlementRequest {
     QDateTime now; // when the money is booked; dates the receipt
 };
 
+// The typed and computed figures a settlement takes: 加时费, 加管费, 费用总额, 管理费 and the daily
+// care fee 0 or more; 共缴金额 either way (refunds are booked negative); the days up to a hundred years.
+MoneyRange overtimeRange();
+MoneyRange extraManagementRange();
+// The first figure of the request outside its range; empty when all are allowed.
+QString checkFigures(const SettlementRequest& request);
+
 struct SettlementResult {
     QString receiptNumber;
     double ledgerAmount = 0; // positive: collected now; negative: paid back
@@ -81,9 +90,10 @@ struct SettlementResult {
 };
 
 // Books the balance as one ledger row, writes the final totals, sets the customer to "下工" and
-// ends every placement still open, all in one transaction. Throws OperationRefused when the
-// customer is not on the books or has been settled already (nothing written), OperationRefused
-// from receipt numbering, and DbError; on any failure nothing of the settlement is stored.
+// ends every placement still open, all in one transaction. Throws OperationRefused when a figure
+// is out of range (checkFigures), when the customer is not on the books or has been settled already (nothing
+// written), OperationRefused from receipt numbering, and DbError; on any failure nothing of the settlement is
+// stored.
 SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& request);
 
 } // namespace settlement

@@ -68,8 +68,6 @@ TspjthForm::TspjthForm(App& app)
     // Digits and the decimal point only; a lone point is caught when saving.
     m_quantity->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_quantity));
-    m_price->setRange(0, 99999999.99);
-    m_total->setRange(-99999999.99, 99999999.99);
     m_total->setReadOnly(true);
     m_total->setFocusPolicy(Qt::NoFocus);
 
@@ -259,9 +257,9 @@ void TspjthForm::accept()
     m.note = m_note->text();
     m.day = QDate::currentDate();
     m.shownStock = m_stock->text().toDouble();
-    if (stock::check(m) == stock::Refusal::NotEnoughStock) {
-        msg.exclamation(stock::refusalText(stock::Refusal::NotEnoughStock), this);
-        m_quantity->setFocus();
+    if (const stock::Refusal r = stock::check(m); r != stock::Refusal::None) {
+        msg.exclamation(stock::refusalText(r), this);
+        (r == stock::Refusal::BadPrice ? static_cast<QWidget*>(m_price) : m_quantity)->setFocus();
         return;
     }
     if (!msg.question(QStringLiteral("确定保存吗？"), {}, this))

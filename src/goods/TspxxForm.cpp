@@ -103,7 +103,14 @@ void TspxxForm::accept()
     }
     if (r != articles::Refusal::None) {
         m_app.messages().error(articles::refusalText(r), this);
-        (r == articles::Refusal::NoName ? m_name : m_number)->setFocus();
+        QWidget* field = m_number;
+        if (r == articles::Refusal::NoName)
+            field = m_name;
+        else if (r == articles::Refusal::BadPurchasePrice)
+            field = m_purchase;
+        else if (r == articles::Refusal::BadSalePrice)
+            field = m_sale;
+        field->setFocus();
         return;
     }
     QDialog::accept();

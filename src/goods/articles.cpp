@@ -13,10 +13,24 @@ QString refusalText(Refusal r)
         return QStringLiteral("商品名称不能为空！");
     case Refusal::DuplicateNumber:
         return QStringLiteral("重复的商品编号！");
+    case Refusal::BadPurchasePrice:
+        return purchasePriceRange().refusal();
+    case Refusal::BadSalePrice:
+        return salePriceRange().refusal();
     case Refusal::None:
         break;
     }
     return {};
+}
+
+MoneyRange purchasePriceRange()
+{
+    return MoneyRange(QStringLiteral("预设进价"), MoneyRange::Sign::NotNegative);
+}
+
+MoneyRange salePriceRange()
+{
+    return MoneyRange(QStringLiteral("预设出价"), MoneyRange::Sign::NotNegative);
 }
 
 namespace {
@@ -40,6 +54,10 @@ Refusal save(TvelmoraDMForm& dm, const Article& a, bool adding)
         return Refusal::NoNumber;
     if (a.name.trimmed().isEmpty())
         return Refusal::NoName;
+    if (!purchasePriceRange().check(a.purchasePrice).isEmpty())
+        return Refusal::BadPurchasePrice;
+    if (!salePriceRange().check(a.salePrice).isEmpty())
+        return Refusal::BadSalePrice;
     Connection& c = dm.mainADOC;
     Transaction tx(c);
     if (adding && exists(dm, number))

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QString>
 
 class TvelmoraDMForm;
@@ -18,8 +19,12 @@ struct Article {
     QString note;
 };
 
-enum class Refusal { None, NoNumber, NoName, DuplicateNumber };
-// "商品编号不能为空！", "商品名称不能为空！", "重复的商品编号！"
+// 预设进价 and 预设出价: 0 or more.
+MoneyRange purchasePriceRange();
+MoneyRange salePriceRange();
+
+enum class Refusal { None, NoNumber, NoName, DuplicateNumber, BadPurchasePrice, BadSalePrice };
+// "商品编号不能为空！", "商品名称不能为空！", "重复的商品编号！", or the range of the price refused
 QString refusalText(Refusal r);
 
 // Adds (adding) or modifies an article, texts trimmed; a modification leaves the number and the

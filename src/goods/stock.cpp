@@ -20,17 +20,37 @@ bool parseQuantity(const QString& text, double* quantity)
 
 double total(double price, double quantity)
 {
-    return values::roundedToFen(price * quantity);
+    // A product beyond any amount is shown as it is and refused by check().
+    const double t = price * quantity;
+    const std::optional<Money> m = Money::fromYuan(t);
+    return m ? m->yuan() : t;
 }
 
 qint64 quantityUnits(double quantity)
 {
-    return qRound64(quantity * 10000.0);
+    return Quantity::fromNumber(quantity).value_or(Quantity()).units();
 }
 
 double roundedQuantity(double quantity)
 {
     return double(quantityUnits(quantity)) / 10000.0;
+}
+
+MoneyRange priceRange()
+{
+    return MoneyRange(QStringLiteral("单价"), MoneyRange::Sign::NotNegative);
+}
+
+MoneyRange totalRange()
+{
+    return MoneyRange(QStringLiteral("总金额"), MoneyRange::Sign::NotNegative);
+}
+
+namespace {
+QString largestQuantityText()
+{
+    return QString::number(Quantity::largest().number(), 'f', 4);
+}
 }
 
 QString refusalText(Refusal r)
@@ -42,6 +62,14 @@ QString refusalText(Refusal r)
         return QStringLiteral("库存数量不足，不能出库！");
     case Refusal::ArticleGone:
         return QStringLiteral("该货品已被删除，不能进退货！");
+    case Refusal::BadQuantity:
+        return QStringLiteral("数量应大于0，且不超过%1！").arg(largestQuantityText());
+    case Refusal::BadPrice:
+        return priceRange().refusal();
+    case Refusal::BadTotal:
+        return totalRange().refusal();
+    case Refusal::StockTooLarge:
+        return QStringLiteral("入库后库存数量将超过%1，不能入库！").arg(largestQuantityText());
     case Refusal::None:
         break;
     }
@@ -52,7 +80,15 @@ Refusal check(const Movement& m)
 {
     if (m.articleNumber.trimmed().isEmpty())
         return Refusal::NoArticle;
-    if (m.direction == Direction::Out && quantityUnits(m.quantity) > quantityUnits(m.shownStock))
+    const std::optional<Quantity> quantity = Quantity::fromNumber(m.quantity);
+    if (!quantity || *quantity <= Quantity())
+        return Refusal::BadQuantity;
+    if (!priceRange().check(m.price).isEmpty())
+        return Refusal::BadPrice;
+    // The total shown and the one the price and quantity give: either may lie beyond an amount.
+    if (!totalRange().check(m.total).isEmpty() || !totalRange().check(m.price * m.quantity).isEmpty())
+        return Refusal::BadTotal;
+    if (m.direction == Direction::Out && *quantity > Quantity::fromNumber(m.shownStock).value_or(Quantity()))
         return Refusal::NotEnoughStock;
     return Refusal::None;
 }
@@ -71,13 +107,17 @@ Refusal book(TvelmoraDMForm& dm, const Movement& m, double* stockAfter)
     article.setParam(QStringLiteral("spbh"), m.articleNumber);
     article.open();
     const bool found = !article.isEmpty();
-    const double stored = found ? article.field(QStringLiteral("库存数量")).toDouble() : 0;
+    const double storedNumber = found ? article.field(QStringLiteral("库存数量")).toDouble() : 0;
     article.close();
     if (!found)
         return Refusal::ArticleGone;
-    const double moved = roundedQuantity(m.quantity);
-    if (m.direction == Direction::Out && quantityUnits(moved) > quantityUnits(stored))
+    const Quantity moving = *Quantity::fromNumber(m.quantity);
+    const Quantity stored = Quantity::fromNumber(storedNumber).value_or(Quantity::largest());
+    if (m.direction == Direction::Out && moving > stored)
         return Refusal::NotEnoughStock;
+    if (m.direction == Direction::In && moving > Quantity::largest() - stored)
+        return Refusal::StockTooLarge;
+    const double moved = moving.number();
 
     Query insert(c,
         QStringLiteral("insert into [商品进退单] "
@@ -94,7 +134,7 @@ Refusal book(TvelmoraDMForm& dm, const Movement& m, double* stockAfter)
     insert.setParam(QStringLiteral("jtd"), m.direction == Direction::In ? 1 : 0);
     insert.exec();
 
-    const double after = roundedQuantity(m.direction == Direction::In ? stored + moved : stored - moved);
+    const double after = (m.direction == Direction::In ? stored + moving : stored - moving).number();
     Query update(c, QStringLiteral("update [商品信息] set [库存数量]=:kcsl where [商品编号]=:spbh"));
     update.setParam(QStringLiteral("kcsl"), after);
     update.setParam(QStringLiteral("spbh"), m.articleNumber);

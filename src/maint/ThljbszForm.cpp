@@ -35,10 +35,14 @@ ThljbszForm::ThljbszForm(App& app)
         return true;
     });
     m_frame->setSaveOrRefuse([&app](const C& c, bool adding) {
-        const auto r = systemsettings::saveCareCategory(app.dm(), c, adding);
-        return r == systemsettings::Refusal::None
-            ? EntryRefusal {}
-            : EntryRefusal { systemsettings::refusalText(r), QStringLiteral("护理类别") };
+        using R = systemsettings::Refusal;
+        const R r = systemsettings::saveCareCategory(app.dm(), c, adding);
+        if (r == R::None)
+            return EntryRefusal {};
+        return EntryRefusal { systemsettings::refusalText(r),
+            r == R::BadCareFee             ? QStringLiteral("日护理费")
+                : r == R::BadManagementFee ? QStringLiteral("日管理费")
+                                           : QStringLiteral("护理类别") };
     });
     app.inputMethods().registerFields({ m_name, m_note });
 }

@@ -33,11 +33,14 @@ TtsfyszForm::TtsfyszForm(App& app)
         return true;
     });
     m_frame->setSaveOrRefuse([&app](const F& f, bool adding) {
-        const auto r = systemsettings::saveFeeItem(app.dm(), f, adding);
-        if (r == systemsettings::Refusal::None)
+        using R = systemsettings::Refusal;
+        const R r = systemsettings::saveFeeItem(app.dm(), f, adding);
+        if (r == R::None)
             return EntryRefusal {};
         return EntryRefusal { systemsettings::refusalText(r),
-            r == systemsettings::Refusal::NoFeeName ? QStringLiteral("项目") : QStringLiteral("编码") };
+            r == R::NoFeeName      ? QStringLiteral("项目")
+                : r == R::BadPrice ? QStringLiteral("价格")
+                                   : QStringLiteral("编码") };
     });
     app.inputMethods().registerFields({ m_code, m_item, m_note });
 }

@@ -21,6 +21,12 @@ QString refusalText(Refusal r)
         return QStringLiteral("费用编码不能重复！");
     case Refusal::NoEntry:
         return QStringLiteral("项目名称不能为空！");
+    case Refusal::BadCareFee:
+        return MoneyRange(QStringLiteral("日护理费"), MoneyRange::Sign::NotNegative).refusal();
+    case Refusal::BadManagementFee:
+        return MoneyRange(QStringLiteral("日管理费"), MoneyRange::Sign::NotNegative).refusal();
+    case Refusal::BadPrice:
+        return MoneyRange(QStringLiteral("价格"), MoneyRange::Sign::NotNegative).refusal();
     case Refusal::None:
         break;
     }
@@ -45,6 +51,10 @@ Refusal saveCareCategory(TvelmoraDMForm& dm, const CareCategory& cc, bool adding
     const QString name = cc.name.trimmed();
     if (name.isEmpty())
         return Refusal::NoCategoryName;
+    if (!MoneyRange(QString(), MoneyRange::Sign::NotNegative).check(cc.careFee).isEmpty())
+        return Refusal::BadCareFee;
+    if (!MoneyRange(QString(), MoneyRange::Sign::NotNegative).check(cc.managementFee).isEmpty())
+        return Refusal::BadManagementFee;
     Connection& c = dm.mainADOC;
     Transaction tx(c);
     if (adding && found(dm.ADOQ_hllbxx, QStringLiteral("hllb"), name))
@@ -71,6 +81,8 @@ Refusal saveFeeItem(TvelmoraDMForm& dm, const FeeItem& item, bool adding)
         return Refusal::NoFeeCode;
     if (item.name.trimmed().isEmpty())
         return Refusal::NoFeeName;
+    if (!MoneyRange(QString(), MoneyRange::Sign::NotNegative).check(item.price).isEmpty())
+        return Refusal::BadPrice;
     Connection& c = dm.mainADOC;
     Transaction tx(c);
     if (adding) {

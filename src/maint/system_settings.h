@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QString>
 #include <QStringList>
 
@@ -31,10 +32,13 @@ enum class Refusal {
     NoFeeCode,
     NoFeeName,
     DuplicateFeeCode,
-    NoEntry
+    NoEntry,
+    BadCareFee,
+    BadManagementFee,
+    BadPrice
 };
 // "护理类别名称不能为空！", "护理类别名称不能重复！", "费用编码不能为空！", "费用名称不能为空！",
-// "费用编码不能重复！", "项目名称不能为空！"
+// "费用编码不能重复！", "项目名称不能为空！", or the range of 日护理费, 日管理费 or 价格 (each 0 or more)
 QString refusalText(Refusal r);
 
 // Add (adding) or modify, texts trimmed; a modification never checks or changes the key.

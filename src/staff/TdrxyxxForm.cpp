@@ -132,7 +132,7 @@ void TdrxyxxForm::import()
         msg.error(QStringLiteral("第 %1 行未能导入，导入已停止（此前的 %2 行已导入）：\n%3")
                       .arg(r.refusedRow)
                       .arg(r.imported)
-                      .arg(r.engineText),
+                      .arg(r.reason),
             this);
         return;
     }

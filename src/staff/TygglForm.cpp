@@ -4,6 +4,7 @@
 #include "TygxxsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "employees.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -150,15 +151,15 @@ void TygglForm::remove()
     Query& q = m_app.dm().ADODS_ygxx;
     if (!q.isOpen() || q.isEmpty() || q.eof())
         return;
+    const QString number = q.text(QStringLiteral("编号"));
+    QString refusal;
+    if (!m_app.messages().written([&] { refusal = employees::checkRemove(m_app.dm(), number); }, this)
+        || m_app.messages().refused(refusal, nullptr, this))
+        return;
     if (!m_app.messages().question(QStringLiteral("确定删除该员工信息吗？"), {}, this))
         return;
-    try {
-        const QString number = q.text(QStringLiteral("编号"));
-        q.deleteCurrent();
-        m_app.dm().mainADOC.note(Subject::Employee, number);
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-    }
+    // The list reloads itself from the change note.
+    m_app.messages().written([&] { employees::removeEmployee(m_app.dm(), number); }, this);
 }
 
 void TygglForm::import()

@@ -208,7 +208,7 @@ TygxxsForm::TygxxsForm(App& app, TphotoForm& viewer)
         .choice(m_speciality, QStringLiteral("专业"), &E::speciality)
         .text(certificates, QStringLiteral("所持证书"), &E::certificates)
         .text(idAddress, QStringLiteral("身份证地址"), &E::idAddress)
-        .text(phone, QStringLiteral("联系电话"), &E::phone)
+        .phone(phone, QStringLiteral("联系电话"), &E::phone)
         .text(address, QStringLiteral("通讯地址"), &E::address)
         .text(remarks, QStringLiteral("备注"), &E::remarks);
     installEnterMovesFocus(this);

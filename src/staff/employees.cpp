@@ -1,7 +1,10 @@
 #include "employees.h"
 #include "db/change.h"
 #include "db/data_module.h"
+#include "db/db_error.h"
 #include "db/values.h"
+#include "dispatch/status.h"
+#include "wages/status.h"
 
 namespace employees {
 
@@ -85,6 +88,40 @@ void addEmployee(TvelmoraDMForm& dm, const EmployeeEntry& e, bool noteChange)
 void updateEmployee(TvelmoraDMForm& dm, const EmployeeEntry& e)
 {
     write(dm, kUpdate, e, true);
+}
+
+QString checkRemove(TvelmoraDMForm& dm, const QString& number)
+{
+    Query open(dm.mainADOC,
+        QStringLiteral("select count(*) from [护工上工明细] where [护工编号]=:bh and "
+                       "([状态]=:zt or coalesce([工资是否结清],'')<>:jq)"));
+    open.setParam(QStringLiteral("bh"), number);
+    open.setParam(QStringLiteral("zt"), placementstatus::kAtWork);
+    open.setParam(QStringLiteral("jq"), placementstatus::kWagePaid);
+    open.open();
+    if (open.value(0, 0).toInt() > 0)
+        return QStringLiteral("该员工还有未结清的上工记录，不能删除！");
+    Query uncollected(dm.mainADOC,
+        QStringLiteral("select count(*) from [支付工资明细] where [护工编号]=:bh and "
+                       "coalesce([工资是否领取],'')<>:lq"));
+    uncollected.setParam(QStringLiteral("bh"), number);
+    uncollected.setParam(QStringLiteral("lq"), wagestatus::kCollected);
+    uncollected.open();
+    if (uncollected.value(0, 0).toInt() > 0)
+        return QStringLiteral("该员工还有未领取的工资，不能删除！");
+    return {};
+}
+
+void removeEmployee(TvelmoraDMForm& dm, const QString& number)
+{
+    Transaction t(dm.mainADOC);
+    if (const QString bad = checkRemove(dm, number); !bad.isEmpty())
+        throw OperationRefused(bad);
+    Query q(dm.mainADOC, QStringLiteral("delete from [员工信息] where [编号]=:bh"));
+    q.setParam(QStringLiteral("bh"), number);
+    q.exec();
+    dm.mainADOC.note(Subject::Employee, number);
+    t.commit();
 }
 
 } // namespace employees

@@ -43,4 +43,13 @@ bool numberTaken(TvelmoraDMForm& dm, const QString& number);
 void addEmployee(TvelmoraDMForm& dm, const EmployeeEntry& e, bool noteChange = true);
 void updateEmployee(TvelmoraDMForm& dm, const EmployeeEntry& e);
 
+// Why the employee may not be deleted: a placement still running or with its wage not paid up
+// ("该员工还有未结清的上工记录，不能删除！"), or a wage payment not collected
+// ("该员工还有未领取的工资，不能删除！"); both wage windows list those rows only with their employee.
+// Empty when the employee may be deleted.
+QString checkRemove(TvelmoraDMForm& dm, const QString& number);
+// Deletes the employee row; leave, rewards and penalties and advances stay. Throws OperationRefused
+// with checkRemove()'s refusal (nothing deleted) and DbError.
+void removeEmployee(TvelmoraDMForm& dm, const QString& number);
+
 } // namespace employees

@@ -1,6 +1,7 @@
 #include "rewards.h"
 #include "db/change.h"
 #include "db/data_module.h"
+#include "db/db_error.h"
 #include "db/values.h"
 #include "records/record_rows.h"
 
@@ -26,7 +27,9 @@ QList<EntryCheck<RewardEntry>> checks()
         { QStringLiteral("奖惩类型"), QStringLiteral("请选择奖惩类型！"),
             [](const RewardEntry& e) { return blank(e.type); } },
         { QStringLiteral("奖惩原因"), QStringLiteral("请输入奖惩原因！"),
-            [](const RewardEntry& e) { return blank(e.reason); } } };
+            [](const RewardEntry& e) { return blank(e.reason); } },
+        { QStringLiteral("金额"), amountRange().refusal(),
+            [](const RewardEntry& e) { return !amountRange().check(e.amount).isEmpty(); } } };
 }
 
 QString checkEntry(const RewardEntry& e)
@@ -34,8 +37,22 @@ QString checkEntry(const RewardEntry& e)
     return firstRefusal(checks(), e).text;
 }
 
+MoneyRange amountRange()
+{
+    return MoneyRange(QStringLiteral("金额"), MoneyRange::Sign::Either);
+}
+
+namespace {
+void requireAllowed(const RewardEntry& e)
+{
+    if (const QString bad = checkEntry(e); !bad.isEmpty())
+        throw OperationRefused(bad);
+}
+}
+
 int addReward(TvelmoraDMForm& dm, const RewardEntry& e, const QString& operatorName, const QDate& today)
 {
+    requireAllowed(e);
     Query q(dm.mainADOC,
         QStringLiteral(
             "insert into [员工奖惩] ([日期],[员工编号],[员工姓名],[状态],[奖惩类型],[奖惩原因],[金额],[说明],"
@@ -53,6 +70,7 @@ int addReward(TvelmoraDMForm& dm, const RewardEntry& e, const QString& operatorN
 
 void updateReward(TvelmoraDMForm& dm, const RewardEntry& e)
 {
+    requireAllowed(e);
     Query q(dm.mainADOC,
         QStringLiteral("update [员工奖惩] set [日期]=:rq,[员工编号]=:ygbh,[员工姓名]=:ygxm,[奖惩类型]=:jclx,"
                        "[奖惩原因]=:jcyy,[金额]=:je,[说明]=:sm where [编号]=:bh"));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -30,5 +31,8 @@ Sheet readCsv(const QByteArray& data);
 QString numberText(double v);
 // A serial day number of the 1900 date system (or 1904 when asked) as yyyy-MM-dd.
 QString serialDateText(double serial, bool date1904 = false);
+// A date as a sheet shows it or a person writes it: yyyy-M-d, yyyy/M/d or yyyy.M.d (a time of day
+// may follow), yyyy年M月d日, yyyyMMdd. Invalid when the text is none of them or names no real day.
+QDate dateFromText(const QString& text);
 
 } // namespace workbook

@@ -60,6 +60,13 @@ public:
     }
     template <class T> void keep(T Record::*member, const T& value) { m_kept.get()->*member = value; }
 
+    // A telephone number: a line of text that takes only the characters of a phone number.
+    FieldBinding& phone(QLineEdit* w, const QString& column, QString Record::*member)
+    {
+        acceptPhoneCharacters(w);
+        return text(w, column, member);
+    }
+
     // A whole number; a stored null or an empty field is 0.
     FieldBinding& digits(DigitsField* w, const QString& column, int Record::*member)
     {

@@ -129,7 +129,9 @@ MoneyField::MoneyField(QWidget* parent)
     : QDoubleSpinBox(parent)
 {
     setDecimals(2);
-    setRange(-99999999.99, 99999999.99);
+    // Wider than any amount allowed: what lies beyond a field's range is refused with a message
+    // naming the field, not cut off silently.
+    setRange(-9999999999999.99, 9999999999999.99);
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setGroupSeparatorShown(false);
@@ -139,6 +141,14 @@ DigitsField::DigitsField(QWidget* parent)
     : QLineEdit(parent)
 {
     setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    // Nine digits always fit an int, so a long number is never read as 0.
+    setMaxLength(9);
+}
+
+void acceptPhoneCharacters(QLineEdit* field)
+{
+    field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ()+\\-]*")), field));
 }
 
 LookupCombo::LookupCombo(QWidget* parent)

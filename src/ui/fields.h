@@ -56,7 +56,10 @@ public:
     explicit MoneyField(QWidget* parent = nullptr);
 };
 
-// Digits only (ages, days, counts).
+// A telephone field: digits, spaces and + - ( ) only; every phone field of every editor takes it.
+void acceptPhoneCharacters(QLineEdit* field);
+
+// Digits only (ages, days, counts), at most nine.
 class DigitsField : public QLineEdit {
     Q_OBJECT
 public:

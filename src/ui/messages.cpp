@@ -49,6 +49,9 @@ bool Messages::written(const std::function<void()>& write, QWidget* parent)
 {
     try {
         write();
+    } catch (const OperationRefused& e) {
+        warning(e.text(), parent);
+        return false;
     } catch (const DbError& e) {
         error(e.engineText(), parent);
         return false;

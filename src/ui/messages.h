@@ -28,7 +28,8 @@ public:
     // An editor's save: a refusal (when there is one) is shown as a warning and the focus put on
     // `field`; returns true when refused.
     bool refused(const QString& refusal, QWidget* field, QWidget* parent);
-    // Runs a write; an engine error is shown with the engine's text. Returns true when it went through.
+    // Runs a write; an operation's refusal is shown as a warning, an engine error with the engine's
+    // text. Returns true when it went through.
     bool written(const std::function<void()>& write, QWidget* parent);
 };
 

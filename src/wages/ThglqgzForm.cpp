@@ -312,10 +312,16 @@ void ThglqgzForm::collect()
         m_app.messages().warning(QStringLiteral("请选择领取工资人员！"), this);
         return;
     }
+    Messages& msg = m_app.messages();
+    if (msg.refused(collection::overtimeRange().check(m_overtime->value()), m_overtime, this))
+        return;
+    MoneyField* const channels[] = { m_cash, m_wechat, m_alipay, m_card };
+    for (int i = 0; i < 4; ++i)
+        if (msg.refused(collection::channelRanges()[i].check(channels[i]->value()), channels[i], this))
+            return;
     if (!collection::splitMatches(
             m_net->value(), m_cash->value(), m_wechat->value(), m_alipay->value(), m_card->value())) {
-        m_app.messages().warning(
-            QStringLiteral("现金、微信、支付宝、银行卡汇总金额应该等于实发工资金额！"), this);
+        msg.warning(collection::splitRefusal(), this);
         m_cash->setFocus();
         return;
     }
@@ -347,6 +353,9 @@ void ThglqgzForm::collect()
     r.remark = m_remark->text();
     try {
         collection::collect(m_app.dm(), r);
+    } catch (const OperationRefused& e) {
+        msg.warning(e.text(), this);
+        return;
     } catch (const DbError&) {
         m_app.messages().warning(QStringLiteral("操作失败，请重新进行领取工资！"), this);
         return;

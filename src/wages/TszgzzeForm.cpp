@@ -95,10 +95,15 @@ void TszgzzeForm::openFor(const Query& list)
 
 void TszgzzeForm::save()
 {
+    if (m_app.messages().refused(wagepayment::wageTotalRange().check(m_total->value()), m_total, this))
+        return;
     if (!m_app.messages().question(QStringLiteral("确定该单护工的工资总额吗？"), {}, this))
         return;
     try {
         wagepayment::setWageTotal(m_app.dm(), m_placement, m_contract, m_total->value());
+    } catch (const OperationRefused& e) {
+        m_app.messages().warning(e.text(), this);
+        return;
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
         return;

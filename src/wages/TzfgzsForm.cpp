@@ -142,6 +142,10 @@ void TzfgzsForm::save()
     const QString refusal = wagepayment::checkAmount(limits, amount);
     if (!refusal.isEmpty())
         return refuse(refusal);
+    for (const auto& [caption, field] : { std::pair { QStringLiteral("上工天数"), m_days },
+             std::pair { QStringLiteral("实际天数"), m_actualDays } })
+        if (m_app.messages().refused(wagepayment::daysRange(caption).check(field->intValue()), field, this))
+            return;
     if (m_final->isChecked()
         && !m_app.messages().question(
             QStringLiteral("工资已结清，表示该单支付工资完毕，确定结清工资吗？"), {}, this)) {
@@ -167,6 +171,8 @@ void TzfgzsForm::save()
         return refuse(QStringLiteral("操作失败，请重新进行支付工资！"));
     try {
         wagepayment::pay(m_app.dm(), r, limits);
+    } catch (const OperationRefused& e) {
+        return refuse(e.text());
     } catch (const DbError&) {
         return refuse(QStringLiteral("操作失败，请重新进行支付工资！"));
     }

@@ -1,6 +1,7 @@
 #include "advances.h"
 #include "db/change.h"
 #include "db/data_module.h"
+#include "db/db_error.h"
 #include "db/values.h"
 #include "records/record_rows.h"
 #include "status.h"
@@ -17,10 +18,17 @@ void bind(Query& q, const AdvanceEntry& e)
 }
 }
 
+MoneyRange amountRange()
+{
+    return MoneyRange(QStringLiteral("预支金额"), MoneyRange::Sign::NotNegative);
+}
+
 QList<EntryCheck<AdvanceEntry>> checks()
 {
     return { { QStringLiteral("员工姓名"), QStringLiteral("请选择员工！"),
-        [](const AdvanceEntry& e) { return blank(e.employeeName); } } };
+                 [](const AdvanceEntry& e) { return blank(e.employeeName); } },
+        { QStringLiteral("预支金额"), amountRange().refusal(),
+            [](const AdvanceEntry& e) { return !amountRange().check(e.amount).isEmpty(); } } };
 }
 
 QString checkEntry(const AdvanceEntry& e)
@@ -28,8 +36,17 @@ QString checkEntry(const AdvanceEntry& e)
     return firstRefusal(checks(), e).text;
 }
 
+namespace {
+void requireAllowed(const AdvanceEntry& e)
+{
+    if (const QString bad = checkEntry(e); !bad.isEmpty())
+        throw OperationRefused(bad);
+}
+}
+
 int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operatorName, const QDate& today)
 {
+    requireAllowed(e);
     Query q(dm.mainADOC,
         QStringLiteral(
             "insert into [员工预支工资] ([员工编号],[员工姓名],[状态],[预支金额],[操作员],[操作日期],[说明]) "
@@ -46,6 +63,7 @@ int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operato
 
 void updateAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e)
 {
+    requireAllowed(e);
     Query q(dm.mainADOC,
         QStringLiteral(
             "update [员工预支工资] set [员工编号]=:ygbh,[员工姓名]=:ygxm,[预支金额]=:yzje,[说明]=:sm "

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/entry_check.h"
+#include "db/money.h"
 #include <QDate>
 #include <QString>
 
@@ -16,11 +17,14 @@ struct AdvanceEntry {
     QString note; // 说明
 };
 
-// "请选择员工！" (员工姓名).
+// 预支金额: 0 or more.
+MoneyRange amountRange();
+// "请选择员工！" (员工姓名), the amount's refusal (预支金额).
 QList<EntryCheck<AdvanceEntry>> checks();
 // The first refusal of checks(), or empty when the entry may be saved.
 QString checkEntry(const AdvanceEntry& e);
-// Adds as "新增" with the operator and today. Returns the record number.
+// Adds as "新增" with the operator and today. Returns the record number. Both saves throw
+// OperationRefused with checkEntry()'s refusal before anything is written.
 int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operatorName, const QDate& today);
 // Keeps 状态, 操作员 and 操作日期.
 void updateAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e);

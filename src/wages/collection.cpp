@@ -1,6 +1,7 @@
 #include "collection.h"
 #include "db/change.h"
 #include "db/data_module.h"
+#include "db/db_error.h"
 #include "db/values.h"
 #include "status.h"
 
@@ -101,8 +102,57 @@ bool splitMatches(double net, double cash, double wechat, double alipay, double 
     return fen(cash) + fen(wechat) + fen(alipay) + fen(card) == fen(net);
 }
 
+MoneyRange overtimeRange()
+{
+    return MoneyRange(QStringLiteral("加时工资"), MoneyRange::Sign::NotNegative);
+}
+
+const QList<MoneyRange>& channelRanges()
+{
+    using Sign = MoneyRange::Sign;
+    static const QList<MoneyRange> ranges { MoneyRange(QStringLiteral("现金"), Sign::NotNegative),
+        MoneyRange(QStringLiteral("微信"), Sign::NotNegative),
+        MoneyRange(QStringLiteral("支付宝"), Sign::NotNegative),
+        MoneyRange(QStringLiteral("银行卡"), Sign::NotNegative) };
+    return ranges;
+}
+
+QString splitRefusal()
+{
+    return QStringLiteral("现金、微信、支付宝、银行卡汇总金额应该等于实发工资金额！");
+}
+
+QString checkFigures(const CollectionRequest& r)
+{
+    using Sign = MoneyRange::Sign;
+    const QList<MoneyRange>& channels = channelRanges();
+    // The typed figures first, in the window's order; then the computed ones.
+    const std::pair<MoneyRange, double> figures[] = {
+        { overtimeRange(), r.overtime },
+        { channels[0], r.cash },
+        { channels[1], r.wechat },
+        { channels[2], r.alipay },
+        { channels[3], r.card },
+        { MoneyRange(QStringLiteral("应发工资"), Sign::Either), r.gross },
+        { MoneyRange(QStringLiteral("预支工资"), Sign::Either), r.advances },
+        { MoneyRange(QStringLiteral("实发工资"), Sign::Either), r.net },
+    };
+    for (const auto& [range, yuan] : figures)
+        if (QString bad = range.check(yuan); !bad.isEmpty())
+            return bad;
+    for (const auto& [caption, days] : { std::pair { QStringLiteral("上工天数"), r.days },
+             std::pair { QStringLiteral("实际天数"), r.actualDays } })
+        if (QString bad = CountRange(caption, 0, kLargestDayCount).check(days); !bad.isEmpty())
+            return bad;
+    if (!splitMatches(r.net, r.cash, r.wechat, r.alipay, r.card))
+        return splitRefusal();
+    return {};
+}
+
 void collect(TvelmoraDMForm& dm, const CollectionRequest& r)
 {
+    if (const QString bad = checkFigures(r); !bad.isEmpty())
+        throw OperationRefused(bad);
     Connection& c = dm.mainADOC;
     Transaction t(c);
     Query row(c,

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -67,9 +68,17 @@ struct CollectionRequest {
     QString remark; // 备注
 };
 
+// The typed figures: 加时工资 and the four channels (现金, 微信, 支付宝, 银行卡) 0 or more.
+MoneyRange overtimeRange();
+const QList<MoneyRange>& channelRanges(); // in the order cash, wechat, alipay, card
+// The first figure of the request outside its range (the computed 应发工资, 预支工资 and 实发工资 may
+// be negative), then a split that does not add up to the net pay; empty when it may be collected.
+QString checkFigures(const CollectionRequest& r);
+QString splitRefusal(); // "现金、微信、支付宝、银行卡汇总金额应该等于实发工资金额！"
+
 // Writes the collection row and settles the caregiver's special services, rewards and penalties,
-// advances and the payment, in one transaction. Throws DbError and leaves everything as before when
-// a statement fails.
+// advances and the payment, in one transaction. Throws OperationRefused with checkFigures()'s refusal
+// before anything is written; DbError, leaving everything as before, when a statement fails.
 void collect(TvelmoraDMForm& dm, const CollectionRequest& r);
 
 } // namespace collection

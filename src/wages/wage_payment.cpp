@@ -1,6 +1,7 @@
 #include "wage_payment.h"
 #include "db/change.h"
 #include "db/data_module.h"
+#include "db/db_error.h"
 #include "db/values.h"
 #include "status.h"
 
@@ -29,8 +30,25 @@ QString checkPaymentAllowed(const QString& wageState)
     return {};
 }
 
+MoneyRange wageTotalRange()
+{
+    return MoneyRange(QStringLiteral("实发工资"), MoneyRange::Sign::NotNegative);
+}
+
+MoneyRange amountRange()
+{
+    return MoneyRange(QStringLiteral("支付金额"), MoneyRange::Sign::NotNegative);
+}
+
+CountRange daysRange(const QString& caption)
+{
+    return CountRange(caption, 0, kLargestDayCount);
+}
+
 void setWageTotal(TvelmoraDMForm& dm, int placement, const QString& contract, double total)
 {
+    if (const QString bad = wageTotalRange().check(total); !bad.isEmpty())
+        throw OperationRefused(bad);
     Query q(dm.mainADOC, QStringLiteral("update [护工上工明细] set [工资总额]=:gzze where [编号]=:bh"));
     q.setParam(QStringLiteral("gzze"), values::moneyParam(total));
     q.setParam(QStringLiteral("bh"), placement);
@@ -62,6 +80,8 @@ PaymentLimits readLimits(TvelmoraDMForm& dm, const QString& contract, int placem
 
 QString checkAmount(const PaymentLimits& l, double amount)
 {
+    if (QString bad = amountRange().check(amount); !bad.isEmpty())
+        return bad;
     using values::fen;
     if (fen(l.customerWageTotal) != 0 && fen(amount) + fen(l.customerPaid) > fen(l.customerWageTotal))
         return QStringLiteral("支付的工资总额超过了护工工资总额，不能进行支付！");
@@ -74,6 +94,11 @@ QString checkAmount(const PaymentLimits& l, double amount)
 
 void pay(TvelmoraDMForm& dm, const PaymentRequest& r, const PaymentLimits& limits)
 {
+    for (const QString& bad :
+        { checkAmount(limits, r.amount), daysRange(QStringLiteral("上工天数")).check(r.days),
+            daysRange(QStringLiteral("实际天数")).check(r.actualDays) })
+        if (!bad.isEmpty())
+            throw OperationRefused(bad);
     Connection& c = dm.mainADOC;
     Transaction t(c);
     Query placement(c,

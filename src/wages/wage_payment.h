@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QDateTime>
 #include <QString>
 
@@ -16,7 +17,10 @@ QString checkSetWageTotal(const QString& status, const QString& wageState);
 // The refusal of "支付本次工资"; empty when a payment may be recorded.
 QString checkPaymentAllowed(const QString& wageState);
 
+// 实发工资 of "设置本单工资": 0 or more (0: no limit).
+MoneyRange wageTotalRange();
 // "update [护工上工明细] set [工资总额]=…": one statement, published as a wage change of the contract.
+// Throws OperationRefused for a total out of range (nothing written).
 void setWageTotal(TvelmoraDMForm& dm, int placement, const QString& contract, double total);
 
 // What the limits of a payment are judged against, as stored.
@@ -29,7 +33,11 @@ struct PaymentLimits {
 };
 // Reads the customer by contract and the placement by number; absent rows count as 0.
 PaymentLimits readLimits(TvelmoraDMForm& dm, const QString& contract, int placement);
-// The refusal of an amount (judged to the fen, a sum exactly at its limit allowed); empty when allowed.
+// 支付金额: 0 or more; 上工天数 and 实际天数: 0 up to a hundred years.
+MoneyRange amountRange();
+CountRange daysRange(const QString& caption);
+// The refusal of an amount: its range, then the limits (judged to the fen, a sum exactly at its limit
+// allowed); empty when allowed.
 QString checkAmount(const PaymentLimits& limits, double amount);
 
 struct PaymentRequest {
@@ -46,8 +54,9 @@ struct PaymentRequest {
 };
 
 // Writes the placement, the customer's paid total and the payment row in one transaction, the
-// cumulative sums from `limits` (as read for the checks). Throws DbError and leaves all three as
-// before when a statement fails.
+// cumulative sums from `limits` (as read for the checks). Throws OperationRefused (nothing written)
+// when checkAmount() refuses the amount or a day count is out of range, DbError and leaves all
+// three as before when a statement fails.
 void pay(TvelmoraDMForm& dm, const PaymentRequest& r, const PaymentLimits& limits);
 
 } // namespace wagepayment

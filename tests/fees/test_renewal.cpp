@@ -60,7 +60,8 @@ private slots:
 
     void onlyExactlyZeroIsRefused()
     {
-        QCOMPARE(check(request(10, -50)), Refusal::None);
+        // A payment is never negative: money paid back is booked by the settlement.
+        QCOMPARE(check(request(10, -50)), Refusal::BadAmount);
         QCOMPARE(check(request(10, 0.001)), Refusal::NoAmount);
         QCOMPARE(check(request(10, 0.01)), Refusal::None);
     }

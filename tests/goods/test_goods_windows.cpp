@@ -196,7 +196,19 @@ private slots:
         w->quantityField()->setText(".");
         w->okButton()->click();
         QCOMPARE(t.messages.entries.last().kind, Messages::Error);
+        // Quantities and prices out of range are refused by name before the question.
+        for (const char* quantity : { "0", "0.00001", "999999999999999" }) {
+            w->quantityField()->setText(quantity);
+            w->okButton()->click();
+            QCOMPARE(t.messages.last(), QStringLiteral("数量应大于0，且不超过999999999.9999！"));
+        }
+        w->quantityField()->setText("1");
+        w->priceField()->setValue(-0.01);
+        w->okButton()->click();
+        QCOMPARE(t.messages.last(), QStringLiteral("单价应在0.00至999999999999.99之间！"));
+        w->priceField()->setValue(58);
         QCOMPARE(t.count("商品进退单"), 0);
+        QCOMPARE(stockOf(t, "B02"), 2.5);
         // Shown 2.5, but another stock-out took 1 since: the stored 1.5 decides.
         t.exec("update [商品信息] set [库存数量]=1.5 where [商品编号]='B02'");
         w->quantityField()->setText("2.5");

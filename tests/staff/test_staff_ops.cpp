@@ -1,4 +1,5 @@
 #include "db/data_module.h"
+#include "db/db_error.h"
 #include "db/values.h"
 #include "staff/birthdays.h"
 #include "staff/employees.h"
@@ -253,6 +254,67 @@ private slots:
         rewards::updateReward(t.dm(), e);
         QCOMPARE(t.scalar("select [状态]||[合同号]||[金额] from [员工奖惩]").toString(),
             QStringLiteral("已结算01000120.0"));
+    }
+
+    void deletingAnEmployeeWithOpenWages_data()
+    {
+        QTest::addColumn<QString>("placementStatus");
+        QTest::addColumn<QString>("wageState");
+        QTest::addColumn<QString>("paymentState"); // empty: no payment
+        QTest::addColumn<QString>("refusal");
+        const QString placements = "该员工还有未结清的上工记录，不能删除！";
+        const QString payments = "该员工还有未领取的工资，不能删除！";
+        QTest::newRow("at work") << "上工"
+                                 << "未结"
+                                 << "" << placements;
+        QTest::newRow("ended, wage open") << "下工"
+                                          << "未结"
+                                          << "" << placements;
+        QTest::newRow("ended, partly paid") << "下工"
+                                            << "已结部分"
+                                            << "已领取" << placements;
+        QTest::newRow("paid up, not collected") << "下工"
+                                                << "已结清"
+                                                << "未领取" << payments;
+        QTest::newRow("paid up and collected") << "下工"
+                                               << "已结清"
+                                               << "已领取"
+                                               << "";
+    }
+    void deletingAnEmployeeWithOpenWages()
+    {
+        QFETCH(QString, placementStatus);
+        QFETCH(QString, wageState);
+        QFETCH(QString, paymentState);
+        QFETCH(QString, refusal);
+        TestDatabase t;
+        QVERIFY(t.start());
+        addEmployee(t, "H001", "待岗", "1980-01-01");
+        addEmployee(t, "H002", "待岗", "1980-01-01");
+        t.exec("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[工资是否结清]) "
+               "values('010001',:zt,'H001','2024-03-01 08:00:00',:jq)",
+            { { "zt", placementStatus }, { "jq", wageState } });
+        if (!paymentState.isEmpty())
+            t.exec(
+                "insert into [支付工资明细] ([合同号],[护工编号],[支付金额],[工资是否领取],[护工上工编号]) "
+                "values('010001','H001',100,:lq,1)",
+                { { "lq", paymentState } });
+        t.exec("insert into [员工请假] ([员工编号],[员工姓名],[请假日期]) "
+               "values('H001','员工H001','2024-01-01')");
+        QCOMPARE(employees::checkRemove(t.dm(), "H001"), refusal);
+        ChangeRecorder changes(t.db());
+        try {
+            employees::removeEmployee(t.dm(), "H001");
+            QVERIFY(refusal.isEmpty());
+        } catch (const OperationRefused& e) {
+            QCOMPARE(e.text(), refusal);
+        }
+        QCOMPARE(t.count("员工信息", "[编号]='H001'"), refusal.isEmpty() ? 0 : 1);
+        QCOMPARE(changes.commits.size(), refusal.isEmpty() ? 1 : 0);
+        // The other rows stay either way, and another employee is not touched.
+        QCOMPARE(t.count("员工信息", "[编号]='H002'"), 1);
+        QCOMPARE(t.count("员工请假"), 1);
+        QCOMPARE(t.count("护工上工明细"), 1);
     }
 };
 

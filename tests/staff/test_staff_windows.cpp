@@ -191,6 +191,26 @@ private slots:
         QCOMPARE(w->grid()->model()->rowCount(), 5);
     }
 
+    void deletingAnEmployeeAtWorkIsRefused()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        fiveEmployees(t);
+        t.exec("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期],[工资是否结清]) "
+               "values('010001','上工','E02','2024-03-01 08:00:00','未结')");
+        ui::signIn(t);
+        TygglForm* w = employeeList(t);
+        t.dm().ADODS_ygxx.setCurrentRow(1);
+        QCOMPARE(t.dm().ADODS_ygxx.text("编号"), QStringLiteral("E02"));
+        t.messages.clear();
+        tool(w->frame(), "delete")->click();
+        // Refused before the question: the wage windows would lose the placement with the employee.
+        QCOMPARE(t.messages.texts(), QStringList { "该员工还有未结清的上工记录，不能删除！" });
+        QCOMPARE(t.messages.entries.last().kind, Messages::Warning);
+        QCOMPARE(t.count("员工信息"), 5);
+        QCOMPARE(w->grid()->model()->rowCount(), 5);
+    }
+
     void employeeListCommands()
     {
         TestProgram t;
@@ -432,6 +452,41 @@ private slots:
         QCOMPARE(ui::column(list->grid(), "编号"), QStringList({ "E1", "E2" }));
         QVERIFY(w->isVisible());
 
+        // A date that is no real day refuses its row the same way, its column named.
+        const auto write = [&](const QByteArray& bytes) {
+            QVERIFY(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            c.write(bytes);
+            c.close();
+        };
+        write("状态,编号,姓名,性别,出生日期\n待岗,E5,戊,女,1980年3月5日\n待岗,E6,己,女,2024-02-30\n");
+        w->import();
+        QCOMPARE(t.messages.last(),
+            QStringLiteral("第 3 行未能导入，导入已停止（此前的 1 行已导入）：\n"
+                           "第 5 列（出生日期）的“2024-02-30”不是有效的日期！"));
+        QCOMPARE(t.scalar("select [出生日期] from [员工信息] where [编号]='E5'").toString(), "1980-03-05");
+
+        // Bytes of no known text encoding: a message, nothing written.
+        write("状态,编号,姓名\n待岗,E7,\xFF\xFE\xFF\n");
+        w->import();
+        QCOMPARE(
+            t.messages.last(), QStringLiteral("导入文件不是UTF-8、UTF-16或GB18030编码的文本，无法读取！"));
+        QCOMPARE(t.count("员工信息"), 3);
+
+        // A full disk says so, and the rows of the import are not kept.
+        QByteArray many("状态,编号,姓名\n");
+        for (int i = 0; i < 100; ++i)
+            many += "待岗,F" + QByteArray::number(i) + "," + QByteArray(900, 'x') + "\n";
+        write(many);
+        const int pages = t.scalar("pragma page_count").toInt();
+        t.db().execScript(QStringLiteral("pragma max_page_count = %1").arg(pages + 2));
+        w->import();
+        t.db().execScript("pragma max_page_count = 1073741823");
+        QCOMPARE(t.messages.last(),
+            QStringLiteral(
+                "磁盘已满，数据未能写入：database or disk is full\n本次操作已全部撤销，没有保存任何数据。"));
+        QCOMPARE(t.count("员工信息"), 3);
+        QVERIFY(w->isVisible());
+
         // Only the heading: success, nothing new.
         QVERIFY(c.open(QIODevice::WriteOnly | QIODevice::Truncate));
         c.write("状态,编号,姓名\n");
@@ -439,7 +494,7 @@ private slots:
         w->import();
         QCOMPARE(t.messages.last(), QStringLiteral("数据导入成功！"));
         QVERIFY(!w->isVisible());
-        QCOMPARE(t.count("员工信息"), 2);
+        QCOMPARE(t.count("员工信息"), 3);
     }
 
     void birthdayReminder()

@@ -273,6 +273,14 @@ private slots:
         QVERIFY(e->isVisible());
         e->employeePicked("王芳", "H002");
         e->noteField()->setText(" 车费 ");
+        // An advance is never negative: refused by the field's name, nothing written.
+        e->amountField()->setValue(-50);
+        e->save();
+        QCOMPARE(t.messages.last(), QStringLiteral("预支金额应在0.00至999999999999.99之间！"));
+        QCOMPARE(t.messages.entries.last().kind, Messages::Warning);
+        QVERIFY(e->isVisible());
+        QCOMPARE(t.count("员工预支工资"), 2);
+        e->amountField()->setValue(0);
         e->save();
         QVERIFY(!e->isVisible());
         // Listed at once: recorded today, and today is in the default period.
