@@ -3,7 +3,6 @@
 #include "db/db_error.h"
 #include "field_window.h"
 #include "operators.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QLineEdit>
@@ -68,6 +67,6 @@ void TuserinfoForm::accept()
     }
     const QString name = p.name.trimmed();
     m_app.session().organisationName = name;
-    m_app.mainForm()->setOrganisation(name);
+    m_app.sessionChanged();
     QDialog::accept();
 }

@@ -134,7 +134,10 @@ CustomerDesk::CustomerDesk(App& app, QWidget* parent)
         [this](const ChangeList& changes) { guarded([&] { applyChanges(changes); }); });
     // After a write the kept customer list is brought up to date once the program is idle, so the
     // next search finds it current (and a full read, when one is needed, is not made on a keystroke).
-    connect(&m_app.changes(), &ChangeHub::changed, this, [this] {
+    connect(&m_app.changes(), &ChangeHub::changed, this, [this](const ChangeList& changes) {
+        // A restored, compacted or emptied database: no customer chosen, at once (shown or not).
+        if (replacesDatabase(changes))
+            guarded([this] { clearCustomer(); });
         if (m_refreshQueued)
             return;
         m_refreshQueued = true;
@@ -147,7 +150,7 @@ CustomerDesk::CustomerDesk(App& app, QWidget* parent)
 
 void CustomerDesk::applyChanges(const ChangeList& changes)
 {
-    if (!m_chosen.isChosen())
+    if (!m_chosen.isChosen() || replacesDatabase(changes))
         return;
     const QString contract = m_chosen.contract;
     if (touches(changes, Subject::Customer, contract)) {
@@ -381,6 +384,11 @@ Query& CustomerDesk::detailQuery(Tab tab) const
 DataGrid* CustomerDesk::detailGrid(Tab tab) const
 {
     return tab >= 0 && tab < m_grids.size() ? m_grids[tab] : nullptr;
+}
+
+QString CustomerDesk::chosenName() const
+{
+    return m_summary.value(QStringLiteral("客户姓名："))->text();
 }
 
 QPushButton* CustomerDesk::button(const QString& objectName) const
