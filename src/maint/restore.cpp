@@ -122,7 +122,8 @@ QString checkBackup(const Connection& db, const QString& file)
     return {};
 }
 
-OperatorCheck restoreFrom(TvelmoraDMForm& dm, const QString& file, const QString& signedInOperator)
+OperatorCheck restoreFrom(
+    TvelmoraDMForm& dm, const QString& file, const QString& signedInOperator, const ReplaceFile& replace)
 {
     Connection& db = dm.mainADOC;
     if (!db.isOpen())
@@ -149,9 +150,12 @@ OperatorCheck restoreFrom(TvelmoraDMForm& dm, const QString& file, const QString
     const QVariant before = signedInOperator.isEmpty() ? QVariant() : storedPassword(db, signedInOperator);
     dm.closeAll();
     db.close();
-    const bool renamed
-        = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(database).constData()) == 0;
-    const int err = errno;
+    int err = 0;
+    if (replace)
+        err = replace(temp, database);
+    else if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(database).constData()) != 0)
+        err = errno;
+    const bool renamed = err == 0;
     if (!renamed)
         QFile::remove(temp);
     db.reopen();

@@ -1,5 +1,6 @@
 #pragma once
 #include "maintenance_error.h"
+#include <functional>
 
 class Connection;
 class TvelmoraDMForm;
@@ -20,6 +21,10 @@ enum class OperatorCheck { Unchanged, GoneOrChanged };
 // shared queries were closed, a Subject::Database change is published, so the desk and the lists
 // read afresh in either case. With `signedInOperator`, tells whether that operator is still there
 // with the same password in the restored file.
-OperatorCheck restoreFrom(TvelmoraDMForm& dm, const QString& file, const QString& signedInOperator = {});
+// `replace` moves the checked copy over the database and returns 0 or the error number; rename(2)
+// when not given (tests give one that fails).
+using ReplaceFile = std::function<int(const QString& from, const QString& to)>;
+OperatorCheck restoreFrom(TvelmoraDMForm& dm, const QString& file, const QString& signedInOperator = {},
+    const ReplaceFile& replace = {});
 
 } // namespace maint
