@@ -3,3 +3,4 @@ dispatch_add_test(test_data_module SOURCES test_data_module.cpp LIBS dispatch_te
 dispatch_add_test(test_schema SOURCES test_schema.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_values SOURCES test_values.cpp LIBS dispatch_db)
 dispatch_add_test(test_changes CORE SOURCES test_changes.cpp LIBS dispatch_db)
+dispatch_add_test(test_private_files CORE SOURCES test_private_files.cpp LIBS dispatch_db)
