@@ -4,7 +4,6 @@
 #include "db/db_error.h"
 #include "db/values.h"
 #include "ui/fields.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QContextMenuEvent>
@@ -327,7 +326,7 @@ void TygxxsForm::enlargePhoto(int place)
     const QImage image = reader.read();
     if (image.isNull())
         return;
-    m_viewer.showPicture(image, m_app.mainForm());
+    m_viewer.showPicture(image, m_app.mainWindow());
 }
 
 void TygxxsForm::clearPhoto(int place)
