@@ -198,4 +198,15 @@ void updateCustomer(TvelmoraDMForm& dm, const CustomerEntry& e)
     t.commit();
 }
 
+bool saveNotes(TvelmoraDMForm& dm, const QString& contractNumber, const QString& notes)
+{
+    Query q(dm.mainADOC, QStringLiteral("update [客户信息] set [备注]=:bz where [合同号]=:hth"));
+    q.setParam(QStringLiteral("bz"), notes.trimmed());
+    q.setParam(QStringLiteral("hth"), contractNumber);
+    if (q.exec() == 0)
+        return false;
+    dm.mainADOC.note(Subject::Customer, contractNumber);
+    return true;
+}
+
 } // namespace registration

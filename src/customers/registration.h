@@ -80,5 +80,8 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& entry, cons
 // Saves the editable columns of the customer and replaces its relatives with the work table's.
 // Start, paid days, paid total, caregiver and status stay as they are.
 void updateCustomer(TvelmoraDMForm& dm, const CustomerEntry& entry);
+// Stores the desk's notes (备注, trimmed) of a customer. False when the customer is gone (nothing
+// stored, nothing noted).
+bool saveNotes(TvelmoraDMForm& dm, const QString& contractNumber, const QString& notes);
 
 } // namespace registration

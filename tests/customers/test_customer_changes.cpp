@@ -43,6 +43,7 @@ private slots:
             << ChangeList { { Subject::Customer, k }, { Subject::Placement, k }, { Subject::Relative, k } };
         QTest::newRow("modify") << "modify"
                                 << ChangeList { { Subject::Customer, k }, { Subject::Relative, k } };
+        QTest::newRow("desk notes") << "notes" << ChangeList { { Subject::Customer, k } };
         QTest::newRow("remove") << "remove"
                                 << ChangeList { { Subject::Placement, k }, { Subject::CareRecord, k },
                                        { Subject::Relative, k }, { Subject::SpecialService, k },
@@ -68,10 +69,22 @@ private slots:
             auto e = entry(0);
             e.contractNumber = "010001";
             registration::updateCustomer(t.dm(), e);
+        } else if (operation == "notes") {
+            QVERIFY(registration::saveNotes(t.dm(), "010001", " 对青霉素过敏 "));
+            QCOMPARE(t.scalar("select [备注] from [客户信息]").toString(), QStringLiteral("对青霉素过敏"));
         } else {
             customerremoval::deleteCustomer(t.dm(), "010001");
         }
         QCOMPARE(notes.commits, QList<ChangeList> { noted });
+    }
+
+    void notesOfACustomerRemovedMeanwhileAreNotStored()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        ChangeRecorder notes(t.db());
+        QVERIFY(!registration::saveNotes(t.dm(), "010009", "备注"));
+        QVERIFY(notes.commits.isEmpty());
     }
 
     void aRegistrationRolledBackNotesNothing()

@@ -1,6 +1,7 @@
 // The customer desk's tabs: their grids and buttons, their queries on the chosen customer, and the notes.
 #include "CustomerDesk.h"
 #include "app/app.h"
+#include "customers/registration.h"
 #include "customers/status.h"
 #include "db/change_hub.h"
 #include "db/db_error.h"
@@ -198,15 +199,11 @@ void CustomerDesk::saveNotes()
         return;
     }
     guarded([this] {
-        Query q(m_app.dm().mainADOC, QStringLiteral("update [客户信息] set [备注]=:bz where [合同号]=:hth"));
-        q.setParam(QStringLiteral("bz"), m_notes->toPlainText().trimmed());
-        q.setParam(QStringLiteral("hth"), m_chosen.contract);
-        if (q.exec() == 0) {
+        if (!registration::saveNotes(m_app.dm(), m_chosen.contract, m_notes->toPlainText())) {
             // The customer was removed since it was chosen: nothing was stored.
             m_app.messages().warning(QStringLiteral("该客户已不存在，备注内容未保存！"), this);
             return;
         }
-        m_app.dm().mainADOC.note(Subject::Customer, m_chosen.contract);
         m_app.messages().exclamation(QStringLiteral("备注内容保存成功！"), this);
     });
 }
