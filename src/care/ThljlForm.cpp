@@ -5,7 +5,6 @@
 #include "care_commands.h"
 #include "care_records.h"
 #include "db/db_error.h"
-#include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/list_frame.h"
@@ -14,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 ThljlForm::ThljlForm(App& app)
     : m_app(app)
@@ -34,17 +32,9 @@ ThljlForm::ThljlForm(App& app)
     };
     d.columnStretches = { { 5, 1 } };
     d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 4 }, [this] { query(); } };
-    d.tools = {
-        ListTool { QStringLiteral("add"), QStringLiteral("护理"), QStyle::SP_FileDialogNewFolder,
-            [this] { addRecord(); } },
-        ListTool { QStringLiteral("edit"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
-            [this] { editRecord(); } },
-        ListTool { QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
-            [this] { deleteRecord(); } },
-        ListTool::print(),
-        ListTool::exportList(),
-        ListTool::close(),
-    };
+    d.tools = ListTool::records(
+        QStringLiteral("护理"), [this] { addRecord(); }, [this] { editRecord(); }, [this] { deleteRecord(); },
+        QStringLiteral("edit"));
     d.columns = { { QStringLiteral("日期"), 90 }, { QStringLiteral("客户"), 90 },
         { QStringLiteral("健康情况"), 222 }, { QStringLiteral("护理及用药情况"), 360 } };
     d.exportName = QStringLiteral("客户护理统计");
@@ -52,20 +42,13 @@ ThljlForm::ThljlForm(App& app)
         return ThljlreportForm::layout(
             fromField()->dateValue(), toField()->dateValue(), QDateTime::currentDateTime());
     };
+    d.activate = [this] { editRecord(); };
     m_frame = new ListFrame(*this, app.dm().ADOQ_khhlqk, app.messages(), std::move(d));
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    m_frame->addTo(*lay);
-    resize(1000, 560);
-
-    connect(grid(), &DataGrid::rowActivated, this, [this](int) { editRecord(); });
+    m_frame->fillWindow(QSize(1000, 560));
     installEnterMovesFocus(this);
     app.inputMethods().registerFields({ nameField() });
     // Saves and deletes, here or on the desk, show at once while the window is open.
-    new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
-        if (touches(changes, Subject::CareRecord) && m_app.dm().ADOQ_khhlqk.isOpen())
-            reload();
-    });
+    m_frame->reloadOn(app.changes(), { Subject::CareRecord });
 }
 
 DateField* ThljlForm::fromField() const
@@ -96,29 +79,15 @@ QToolButton* ThljlForm::toolButton(const QString& objectName) const
     return nullptr;
 }
 
-void ThljlForm::reload()
-{
-    if (!m_frame->openPeriod())
-        return;
-    grid()->applyLayout();
-}
-
 void ThljlForm::openFromMain()
 {
-    m_frame->clear();
-    m_frame->setThisMonth();
-    m_frame->clearConditions();
-    if (!m_frame->openPeriod())
-        return;
-    grid()->applyLayout();
-    m_app.modal().run(*this);
+    if (m_frame->openThisMonth())
+        m_app.modal().run(*this);
 }
 
 void ThljlForm::query()
 {
-    if (!m_frame->searchPeriod())
-        return;
-    grid()->applyLayout();
+    m_frame->search();
 }
 
 void ThljlForm::addRecord()
@@ -132,9 +101,9 @@ void ThljlForm::editRecord()
 {
     if (!m_app.access().check(QStringLiteral("修改护理记录"), this))
         return;
-    Query& q = m_app.dm().ADOQ_khhlqk;
-    if (!q.isOpen() || q.isEmpty() || q.eof())
+    if (!m_frame->hasCurrentRow())
         return;
+    const Query& q = m_app.dm().ADOQ_khhlqk;
     CareWindows::of(m_app).hljlsForm()->openForModify(
         EditorOpener::Statistics, ThljlsForm::Row::fromCurrentRow(q));
 }
@@ -143,17 +112,12 @@ void ThljlForm::deleteRecord()
 {
     if (!m_app.access().check(QStringLiteral("删除护理记录"), this))
         return;
-    Query& q = m_app.dm().ADOQ_khhlqk;
-    if (!q.isOpen() || q.isEmpty() || q.eof())
-        return;
-    const int number = q.field(QStringLiteral("编号")).toInt();
-    if (!m_app.messages().question(QStringLiteral("确定删除该护理记录吗？"), {}, this))
-        return;
-    try {
-        carerecords::remove(m_app.dm().mainADOC, number);
-    } catch (const DbError& e) {
-        m_app.messages().warning(e.engineText(), this);
-    }
+    m_frame->removeCurrent(
+        QStringLiteral("确定删除该护理记录吗？"),
+        [this](const Query& q) {
+            carerecords::remove(m_app.dm().mainADOC, q.field(QStringLiteral("编号")).toInt());
+        },
+        Messages::Warning);
 }
 
 TQorinPreview* ThljlForm::print()

@@ -6,7 +6,6 @@
 #include "db/db_error.h"
 #include "extra_services.h"
 #include "status.h"
-#include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/list_frame.h"
@@ -16,7 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 const QString kAllStatuses = QStringLiteral("所有状态");
@@ -42,17 +40,9 @@ TtsfwForm::TtsfwForm(App& app)
     };
     d.columnStretches = { { 7, 1 } };
     d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 6 }, [this] { query(); } };
-    d.tools = {
-        ListTool { QStringLiteral("add"), QStringLiteral("服务"), QStyle::SP_FileDialogNewFolder,
-            [this] { addService(); } },
-        ListTool { QStringLiteral("edit"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
-            [this] { editService(); } },
-        ListTool { QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
-            [this] { deleteService(); } },
-        ListTool::print(),
-        ListTool::exportList(),
-        ListTool::close(),
-    };
+    d.tools = ListTool::records(
+        QStringLiteral("服务"), [this] { addService(); }, [this] { editService(); },
+        [this] { deleteService(); }, QStringLiteral("edit"));
     d.columns = { { QStringLiteral("护工编号"), 70 }, { QStringLiteral("服务日期"), 70 },
         { QStringLiteral("客户"), 70 }, { QStringLiteral("状态"), 50 }, { QStringLiteral("服务项目"), 118 },
         { QStringLiteral("金额"), 60, GridColumn::Money }, { QStringLiteral("说明"), 150 },
@@ -63,21 +53,14 @@ TtsfwForm::TtsfwForm(App& app)
         return TtsfwreportForm::layout(
             fromField()->dateValue(), toField()->dateValue(), QDateTime::currentDateTime());
     };
+    d.activate = [this] { editService(); };
     m_frame = new ListFrame(*this, app.dm().ADOQ_tsfw, app.messages(), std::move(d));
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    m_frame->addTo(*lay);
-    resize(1000, 560);
-
+    m_frame->fillWindow(QSize(1000, 560));
     connect(statusList(), &QComboBox::currentIndexChanged, this, &TtsfwForm::statusChanged);
-    connect(grid(), &DataGrid::rowActivated, this, [this](int) { editService(); });
     installEnterMovesFocus(this);
     app.inputMethods().registerFields({ nameField() });
     // Saves and deletes, here or on the desk, show at once while the window is open.
-    new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
-        if (touches(changes, Subject::SpecialService) && m_app.dm().ADOQ_tsfw.isOpen())
-            reload();
-    });
+    m_frame->reloadOn(app.changes(), { Subject::SpecialService });
 }
 
 DateField* TtsfwForm::fromField() const
@@ -110,13 +93,6 @@ QToolButton* TtsfwForm::toolButton(const QString& objectName) const
         if (b->objectName() == objectName)
             return b;
     return nullptr;
-}
-
-void TtsfwForm::reload()
-{
-    if (!m_frame->openPeriod())
-        return;
-    grid()->applyLayout();
 }
 
 void TtsfwForm::openFromMain()
@@ -185,14 +161,12 @@ void TtsfwForm::deleteService()
         m_app.messages().warning(QStringLiteral("已结算的服务记录不允许删除！"), this);
         return;
     }
-    const int number = q.field(QStringLiteral("编号")).toInt();
-    if (!m_app.messages().question(QStringLiteral("确定删除该服务记录吗？"), {}, this))
-        return;
-    try {
-        specialservices::remove(m_app.dm().mainADOC, number);
-    } catch (const DbError& e) {
-        m_app.messages().warning(e.engineText(), this);
-    }
+    m_frame->removeCurrent(
+        QStringLiteral("确定删除该服务记录吗？"),
+        [this](const Query& q) {
+            specialservices::remove(m_app.dm().mainADOC, q.field(QStringLiteral("编号")).toInt());
+        },
+        Messages::Warning);
 }
 
 TQorinPreview* TtsfwForm::print()

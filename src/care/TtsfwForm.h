@@ -37,8 +37,6 @@ public:
     ListFrame* frame() const { return m_frame; }
 
 private:
-    void reload();
-
     App& m_app;
     ListFrame* m_frame;
 };

@@ -52,19 +52,11 @@ TygglForm::TygglForm(App& app, TygxxsForm& editor, TdrxyxxForm& importWindow)
     d.search = ListButton { QStringLiteral("query"), QStringLiteral("条件查询"), { 1, 12 },
         [this] { applyConditions(); } };
     d.clear = ListButton { QStringLiteral("clear"), QStringLiteral("清除条件"), { 0, 12 } };
-    d.tools = {
-        ListTool { QStringLiteral("add"), QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder,
-            [this] { add(); } },
-        ListTool { QStringLiteral("modify"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
-            [this] { modify(); } },
-        ListTool {
-            QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon, [this] { remove(); } },
-        ListTool::print(),
+    d.tools = ListTool::records(
+        QStringLiteral("增加"), [this] { add(); }, [this] { modify(); }, [this] { remove(); });
+    d.tools.insert(4, // after "打印"
         ListTool { QStringLiteral("import"), QStringLiteral("导入"), QStyle::SP_DialogOpenButton,
-            [this] { import(); } },
-        ListTool::exportList(),
-        ListTool::close(),
-    };
+            [this] { import(); } });
     const QList<std::pair<const char*, int>> widths
         = { { "状态", 50 }, { "编号", 70 }, { "姓名", 70 }, { "性别", 50 }, { "出生日期", 70 },
               { "身份证号", 120 }, { "婚姻状况", 70 }, { "健康状况", 70 }, { "入职日期", 70 }, { "部门", 70 },
@@ -74,12 +66,10 @@ TygglForm::TygglForm(App& app, TygxxsForm& editor, TdrxyxxForm& importWindow)
         d.columns.append({ QString::fromUtf8(field), width });
     d.exportName = QStringLiteral("员工信息");
     d.report = [] { return TygxxreportForm::layout(); };
+    d.activate = [this] { modify(); };
     m_frame = new ListFrame(*this, q, app.messages(), std::move(d));
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    m_frame->addTo(*lay);
+    m_frame->fillWindow(QSize(1100, 620));
     setFixedSize(1100, 620);
-    connect(m_frame->grid(), &DataGrid::rowActivated, this, [this](int) { modify(); });
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
         if (touches(changes, Subject::Employee))
             reopen();

@@ -4,12 +4,10 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "rewards.h"
-#include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include <QVBoxLayout>
 
 namespace {
 const QString kAllTypes = QStringLiteral("所有类型");
@@ -25,9 +23,7 @@ TygjcForm::TygjcForm(App& app, TygjcsForm& editor)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     ListDescription d;
     d.conditions = {
-        // The period is the query's own; it filters nothing in memory.
-        ListCondition::period(QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("奖惩日期："),
-            QString(), { 0, 1, 3 }),
+        ListCondition::ownPeriod(QStringLiteral("奖惩日期：")),
         ListCondition::contains(
             QStringLiteral("name"), QStringLiteral("员工姓名："), { QStringLiteral("员工姓名") }, { 0, 5 })
             .width(90),
@@ -39,17 +35,8 @@ TygjcForm::TygjcForm(App& app, TygjcsForm& editor)
     };
     d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 10 }, [this] { query(); } };
     d.columnStretches = { { 11, 1 } };
-    d.tools = {
-        ListTool { QStringLiteral("add"), QStringLiteral("奖惩"), QStyle::SP_FileDialogNewFolder,
-            [this] { add(); } },
-        ListTool { QStringLiteral("modify"), QStringLiteral("修改"), QStyle::SP_FileDialogContentsView,
-            [this] { modify(); } },
-        ListTool {
-            QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon, [this] { remove(); } },
-        ListTool::print(),
-        ListTool::exportList(),
-        ListTool::close(),
-    };
+    d.tools = ListTool::records(
+        QStringLiteral("奖惩"), [this] { add(); }, [this] { modify(); }, [this] { remove(); });
     d.columns = { { QStringLiteral("日期"), 80 }, { QStringLiteral("员工编号"), 80 },
         { QStringLiteral("员工姓名"), 80 }, { QStringLiteral("状态"), 70 },
         { QStringLiteral("奖惩类型"), 80 }, { QStringLiteral("奖惩原因"), 120 },
@@ -60,19 +47,13 @@ TygjcForm::TygjcForm(App& app, TygjcsForm& editor)
         return TygjcreportForm::layout(
             m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
     };
+    d.activate = [this] { modify(); };
     m_frame = new ListFrame(*this, app.dm().ADOQ_ygjc, app.messages(), std::move(d));
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    m_frame->addTo(*lay);
-    resize(1050, 560);
-    connect(m_frame->grid(), &DataGrid::rowActivated, this, [this](int) { modify(); });
+    m_frame->fillWindow(QSize(1050, 560));
     for (const char* name : { "type", "status" })
         connect(m_frame->field<LookupCombo>(QString::fromLatin1(name)), &QComboBox::activated, this,
             [this](int) { applyChoices(); });
-    new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
-        if (touches(changes, Subject::Reward) && m_frame->openPeriod())
-            grid()->applyLayout();
-    });
+    m_frame->reloadOn(app.changes(), { Subject::Reward });
 }
 
 DataGrid* TygjcForm::grid() const
@@ -90,13 +71,8 @@ void TygjcForm::openFromMain()
         m_app.messages().error(e.engineText(), this);
         return;
     }
-    m_frame->clear();
-    m_frame->setThisMonth();
-    m_app.dm().ADOQ_ygjc.clearFilter();
-    if (!m_frame->openPeriod())
-        return;
-    grid()->applyLayout();
-    m_app.modal().run(*this);
+    if (m_frame->openThisMonth())
+        m_app.modal().run(*this);
 }
 
 void TygjcForm::query()
@@ -135,13 +111,9 @@ void TygjcForm::modify()
 
 void TygjcForm::remove()
 {
-    Query& q = m_app.dm().ADOQ_ygjc;
-    if (!q.isOpen() || q.isEmpty() || q.eof())
-        return;
-    if (!m_app.messages().question(QStringLiteral("确定删除该奖惩记录吗？"), {}, this))
-        return;
-    const int number = q.field(QStringLiteral("编号")).toInt();
-    m_app.messages().written([&] { rewards::deleteReward(m_app.dm(), number); }, this);
+    m_frame->removeCurrent(QStringLiteral("确定删除该奖惩记录吗？"), [this](const Query& q) {
+        rewards::deleteReward(m_app.dm(), q.field(QStringLiteral("编号")).toInt());
+    });
 }
 
 TQorinPreview* TygjcForm::print()

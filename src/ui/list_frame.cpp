@@ -1,4 +1,5 @@
 #include "list_frame.h"
+#include "change_watch.h"
 #include "db/db_error.h"
 #include "db/period.h"
 #include "fields.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 ListCondition ListCondition::contains(
     const QString& objectName, const QString& caption, const QStringList& columns, ListCell cell)
@@ -65,6 +67,20 @@ ListCondition ListCondition::flag(const QString& objectName, const QString& capt
     return c;
 }
 
+ListCondition ListCondition::ownPeriod(const QString& caption, ListCell cell)
+{
+    return period(QStringLiteral("from"), QStringLiteral("to"), caption, QString(), cell);
+}
+
+QList<ListTool> ListTool::records(const QString& addCaption, std::function<void()> add,
+    std::function<void()> modify, std::function<void()> remove, const QString& modifyName)
+{
+    return { { QStringLiteral("add"), addCaption, QStyle::SP_FileDialogNewFolder, std::move(add) },
+        { modifyName, QStringLiteral("修改"), QStyle::SP_FileDialogContentsView, std::move(modify) },
+        { QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon, std::move(remove) },
+        print(), exportList(), close() };
+}
+
 ListTool ListTool::print(const QString& objectName)
 {
     return { objectName, QStringLiteral("打印"), QStyle::SP_FileDialogDetailedView, {}, Print };
@@ -95,8 +111,32 @@ ListFrame::ListFrame(QWidget& window, Query& query, Messages& messages, ListDesc
     m_dataGrid->setObjectName(m_d.gridName);
     m_dataGrid->setQuery(&query);
     m_dataGrid->setColumns(m_d.columns);
+    if (m_d.activate)
+        connect(m_dataGrid, &DataGrid::rowActivated, this, [this](int) { m_d.activate(); });
     if (auto* dialog = qobject_cast<QDialog*>(&window))
         connect(dialog, &QDialog::finished, this, &ListFrame::release);
+}
+
+void ListFrame::fillWindow(QSize size)
+{
+    auto* lay = new QVBoxLayout(&m_window);
+    lay->setContentsMargins(4, 4, 4, 4);
+    addTo(*lay);
+    m_window.resize(size);
+}
+
+void ListFrame::reloadOn(ChangeHub& hub, const QList<Subject>& subjects)
+{
+    new ChangeWatch(
+        hub, m_window, ChangeWatch::WhileHidden::Drop, [this, subjects](const ChangeList& changes) {
+            if (!m_query.isOpen())
+                return;
+            for (Subject s : subjects)
+                if (touches(changes, s)) {
+                    reload();
+                    return;
+                }
+        });
 }
 
 QToolBar* ListFrame::buildToolBar()
@@ -369,6 +409,50 @@ void ListFrame::clearConditions()
 {
     m_query.clearFilter();
     m_query.setReadFilter(Filter());
+}
+
+bool ListFrame::openThisMonth()
+{
+    clear();
+    setThisMonth();
+    clearConditions();
+    if (!openPeriod())
+        return false;
+    m_dataGrid->applyLayout();
+    return true;
+}
+
+bool ListFrame::search()
+{
+    if (!searchPeriod())
+        return false;
+    m_dataGrid->applyLayout();
+    return true;
+}
+
+bool ListFrame::reload()
+{
+    if (!openPeriod())
+        return false;
+    m_dataGrid->applyLayout();
+    return true;
+}
+
+bool ListFrame::hasCurrentRow() const
+{
+    return m_query.isOpen() && !m_query.isEmpty() && !m_query.eof();
+}
+
+void ListFrame::removeCurrent(
+    const QString& question, const std::function<void(const Query&)>& remove, Messages::Kind engineError)
+{
+    if (!hasCurrentRow() || !m_messages.question(question, {}, &m_window))
+        return;
+    try {
+        remove(m_query);
+    } catch (const DbError& e) {
+        m_messages.show(engineError, e.engineText(), {}, &m_window);
+    }
 }
 
 void ListFrame::release()

@@ -1,7 +1,9 @@
 #pragma once
+#include "db/change.h"
 #include "db/filter.h"
 #include "print/report_layout.h"
 #include "ui/grid.h"
+#include "ui/messages.h"
 #include <QDate>
 #include <QHash>
 #include <QObject>
@@ -9,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-class Messages;
+class ChangeHub;
 class QBoxLayout;
 class QGridLayout;
 class QPushButton;
@@ -85,6 +87,9 @@ struct ListCondition {
         const QString& column, ListCell cell);
     static ListCondition flag(const QString& objectName, const QString& caption,
         std::function<void(Filter&)> whenChecked, ListCell cell);
+    // The dates "from" and "to" of a query that takes its period as parameters (openPeriod()): they
+    // filter nothing in memory.
+    static ListCondition ownPeriod(const QString& caption, ListCell cell = { 0, 1, 3 });
 
     ListCondition& resetTo(int index)
     {
@@ -123,6 +128,11 @@ struct ListTool {
     static ListTool print(const QString& objectName = QStringLiteral("print")); // "打印"
     static ListTool exportList(const QString& objectName = QStringLiteral("export")); // "导出"
     static ListTool close(const QString& objectName = QStringLiteral("quit")); // "退出"
+    // The tools of a list of records with their editor: `addCaption` ("请假", "奖惩", …), "修改",
+    // "删除", then print, export and close.
+    static QList<ListTool> records(const QString& addCaption, std::function<void()> add,
+        std::function<void()> modify, std::function<void()> remove,
+        const QString& modifyName = QStringLiteral("modify"));
 };
 
 struct ListDescription {
@@ -137,6 +147,7 @@ struct ListDescription {
     QList<GridColumn> columns;
     QString exportName; // the file name "导出" suggests
     std::function<ReportLayout()> report; // the layout "打印" previews
+    std::function<void()> activate; // a double-click or Enter on a row (e.g. "修改")
 };
 
 class ListFrame : public QObject {
@@ -146,6 +157,13 @@ public:
 
     // Adds the tool bar, the condition box and the grid (taking the room left) to `layout`.
     void addTo(QBoxLayout& layout);
+    // The frame as the whole window: its parts one under the other with small margins, the window
+    // opened at `size`.
+    void fillWindow(QSize size);
+    // Opens the period again (and lays the grid out) when a change of one of `subjects` is noted
+    // while the window is shown with its list open; changes while it is hidden are dropped (it
+    // opens afresh).
+    void reloadOn(ChangeHub& hub, const QList<Subject>& subjects);
 
     QToolBar* toolBar() const { return m_toolBar; }
     QWidget* conditionBox() const { return m_box; }
@@ -184,6 +202,12 @@ public:
     bool searchPeriod(
         const QString& fromName = QStringLiteral("from"), const QString& toName = QStringLiteral("to"));
     void clearConditions();
+    // The opening from the main window: conditions cleared, this month up to today, the grid laid
+    // out. False when the query cannot be opened (the engine's text was shown).
+    bool openThisMonth();
+    // searchPeriod() and openPeriod() with the grid laid out again.
+    bool search();
+    bool reload();
     QDate openedFrom() const { return m_openedFrom; }
     QDate openedTo() const { return m_openedTo; }
 
@@ -193,6 +217,13 @@ public:
     bool exportList(const QString& path = QString());
     // Drops the filter and closes the query (when the window closes).
     void release();
+
+    // The list is open and has a current row.
+    bool hasCurrentRow() const;
+    // "删除" of a record list: with a current row, asks `question` and runs the operation `remove`
+    // for that row; an engine error is shown with the engine's text (as `engineError`).
+    void removeCurrent(const QString& question, const std::function<void(const Query&)>& remove,
+        Messages::Kind engineError = Messages::Error);
 
 private:
     struct Built {

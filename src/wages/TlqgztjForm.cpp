@@ -2,12 +2,10 @@
 #include "TlqgztjreportForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
-#include "ui/change_watch.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include <QVBoxLayout>
 
 namespace {
 const QString kEveryone = QStringLiteral("所有人员");
@@ -21,9 +19,7 @@ TlqgztjForm::TlqgztjForm(App& app)
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     ListDescription d;
     d.conditions = {
-        // The period is the query's own; it filters nothing in memory.
-        ListCondition::period(QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("发放日期："),
-            QString(), { 0, 1, 3 }),
+        ListCondition::ownPeriod(QStringLiteral("发放日期：")),
         ListCondition::contains(
             QStringLiteral("name"), QStringLiteral("护工姓名："), { QStringLiteral("护工姓名") }, { 0, 5 })
             .width(90),
@@ -46,14 +42,8 @@ TlqgztjForm::TlqgztjForm(App& app)
             m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
     };
     m_frame = new ListFrame(*this, app.dm().ADOQ_lqgztj, app.messages(), std::move(d));
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(4, 4, 4, 4);
-    m_frame->addTo(*lay);
-    resize(1200, 560);
-    new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
-        if (touches(changes, Subject::Wage) && m_frame->openPeriod())
-            grid()->applyLayout();
-    });
+    m_frame->fillWindow(QSize(1200, 560));
+    m_frame->reloadOn(app.changes(), { Subject::Wage });
 }
 
 DataGrid* TlqgztjForm::grid() const
@@ -71,20 +61,13 @@ void TlqgztjForm::openFromMain()
         m_app.messages().error(e.engineText(), this);
         return;
     }
-    m_frame->clear();
-    m_frame->setThisMonth();
-    m_frame->clearConditions();
-    if (!m_frame->openPeriod())
-        return;
-    grid()->applyLayout();
-    m_app.modal().run(*this);
+    if (m_frame->openThisMonth())
+        m_app.modal().run(*this);
 }
 
 void TlqgztjForm::query()
 {
-    if (!m_frame->searchPeriod())
-        return;
-    grid()->applyLayout();
+    m_frame->search();
 }
 
 TQorinPreview* TlqgztjForm::print()

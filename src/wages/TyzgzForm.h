@@ -25,8 +25,6 @@ public:
     DataGrid* grid() const;
 
 private:
-    bool hasRow() const;
-
     App& m_app;
     TyzgzsForm& m_editor;
     ListFrame* m_frame = nullptr;
