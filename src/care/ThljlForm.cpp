@@ -15,11 +15,9 @@
 #include <QToolButton>
 
 ThljlForm::ThljlForm(App& app)
-    : m_app(app)
+    : PeriodListWindow(app.modal(), QStringLiteral("ThljlForm"), QStringLiteral("客户护理统计"))
+    , m_app(app)
 {
-    setObjectName(QStringLiteral("ThljlForm"));
-    setWindowTitle(QStringLiteral("客户护理统计"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     ListDescription d;
     // The period gives the query's parameters; the name filters the rows held.
@@ -43,51 +41,34 @@ ThljlForm::ThljlForm(App& app)
             fromField()->dateValue(), toField()->dateValue(), QDateTime::currentDateTime());
     };
     d.activate = [this] { editRecord(); };
-    m_frame = new ListFrame(*this, app.dm().ADOQ_khhlqk, app.messages(), std::move(d));
-    m_frame->fillWindow(QSize(1000, 560));
+    build(app.dm().ADOQ_khhlqk, app.messages(), std::move(d), QSize(1000, 560), app.changes(),
+        { Subject::CareRecord });
     installEnterMovesFocus(this);
     app.inputMethods().registerFields({ nameField() });
-    // Saves and deletes, here or on the desk, show at once while the window is open.
-    m_frame->reloadOn(app.changes(), { Subject::CareRecord });
 }
 
 DateField* ThljlForm::fromField() const
 {
-    return m_frame->field<DateField>(QStringLiteral("from"));
+    return frame()->field<DateField>(QStringLiteral("from"));
 }
 DateField* ThljlForm::toField() const
 {
-    return m_frame->field<DateField>(QStringLiteral("to"));
+    return frame()->field<DateField>(QStringLiteral("to"));
 }
 QLineEdit* ThljlForm::nameField() const
 {
-    return m_frame->field<QLineEdit>(QStringLiteral("customerName"));
+    return frame()->field<QLineEdit>(QStringLiteral("customerName"));
 }
 QPushButton* ThljlForm::queryButton() const
 {
-    return m_frame->searchButton();
-}
-DataGrid* ThljlForm::grid() const
-{
-    return m_frame->grid();
+    return frame()->searchButton();
 }
 QToolButton* ThljlForm::toolButton(const QString& objectName) const
 {
-    for (QToolButton* b : m_frame->toolButtons())
+    for (QToolButton* b : frame()->toolButtons())
         if (b->objectName() == objectName)
             return b;
     return nullptr;
-}
-
-void ThljlForm::openFromMain()
-{
-    if (m_frame->openThisMonth())
-        m_app.modal().run(*this);
-}
-
-void ThljlForm::query()
-{
-    m_frame->search();
 }
 
 void ThljlForm::addRecord()
@@ -101,7 +82,7 @@ void ThljlForm::editRecord()
 {
     if (!m_app.access().check(QStringLiteral("修改护理记录"), this))
         return;
-    if (!m_frame->hasCurrentRow())
+    if (!frame()->hasCurrentRow())
         return;
     const Query& q = m_app.dm().ADOQ_khhlqk;
     CareWindows::of(m_app).hljlsForm()->openForModify(
@@ -112,15 +93,10 @@ void ThljlForm::deleteRecord()
 {
     if (!m_app.access().check(QStringLiteral("删除护理记录"), this))
         return;
-    m_frame->removeCurrent(
+    frame()->removeCurrent(
         QStringLiteral("确定删除该护理记录吗？"),
         [this](const Query& q) {
             carerecords::remove(m_app.dm().mainADOC, q.field(QStringLiteral("编号")).toInt());
         },
         Messages::Warning);
-}
-
-TQorinPreview* ThljlForm::print()
-{
-    return m_frame->print();
 }

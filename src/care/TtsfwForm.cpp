@@ -21,11 +21,9 @@ const QString kAllStatuses = QStringLiteral("所有状态");
 }
 
 TtsfwForm::TtsfwForm(App& app)
-    : m_app(app)
+    : PeriodListWindow(app.modal(), QStringLiteral("TtsfwForm"), QStringLiteral("特殊服务统计"))
+    , m_app(app)
 {
-    setObjectName(QStringLiteral("TtsfwForm"));
-    setWindowTitle(QStringLiteral("特殊服务统计"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
 
     ListDescription d;
     // The period gives the query's parameters; name and status filter the rows held.
@@ -54,66 +52,46 @@ TtsfwForm::TtsfwForm(App& app)
             fromField()->dateValue(), toField()->dateValue(), QDateTime::currentDateTime());
     };
     d.activate = [this] { editService(); };
-    m_frame = new ListFrame(*this, app.dm().ADOQ_tsfw, app.messages(), std::move(d));
-    m_frame->fillWindow(QSize(1000, 560));
+    build(app.dm().ADOQ_tsfw, app.messages(), std::move(d), QSize(1000, 560), app.changes(),
+        { Subject::SpecialService });
     connect(statusList(), &QComboBox::currentIndexChanged, this, &TtsfwForm::statusChanged);
     installEnterMovesFocus(this);
     app.inputMethods().registerFields({ nameField() });
-    // Saves and deletes, here or on the desk, show at once while the window is open.
-    m_frame->reloadOn(app.changes(), { Subject::SpecialService });
 }
 
 DateField* TtsfwForm::fromField() const
 {
-    return m_frame->field<DateField>(QStringLiteral("from"));
+    return frame()->field<DateField>(QStringLiteral("from"));
 }
 DateField* TtsfwForm::toField() const
 {
-    return m_frame->field<DateField>(QStringLiteral("to"));
+    return frame()->field<DateField>(QStringLiteral("to"));
 }
 QLineEdit* TtsfwForm::nameField() const
 {
-    return m_frame->field<QLineEdit>(QStringLiteral("customerName"));
+    return frame()->field<QLineEdit>(QStringLiteral("customerName"));
 }
 QComboBox* TtsfwForm::statusList() const
 {
-    return m_frame->field<QComboBox>(QStringLiteral("status"));
+    return frame()->field<QComboBox>(QStringLiteral("status"));
 }
 QPushButton* TtsfwForm::queryButton() const
 {
-    return m_frame->searchButton();
-}
-DataGrid* TtsfwForm::grid() const
-{
-    return m_frame->grid();
+    return frame()->searchButton();
 }
 QToolButton* TtsfwForm::toolButton(const QString& objectName) const
 {
-    for (QToolButton* b : m_frame->toolButtons())
+    for (QToolButton* b : frame()->toolButtons())
         if (b->objectName() == objectName)
             return b;
     return nullptr;
 }
 
-void TtsfwForm::openFromMain()
-{
-    {
-        const QSignalBlocker block(statusList());
-        m_frame->clear();
-    }
-    m_frame->setThisMonth();
-    m_app.dm().ADOQ_tsfw.clearFilter();
-    if (!m_frame->openPeriod())
-        return;
-    grid()->applyLayout();
-    m_app.modal().run(*this);
-}
-
 void TtsfwForm::query()
 {
-    if (!m_frame->openPeriod())
+    if (!frame()->openPeriod())
         return;
-    m_app.dm().ADOQ_tsfw.setFilter(m_frame->filter());
+    m_app.dm().ADOQ_tsfw.setFilter(frame()->filter());
     grid()->applyLayout();
 }
 
@@ -161,15 +139,10 @@ void TtsfwForm::deleteService()
         m_app.messages().warning(QStringLiteral("已结算的服务记录不允许删除！"), this);
         return;
     }
-    m_frame->removeCurrent(
+    frame()->removeCurrent(
         QStringLiteral("确定删除该服务记录吗？"),
         [this](const Query& q) {
             specialservices::remove(m_app.dm().mainADOC, q.field(QStringLiteral("编号")).toInt());
         },
         Messages::Warning);
-}
-
-TQorinPreview* TtsfwForm::print()
-{
-    return m_frame->print();
 }

@@ -15,12 +15,10 @@ const QString kAllStates = QStringLiteral("所有状态");
 }
 
 TygjcForm::TygjcForm(App& app, TygjcsForm& editor)
-    : m_app(app)
+    : PeriodListWindow(app.modal(), QStringLiteral("TygjcForm"), QStringLiteral("员工奖惩"))
+    , m_app(app)
     , m_editor(editor)
 {
-    setObjectName(QStringLiteral("TygjcForm"));
-    setWindowTitle(QStringLiteral("员工奖惩"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     ListDescription d;
     d.conditions = {
         ListCondition::ownPeriod(QStringLiteral("奖惩日期：")),
@@ -45,41 +43,35 @@ TygjcForm::TygjcForm(App& app, TygjcsForm& editor)
     d.exportName = QStringLiteral("员工奖惩");
     d.report = [this] {
         return TygjcreportForm::layout(
-            m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
+            frame()->openedFrom(), frame()->openedTo(), QDateTime::currentDateTime());
     };
     d.activate = [this] { modify(); };
-    m_frame = new ListFrame(*this, app.dm().ADOQ_ygjc, app.messages(), std::move(d));
-    m_frame->fillWindow(QSize(1050, 560));
+    build(app.dm().ADOQ_ygjc, app.messages(), std::move(d), QSize(1050, 560), app.changes(),
+        { Subject::Reward });
     for (const char* name : { "type", "status" })
-        connect(m_frame->field<LookupCombo>(QString::fromLatin1(name)), &QComboBox::activated, this,
+        connect(frame()->field<LookupCombo>(QString::fromLatin1(name)), &QComboBox::activated, this,
             [this](int) { applyChoices(); });
-    m_frame->reloadOn(app.changes(), { Subject::Reward });
 }
 
-DataGrid* TygjcForm::grid() const
-{
-    return m_frame->grid();
-}
-
-void TygjcForm::openFromMain()
+bool TygjcForm::beforeOpening()
 {
     try {
-        m_frame->field<LookupCombo>(QStringLiteral("type"))
+        frame()
+            ->field<LookupCombo>(QStringLiteral("type"))
             ->fillFrom(
                 m_app.dm(), QStringLiteral("select [内容] from [奖惩类型] order by [编号]"), kAllTypes);
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
-        return;
+        return false;
     }
-    if (m_frame->openThisMonth())
-        m_app.modal().run(*this);
+    return true;
 }
 
 void TygjcForm::query()
 {
-    if (!m_frame->openPeriod())
+    if (!frame()->openPeriod())
         return;
-    m_app.dm().ADOQ_ygjc.setFilter(m_frame->filter());
+    m_app.dm().ADOQ_ygjc.setFilter(frame()->filter());
     grid()->applyLayout();
 }
 
@@ -89,8 +81,8 @@ void TygjcForm::applyChoices()
     if (!q.isOpen())
         return;
     Filter f;
-    auto* type = m_frame->field<LookupCombo>(QStringLiteral("type"));
-    auto* status = m_frame->field<LookupCombo>(QStringLiteral("status"));
+    auto* type = frame()->field<LookupCombo>(QStringLiteral("type"));
+    auto* status = frame()->field<LookupCombo>(QStringLiteral("status"));
     if (type->currentIndex() > 0)
         f.equals(QStringLiteral("奖惩类型"), type->currentText());
     if (status->currentIndex() > 0)
@@ -111,12 +103,7 @@ void TygjcForm::modify()
 
 void TygjcForm::remove()
 {
-    m_frame->removeCurrent(QStringLiteral("确定删除该奖惩记录吗？"), [this](const Query& q) {
+    frame()->removeCurrent(QStringLiteral("确定删除该奖惩记录吗？"), [this](const Query& q) {
         rewards::deleteReward(m_app.dm(), q.field(QStringLiteral("编号")).toInt());
     });
-}
-
-TQorinPreview* TygjcForm::print()
-{
-    return m_frame->print();
 }

@@ -7,12 +7,10 @@
 #include "ui/modal.h"
 
 TygqjForm::TygqjForm(App& app, TygqjsForm& editor)
-    : m_app(app)
+    : PeriodListWindow(app.modal(), QStringLiteral("TygqjForm"), QStringLiteral("员工请假"))
+    , m_app(app)
     , m_editor(editor)
 {
-    setObjectName(QStringLiteral("TygqjForm"));
-    setWindowTitle(QStringLiteral("员工请假"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     ListDescription d;
     d.conditions = {
         ListCondition::ownPeriod(QStringLiteral("请假日期：")),
@@ -31,28 +29,11 @@ TygqjForm::TygqjForm(App& app, TygqjsForm& editor)
     d.exportName = QStringLiteral("员工请假");
     d.report = [this] {
         return TygqjreportForm::layout(
-            m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
+            frame()->openedFrom(), frame()->openedTo(), QDateTime::currentDateTime());
     };
     d.activate = [this] { modify(); };
-    m_frame = new ListFrame(*this, app.dm().ADOQ_ygqj, app.messages(), std::move(d));
-    m_frame->fillWindow(QSize(1000, 560));
-    m_frame->reloadOn(app.changes(), { Subject::Leave });
-}
-
-DataGrid* TygqjForm::grid() const
-{
-    return m_frame->grid();
-}
-
-void TygqjForm::openFromMain()
-{
-    if (m_frame->openThisMonth())
-        m_app.modal().run(*this);
-}
-
-void TygqjForm::query()
-{
-    m_frame->search();
+    build(app.dm().ADOQ_ygqj, app.messages(), std::move(d), QSize(1000, 560), app.changes(),
+        { Subject::Leave });
 }
 
 void TygqjForm::add()
@@ -67,11 +48,6 @@ void TygqjForm::modify()
 
 void TygqjForm::remove()
 {
-    m_frame->removeCurrent(QStringLiteral("确定删除该请假记录吗？"),
+    frame()->removeCurrent(QStringLiteral("确定删除该请假记录吗？"),
         [this](const Query& q) { leave::deleteLeave(m_app.dm(), q.field(QStringLiteral("编号")).toInt()); });
-}
-
-TQorinPreview* TygqjForm::print()
-{
-    return m_frame->print();
 }

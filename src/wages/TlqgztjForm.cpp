@@ -12,11 +12,9 @@ const QString kEveryone = QStringLiteral("所有人员");
 }
 
 TlqgztjForm::TlqgztjForm(App& app)
-    : m_app(app)
+    : PeriodListWindow(app.modal(), QStringLiteral("TlqgztjForm"), QStringLiteral("领取工资统计"))
+    , m_app(app)
 {
-    setObjectName(QStringLiteral("TlqgztjForm"));
-    setWindowTitle(QStringLiteral("领取工资统计"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     ListDescription d;
     d.conditions = {
         ListCondition::ownPeriod(QStringLiteral("发放日期：")),
@@ -39,38 +37,22 @@ TlqgztjForm::TlqgztjForm(App& app)
     d.exportName = QStringLiteral("领取工资统计");
     d.report = [this] {
         return TlqgztjreportForm::layout(
-            m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
+            frame()->openedFrom(), frame()->openedTo(), QDateTime::currentDateTime());
     };
-    m_frame = new ListFrame(*this, app.dm().ADOQ_lqgztj, app.messages(), std::move(d));
-    m_frame->fillWindow(QSize(1200, 560));
-    m_frame->reloadOn(app.changes(), { Subject::Wage });
+    build(app.dm().ADOQ_lqgztj, app.messages(), std::move(d), QSize(1200, 560), app.changes(),
+        { Subject::Wage });
 }
 
-DataGrid* TlqgztjForm::grid() const
-{
-    return m_frame->grid();
-}
-
-void TlqgztjForm::openFromMain()
+bool TlqgztjForm::beforeOpening()
 {
     try {
-        m_frame->field<LookupCombo>(QStringLiteral("payer"))
+        frame()
+            ->field<LookupCombo>(QStringLiteral("payer"))
             ->fillFrom(
                 m_app.dm(), QStringLiteral("select [操作人员] from [操作人员] order by [编号]"), kEveryone);
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
-        return;
+        return false;
     }
-    if (m_frame->openThisMonth())
-        m_app.modal().run(*this);
-}
-
-void TlqgztjForm::query()
-{
-    m_frame->search();
-}
-
-TQorinPreview* TlqgztjForm::print()
-{
-    return m_frame->print();
+    return true;
 }

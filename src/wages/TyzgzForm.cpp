@@ -9,12 +9,10 @@
 #include "ui/modal.h"
 
 TyzgzForm::TyzgzForm(App& app, TyzgzsForm& editor)
-    : m_app(app)
+    : PeriodListWindow(app.modal(), QStringLiteral("TyzgzForm"), QStringLiteral("预支工资"))
+    , m_app(app)
     , m_editor(editor)
 {
-    setObjectName(QStringLiteral("TyzgzForm"));
-    setWindowTitle(QStringLiteral("预支工资"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     ListDescription d;
     d.conditions = {
         ListCondition::ownPeriod(QStringLiteral("预支日期：")),
@@ -35,28 +33,11 @@ TyzgzForm::TyzgzForm(App& app, TyzgzsForm& editor)
     d.exportName = QStringLiteral("预支工资");
     d.report = [this] {
         return TyzgzreportForm::layout(
-            m_frame->openedFrom(), m_frame->openedTo(), QDateTime::currentDateTime());
+            frame()->openedFrom(), frame()->openedTo(), QDateTime::currentDateTime());
     };
     d.activate = [this] { modify(); };
-    m_frame = new ListFrame(*this, app.dm().ADOQ_ygyzgz, app.messages(), std::move(d));
-    m_frame->fillWindow(QSize(1000, 560));
-    m_frame->reloadOn(app.changes(), { Subject::Wage });
-}
-
-DataGrid* TyzgzForm::grid() const
-{
-    return m_frame->grid();
-}
-
-void TyzgzForm::openFromMain()
-{
-    if (m_frame->openThisMonth())
-        m_app.modal().run(*this);
-}
-
-void TyzgzForm::query()
-{
-    m_frame->search();
+    build(app.dm().ADOQ_ygyzgz, app.messages(), std::move(d), QSize(1000, 560), app.changes(),
+        { Subject::Wage });
 }
 
 void TyzgzForm::add()
@@ -66,7 +47,7 @@ void TyzgzForm::add()
 
 void TyzgzForm::modify()
 {
-    if (!m_frame->hasCurrentRow())
+    if (!frame()->hasCurrentRow())
         return;
     const Query& q = m_app.dm().ADOQ_ygyzgz;
     if (q.text(QStringLiteral("状态")) == wagestatus::kSettled) {
@@ -78,18 +59,13 @@ void TyzgzForm::modify()
 
 void TyzgzForm::remove()
 {
-    if (!m_frame->hasCurrentRow()
+    if (!frame()->hasCurrentRow()
         || m_app.messages().refused(
             advances::deleteRefusal(m_app.dm().ADOQ_ygyzgz.text(QStringLiteral("状态"))), nullptr, this))
         return;
     QString refusal;
-    m_frame->removeCurrent(QStringLiteral("确定删除该预支记录吗？"), [&](const Query& q) {
+    frame()->removeCurrent(QStringLiteral("确定删除该预支记录吗？"), [&](const Query& q) {
         refusal = advances::deleteAdvance(m_app.dm(), q.field(QStringLiteral("编号")).toInt());
     });
     m_app.messages().refused(refusal, nullptr, this);
-}
-
-TQorinPreview* TyzgzForm::print()
-{
-    return m_frame->print();
 }
