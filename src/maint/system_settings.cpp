@@ -1,5 +1,6 @@
 #include "system_settings.h"
 #include "db/data_module.h"
+#include "db/schema.h"
 #include "db/values.h"
 #include "records/daily_reminder.h"
 #include "records/record_rows.h"
@@ -107,14 +108,8 @@ Refusal saveFeeItem(TvelmoraDMForm& dm, const FeeItem& item, bool adding)
 
 const QStringList& lookupListNames()
 {
-    static const QStringList names { QStringLiteral("本人成分"), QStringLiteral("部门"),
-        QStringLiteral("奖惩类型"), QStringLiteral("媒介渠道"), QStringLiteral("民族"),
-        QStringLiteral("神智情况"), QStringLiteral("事故类别"), QStringLiteral("科室"),
-        QStringLiteral("学历"), QStringLiteral("医疗保险"), QStringLiteral("与客户关系"),
-        QStringLiteral("政治面貌"), QStringLiteral("主要疾病"), QStringLiteral("咨询方式"),
-        QStringLiteral("咨询意向"), QStringLiteral("自理情况"), QStringLiteral("性别要求"),
-        QStringLiteral("特殊要求"), QStringLiteral("护工状态"), QStringLiteral("护工专业") };
-    return names;
+    // The settings tree shows them in the order the schema creates them.
+    return schema::lookupLists();
 }
 
 Query& lookupQuery(TvelmoraDMForm& dm, int position)

@@ -6,10 +6,8 @@
 #include <QPlainTextEdit>
 
 TygjcsForm::TygjcsForm(App& app)
-    : m_app(app)
-    , m_frame(new RecordEditor<rewards::RewardEntry>(*this, app.messages(), app.modal()))
-    , m_employee(std::make_unique<EntryEmployee<rewards::RewardEntry>>(
-          *this, *m_frame, [this] { pickEmployee(); }, QStringLiteral("请点击后面按钮选择员工")))
+    : EmployeeEntryEditor(app.messages(), app.modal(), app.pickers(), EmployeePickMode::RewardPenalty,
+        QStringLiteral("请点击后面按钮选择员工"))
     , m_date(new DateField(this))
     , m_type(new LookupCombo(this))
     , m_reason(new QLineEdit(this))
@@ -28,23 +26,24 @@ TygjcsForm::TygjcsForm(App& app)
     m_amount->setMaximum(99999999.99);
     m_note->setObjectName(QStringLiteral("note"));
     const Qt::Alignment top = Qt::AlignRight | Qt::AlignTop;
-    m_frame->layOut({ { m_employee->row(), { QStringLiteral("日期："), m_date, nullptr, top },
-                          { QStringLiteral("奖惩类型："), m_type, nullptr, top },
-                          { QStringLiteral("奖惩原因："), m_reason, nullptr, top },
-                          { QStringLiteral("金额："), m_amount, nullptr, top },
-                          { QStringLiteral("说明："), m_note, nullptr, top } },
+    frame().layOut({ { employeeRow(), { QStringLiteral("日期："), m_date, nullptr, top },
+                         { QStringLiteral("奖惩类型："), m_type, nullptr, top },
+                         { QStringLiteral("奖惩原因："), m_reason, nullptr, top },
+                         { QStringLiteral("金额："), m_amount, nullptr, top },
+                         { QStringLiteral("说明："), m_note, nullptr, top } },
         QSize(420, 360) });
-    m_frame->fields()
+    frame()
+        .fields()
         .date(m_date, QStringLiteral("日期"), &E::date)
         .choice(m_type, QStringLiteral("奖惩类型"), &E::type)
         .text(m_reason, QStringLiteral("奖惩原因"), &E::reason)
         .money(m_amount, QStringLiteral("金额"), &E::amount)
         .lines(m_note, QStringLiteral("说明"), &E::note)
         .kept(QStringLiteral("合同号"), &E::contractNumber);
-    m_frame->setChecks(rewards::checks());
-    m_frame->setFirstFocus(m_date);
+    frame().setChecks(rewards::checks());
+    frame().setFirstFocus(m_date);
     // The types are read again at each opening, so a type added in the settings shows at once.
-    m_frame->setPrepare([this, &app](bool) {
+    frame().setPrepare([this, &app](bool) {
         try {
             m_type->fillFrom(app.dm(), QStringLiteral("select [内容] from [奖惩类型] order by [编号]"));
         } catch (const DbError& e) {
@@ -53,7 +52,7 @@ TygjcsForm::TygjcsForm(App& app)
         }
         return true;
     });
-    m_frame->setSave([&app](const E& e, bool adding) {
+    frame().setSave([&app](const E& e, bool adding) {
         if (adding)
             rewards::addReward(app.dm(), e, app.session().currentOperator, QDate::currentDate());
         else
@@ -64,28 +63,8 @@ TygjcsForm::TygjcsForm(App& app)
 void TygjcsForm::openForAdd(
     const QString& employeeName, const QString& employeeNumber, const QString& contractNumber)
 {
-    m_frame->openForAdd([&] {
-        m_employee->set(employeeName, employeeNumber);
-        m_frame->fields().keep(&rewards::RewardEntry::contractNumber, contractNumber);
+    frame().openForAdd([&] {
+        employeePicked(employeeName, employeeNumber);
+        frame().fields().keep(&rewards::RewardEntry::contractNumber, contractNumber);
     });
-}
-
-void TygjcsForm::openForModify(const Query& list)
-{
-    m_frame->openForModify(list);
-}
-
-void TygjcsForm::pickEmployee()
-{
-    m_app.pickers().pickEmployee(EmployeePickMode::RewardPenalty, *this);
-}
-
-void TygjcsForm::employeePicked(const QString& name, const QString& number)
-{
-    m_employee->picked(name, number);
-}
-
-void TygjcsForm::save()
-{
-    m_frame->save();
 }

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "ui/editor_frame.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -175,22 +176,9 @@ TygxxsForm::TygxxsForm(App& app, TphotoForm& viewer)
     }
     m_tabs->addTab(photos, QStringLiteral("上传图片"));
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TygxxsForm::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(m_tabs);
-    lay->addLayout(buttons);
+    lay->addLayout(EditorFrame::buttonRow(*this, [this] { save(); }));
     setFixedSize(700, 620);
 
     using E = employees::EmployeeEntry;

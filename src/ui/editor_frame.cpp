@@ -52,20 +52,10 @@ void EditorFrame::layOut(const EditorLayout& layout)
     }
     if (layout.stretchRow >= 0)
         grid->setRowStretch(layout.stretchRow, 1);
-    m_ok = new QPushButton(QStringLiteral("确定"), &m_window);
-    m_cancel = new QPushButton(QStringLiteral("取消"), &m_window);
-    m_ok->setObjectName(QStringLiteral("ok"));
-    m_cancel->setObjectName(QStringLiteral("cancel"));
-    m_ok->setAutoDefault(false);
-    m_cancel->setAutoDefault(false);
-    connect(m_ok, &QPushButton::clicked, this, [this] { save(); });
-    connect(m_cancel, &QPushButton::clicked, &m_window, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    if (layout.centredButtons)
-        buttons->addStretch();
+    QHBoxLayout* buttons = buttonRow(
+        m_window, [this] { save(); }, layout.centredButtons);
+    m_ok = m_window.findChild<QPushButton*>(QStringLiteral("ok"), Qt::FindDirectChildrenOnly);
+    m_cancel = m_window.findChild<QPushButton*>(QStringLiteral("cancel"), Qt::FindDirectChildrenOnly);
     auto* lay = new QVBoxLayout(&m_window);
     if (layout.heading)
         lay->addWidget(layout.heading);
@@ -73,6 +63,25 @@ void EditorFrame::layOut(const EditorLayout& layout)
     lay->addLayout(buttons);
     m_window.setFixedSize(layout.size);
     installEnterMovesFocus(&m_window);
+}
+
+QHBoxLayout* EditorFrame::buttonRow(QDialog& window, std::function<void()> save, bool centred)
+{
+    auto* ok = new QPushButton(QStringLiteral("确定"), &window);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), &window);
+    ok->setObjectName(QStringLiteral("ok"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    QObject::connect(ok, &QPushButton::clicked, &window, std::move(save));
+    QObject::connect(cancel, &QPushButton::clicked, &window, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    if (centred)
+        buttons->addStretch();
+    return buttons;
 }
 
 void EditorFrame::setMessageKinds(Messages::Kind refusal, Messages::Kind engineError)

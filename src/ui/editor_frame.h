@@ -10,6 +10,7 @@
 
 class ModalRunner;
 class QDialog;
+class QHBoxLayout;
 class QPushButton;
 class QToolButton;
 
@@ -65,6 +66,9 @@ public:
 
     // Lays the rows out one under the other, then the buttons; Enter moves from field to field.
     void layOut(const EditorLayout& layout);
+    // "确定" (`ok`, running `save`) and "取消" (rejecting the window) in a row, at its right or in
+    // the middle: for windows that lay out their fields themselves.
+    static QHBoxLayout* buttonRow(QDialog& window, std::function<void()> save, bool centred = false);
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
 

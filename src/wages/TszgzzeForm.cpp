@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "ui/editor_frame.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -58,21 +59,9 @@ TszgzzeForm::TszgzzeForm(App& app)
         grid->addWidget(l, r, 0, Qt::AlignRight);
         grid->addWidget(w, r++, 1);
     }
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TszgzzeForm::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grid);
-    lay->addLayout(buttons);
+    lay->addLayout(EditorFrame::buttonRow(*this, [this] { save(); }));
     setFixedSize(360, 280);
     installEnterMovesFocus(this);
 }

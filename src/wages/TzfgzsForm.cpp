@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "ui/editor_frame.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -79,21 +80,9 @@ TzfgzsForm::TzfgzsForm(App& app)
     row(3, "实际天数：", m_actualDays);
     row(4, "支付金额：", m_amount);
     grid->addWidget(m_final, 5, 1, 1, 2);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    cancel->setObjectName(QStringLiteral("cancel"));
-    ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &TzfgzsForm::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(grid);
-    lay->addLayout(buttons);
+    lay->addLayout(EditorFrame::buttonRow(*this, [this] { save(); }));
     setFixedSize(380, 270);
     installEnterMovesFocus(this);
 }
