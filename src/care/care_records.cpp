@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "db/query.h"
 #include "db/values.h"
+#include "records/record_rows.h"
 #include <optional>
 
 namespace carerecords {
@@ -22,12 +23,8 @@ void bindAll(Query& q, const Record& r)
 
 std::optional<QString> contractOf(Connection& c, int number)
 {
-    Query q(c, QStringLiteral("select [合同号] from [客户护理] where [编号]=:bh"));
-    q.setParam(QStringLiteral("bh"), number);
-    q.open();
-    if (q.isEmpty())
-        return std::nullopt;
-    return q.value(0, 0).toString();
+    return records::readColumn(
+        c, QStringLiteral("客户护理"), QStringLiteral("编号"), number, QStringLiteral("合同号"));
 }
 
 } // namespace
@@ -55,10 +52,9 @@ int add(Connection& c, const Record& r)
                        "values(:hth,:rq,:kh,:jkqk,:hlyy)"));
     bindAll(q, r);
     q.exec();
-    Query id(c, QStringLiteral("select last_insert_rowid()"));
-    id.open();
+    const int number = int(records::insertedNumber(c));
     c.note(Subject::CareRecord, r.contract);
-    return id.value(0, 0).toInt();
+    return number;
 }
 
 void update(Connection& c, int number, const Record& r)
@@ -79,13 +75,9 @@ void update(Connection& c, int number, const Record& r)
 
 void remove(Connection& c, int number)
 {
-    const std::optional<QString> contract = contractOf(c, number);
-    if (!contract)
-        return;
-    Query q(c, QStringLiteral("delete from [客户护理] where [编号]=:bh"));
-    q.setParam(QStringLiteral("bh"), number);
-    q.exec();
-    c.note(Subject::CareRecord, *contract);
+    if (const auto contract = records::deleteRow(
+            c, QStringLiteral("客户护理"), QStringLiteral("编号"), number, QStringLiteral("合同号")))
+        c.note(Subject::CareRecord, *contract);
 }
 
 } // namespace carerecords

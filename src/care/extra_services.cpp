@@ -2,6 +2,7 @@
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "records/record_rows.h"
 #include "status.h"
 
 namespace specialservices {
@@ -31,12 +32,8 @@ void requireDateAndAmount(const Service& s)
 // The contract number a row carries now; empty when the row is gone.
 std::optional<QString> contractOf(Connection& c, int number)
 {
-    Query q(c, QStringLiteral("select [合同号] from [客户特殊服务] where [编号]=:bh"));
-    q.setParam(QStringLiteral("bh"), number);
-    q.open();
-    if (q.isEmpty())
-        return std::nullopt;
-    return q.value(0, 0).toString();
+    return records::readColumn(
+        c, QStringLiteral("客户特殊服务"), QStringLiteral("编号"), number, QStringLiteral("合同号"));
 }
 
 } // namespace
@@ -101,15 +98,11 @@ int add(Connection& c, const Service& s, const QString& operatorName, const QDat
             "values(:hth,:hgbh,:hly,:fwrq,:kh,:zt,:fwxm,:je,:sm,:czy,:czrq,:jkrq,:jkdh)"));
     bindEditable(q, s);
     q.setParam(QStringLiteral("zt"), servicestatus::kNew);
-    q.setParam(QStringLiteral("czy"), operatorName);
-    q.setParam(QStringLiteral("czrq"), values::dateText(today));
     q.setParam(QStringLiteral("jkrq"), QVariant());
     q.setParam(QStringLiteral("jkdh"), QStringLiteral(""));
-    q.exec();
-    Query id(c, QStringLiteral("select last_insert_rowid()"));
-    id.open();
+    const int number = records::insertStamped(c, q, operatorName, today);
     c.note(Subject::SpecialService, s.contract);
-    return id.value(0, 0).toInt();
+    return number;
 }
 
 void update(Connection& c, int number, const Service& s)
@@ -132,13 +125,9 @@ void update(Connection& c, int number, const Service& s)
 
 void remove(Connection& c, int number)
 {
-    const std::optional<QString> contract = contractOf(c, number);
-    if (!contract)
-        return;
-    Query q(c, QStringLiteral("delete from [客户特殊服务] where [编号]=:bh"));
-    q.setParam(QStringLiteral("bh"), number);
-    q.exec();
-    c.note(Subject::SpecialService, *contract);
+    if (const auto contract = records::deleteRow(
+            c, QStringLiteral("客户特殊服务"), QStringLiteral("编号"), number, QStringLiteral("合同号")))
+        c.note(Subject::SpecialService, *contract);
 }
 
 } // namespace specialservices

@@ -1,4 +1,5 @@
 #pragma once
+#include "db_error.h"
 #include <QList>
 #include <QString>
 #include <functional>
@@ -34,6 +35,14 @@ template <class Record> EntryRefusal firstRefusal(const QList<EntryCheck<Record>
         if (c.broken(r))
             return { c.refusal, c.column };
     return {};
+}
+
+// Throws OperationRefused with the first refusal of `checks` (the operations' own guard, so nothing
+// is written whatever the caller checked).
+template <class Record> void requireChecks(const QList<EntryCheck<Record>>& checks, const Record& r)
+{
+    if (const EntryRefusal bad = firstRefusal(checks, r); bad.refused())
+        throw OperationRefused(bad.text);
 }
 
 // True for a text of spaces only: the editors' "must be filled in".

@@ -4,6 +4,8 @@
 #include <optional>
 
 class Connection;
+class Query;
+class QDate;
 
 // One-row writes the operations of several subsystems share: the number the last insert was given
 // and the delete of one record by its key.
@@ -11,11 +13,18 @@ namespace records {
 
 // The 编号 the engine gave the row the last insert on `c` added.
 qint64 insertedNumber(Connection& c);
+// Runs an insert whose :czy and :czrq (操作员, 操作日期) take the operator and the day; returns the
+// new row's 编号.
+int insertStamped(Connection& c, Query& insert, const QString& operatorName, const QDate& today);
 
-// Deletes the row of `table` whose `keyColumn` equals `key` and returns what its `readColumn` held
+// What the `column` of the row of `table` whose `keyColumn` equals `key` holds; nothing when there
+// is no such row.
+std::optional<QString> readColumn(Connection& c, const QString& table, const QString& keyColumn,
+    const QVariant& key, const QString& column);
+// Deletes the row of `table` whose `keyColumn` equals `key` and returns what its `heldColumn` held
 // (the key the change note names), or nothing when there is no such row (nothing written). The
 // table and column names are the operation's own, never typed text.
 std::optional<QString> deleteRow(Connection& c, const QString& table, const QString& keyColumn,
-    const QVariant& key, const QString& readColumn);
+    const QVariant& key, const QString& heldColumn);
 
 } // namespace records

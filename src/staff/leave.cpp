@@ -38,10 +38,7 @@ int addLeave(TvelmoraDMForm& dm, const LeaveEntry& e, const QString& operatorNam
             "insert into [员工请假] ([员工编号],[员工姓名],[请假日期],[销假日期],[请假事由],[说明],[操作员],"
             "[操作日期]) values(:ygbh,:ygxm,:qjrq,:xjrq,:qjsy,:sm,:czy,:czrq)"));
     bind(q, e);
-    q.setParam(QStringLiteral("czy"), operatorName);
-    q.setParam(QStringLiteral("czrq"), values::dateText(today));
-    q.exec();
-    const int number = int(records::insertedNumber(dm.mainADOC));
+    const int number = records::insertStamped(dm.mainADOC, q, operatorName, today);
     dm.mainADOC.note(Subject::Leave, e.employeeNumber);
     return number;
 }

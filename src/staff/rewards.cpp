@@ -42,35 +42,24 @@ MoneyRange amountRange()
     return MoneyRange(QStringLiteral("金额"), MoneyRange::Sign::Either);
 }
 
-namespace {
-void requireAllowed(const RewardEntry& e)
-{
-    if (const QString bad = checkEntry(e); !bad.isEmpty())
-        throw OperationRefused(bad);
-}
-}
-
 int addReward(TvelmoraDMForm& dm, const RewardEntry& e, const QString& operatorName, const QDate& today)
 {
-    requireAllowed(e);
+    requireChecks(checks(), e);
     Query q(dm.mainADOC,
         QStringLiteral(
             "insert into [员工奖惩] ([日期],[员工编号],[员工姓名],[状态],[奖惩类型],[奖惩原因],[金额],[说明],"
             "[操作员],[操作日期],[合同号]) values(:rq,:ygbh,:ygxm,:zt,:jclx,:jcyy,:je,:sm,:czy,:czrq,:hth)"));
     bind(q, e);
     q.setParam(QStringLiteral("zt"), kNew);
-    q.setParam(QStringLiteral("czy"), operatorName);
-    q.setParam(QStringLiteral("czrq"), values::dateText(today));
     q.setParam(QStringLiteral("hth"), e.contractNumber);
-    q.exec();
-    const int number = int(records::insertedNumber(dm.mainADOC));
+    const int number = records::insertStamped(dm.mainADOC, q, operatorName, today);
     dm.mainADOC.note(Subject::Reward, e.contractNumber);
     return number;
 }
 
 void updateReward(TvelmoraDMForm& dm, const RewardEntry& e)
 {
-    requireAllowed(e);
+    requireChecks(checks(), e);
     Query q(dm.mainADOC,
         QStringLiteral("update [员工奖惩] set [日期]=:rq,[员工编号]=:ygbh,[员工姓名]=:ygxm,[奖惩类型]=:jclx,"
                        "[奖惩原因]=:jcyy,[金额]=:je,[说明]=:sm where [编号]=:bh"));

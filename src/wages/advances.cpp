@@ -36,34 +36,23 @@ QString checkEntry(const AdvanceEntry& e)
     return firstRefusal(checks(), e).text;
 }
 
-namespace {
-void requireAllowed(const AdvanceEntry& e)
-{
-    if (const QString bad = checkEntry(e); !bad.isEmpty())
-        throw OperationRefused(bad);
-}
-}
-
 int addAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e, const QString& operatorName, const QDate& today)
 {
-    requireAllowed(e);
+    requireChecks(checks(), e);
     Query q(dm.mainADOC,
         QStringLiteral(
             "insert into [员工预支工资] ([员工编号],[员工姓名],[状态],[预支金额],[操作员],[操作日期],[说明]) "
             "values(:ygbh,:ygxm,:zt,:yzje,:czy,:czrq,:sm)"));
     bind(q, e);
     q.setParam(QStringLiteral("zt"), wagestatus::kNew);
-    q.setParam(QStringLiteral("czy"), operatorName);
-    q.setParam(QStringLiteral("czrq"), values::dateText(today));
-    q.exec();
-    const int number = int(records::insertedNumber(dm.mainADOC));
+    const int number = records::insertStamped(dm.mainADOC, q, operatorName, today);
     dm.mainADOC.note(Subject::Wage, e.employeeNumber);
     return number;
 }
 
 void updateAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e)
 {
-    requireAllowed(e);
+    requireChecks(checks(), e);
     Query q(dm.mainADOC,
         QStringLiteral(
             "update [员工预支工资] set [员工编号]=:ygbh,[员工姓名]=:ygxm,[预支金额]=:yzje,[说明]=:sm "
