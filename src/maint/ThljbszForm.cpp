@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 ThljbszForm::ThljbszForm(App& app)
-    : m_frame(new RecordEditor<systemsettings::CareCategory>(*this, app.messages(), app.modal()))
+    : RecordEditorWindow(app.messages(), app.modal())
     , m_name(new QLineEdit(this))
     , m_careFee(new MoneyField(this))
     , m_managementFee(new MoneyField(this))
@@ -19,22 +19,23 @@ ThljbszForm::ThljbszForm(App& app)
     m_note->setObjectName(QStringLiteral("note"));
     m_careFee->setRange(0, 99999999.99);
     m_managementFee->setRange(0, 99999999.99);
-    m_frame->layOut(
+    frame().layOut(
         { { { QStringLiteral("护理类别："), m_name }, { QStringLiteral("日护理费："), m_careFee },
               { QStringLiteral("日管理费："), m_managementFee }, { QStringLiteral("说明："), m_note } },
             QSize(340, 200) });
-    m_frame->fields()
+    frame()
+        .fields()
         .text(m_name, QStringLiteral("护理类别"), &C::name)
         .money(m_careFee, QStringLiteral("日护理费"), &C::careFee)
         .money(m_managementFee, QStringLiteral("日管理费"), &C::managementFee)
         .text(m_note, QStringLiteral("说明"), &C::note);
-    m_frame->setMessageKinds(Messages::Error, Messages::Error);
+    frame().setMessageKinds(Messages::Error, Messages::Error);
     // The name is the key: typed for a new category, fixed once created.
-    m_frame->setPrepare([this](bool adding) {
+    frame().setPrepare([this](bool adding) {
         m_name->setEnabled(adding);
         return true;
     });
-    m_frame->setSaveOrRefuse([&app](const C& c, bool adding) {
+    frame().setSaveOrRefuse([&app](const C& c, bool adding) {
         using R = systemsettings::Refusal;
         const R r = systemsettings::saveCareCategory(app.dm(), c, adding);
         if (r == R::None)
@@ -45,19 +46,4 @@ ThljbszForm::ThljbszForm(App& app)
                                            : QStringLiteral("护理类别") };
     });
     app.inputMethods().registerFields({ m_name, m_note });
-}
-
-void ThljbszForm::openForAdd()
-{
-    m_frame->openForAdd();
-}
-
-void ThljbszForm::openForModify(const Query& q)
-{
-    m_frame->openForModify(q);
-}
-
-void ThljbszForm::accept()
-{
-    m_frame->save();
 }

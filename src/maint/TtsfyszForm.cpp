@@ -4,7 +4,7 @@
 #include <QLineEdit>
 
 TtsfyszForm::TtsfyszForm(App& app)
-    : m_frame(new RecordEditor<systemsettings::FeeItem>(*this, app.messages(), app.modal()))
+    : RecordEditorWindow(app.messages(), app.modal())
     , m_code(new QLineEdit(this))
     , m_item(new QLineEdit(this))
     , m_price(new MoneyField(this))
@@ -18,21 +18,22 @@ TtsfyszForm::TtsfyszForm(App& app)
     m_price->setObjectName(QStringLiteral("price"));
     m_note->setObjectName(QStringLiteral("note"));
     m_price->setRange(0, 99999999.99);
-    m_frame->layOut({ { { QStringLiteral("编码："), m_code }, { QStringLiteral("项目："), m_item },
-                          { QStringLiteral("价格："), m_price }, { QStringLiteral("说明："), m_note } },
+    frame().layOut({ { { QStringLiteral("编码："), m_code }, { QStringLiteral("项目："), m_item },
+                         { QStringLiteral("价格："), m_price }, { QStringLiteral("说明："), m_note } },
         QSize(340, 200) });
-    m_frame->fields()
+    frame()
+        .fields()
         .text(m_code, QStringLiteral("编码"), &F::code)
         .text(m_item, QStringLiteral("项目"), &F::name)
         .money(m_price, QStringLiteral("价格"), &F::price)
         .text(m_note, QStringLiteral("说明"), &F::note);
-    m_frame->setMessageKinds(Messages::Error, Messages::Error);
+    frame().setMessageKinds(Messages::Error, Messages::Error);
     // The code is the key: typed for a new item, fixed once created.
-    m_frame->setPrepare([this](bool adding) {
+    frame().setPrepare([this](bool adding) {
         m_code->setEnabled(adding);
         return true;
     });
-    m_frame->setSaveOrRefuse([&app](const F& f, bool adding) {
+    frame().setSaveOrRefuse([&app](const F& f, bool adding) {
         using R = systemsettings::Refusal;
         const R r = systemsettings::saveFeeItem(app.dm(), f, adding);
         if (r == R::None)
@@ -43,19 +44,4 @@ TtsfyszForm::TtsfyszForm(App& app)
                                    : QStringLiteral("编码") };
     });
     app.inputMethods().registerFields({ m_code, m_item, m_note });
-}
-
-void TtsfyszForm::openForAdd()
-{
-    m_frame->openForAdd();
-}
-
-void TtsfyszForm::openForModify(const Query& q)
-{
-    m_frame->openForModify(q);
-}
-
-void TtsfyszForm::accept()
-{
-    m_frame->save();
 }

@@ -3,13 +3,13 @@
 #include "db/query.h"
 #include "ui/field_binding.h"
 #include "ui/messages.h"
+#include <QDialog>
 #include <QList>
 #include <QObject>
 #include <QSize>
 #include <functional>
 
 class ModalRunner;
-class QDialog;
 class QHBoxLayout;
 class QPushButton;
 class QToolButton;
@@ -185,4 +185,26 @@ private:
     FieldBinding<Record> m_fields;
     QList<EntryCheck<Record>> m_checks;
     SaveOrRefuse m_save;
+};
+
+// A window that is the editor of one record: opened empty or on a list's current row; "确定" and
+// accept() save through the frame. The window adds its fields to frame().
+template <class Record> class RecordEditorWindow : public QDialog {
+public:
+    void openForAdd() { m_frame->openForAdd(); }
+    // The current row of `list`; nothing happens when it is closed or empty.
+    void openForModify(const Query& list) { m_frame->openForModify(list); }
+    bool isAdding() const { return m_frame->isAdding(); }
+    QPushButton* okButton() const { return m_frame->okButton(); }
+    void accept() override { m_frame->save(); } // "确定"
+
+protected:
+    RecordEditorWindow(Messages& messages, ModalRunner& modal)
+        : m_frame(new RecordEditor<Record>(*this, messages, modal))
+    {
+    }
+    RecordEditor<Record>& frame() const { return *m_frame; }
+
+private:
+    RecordEditor<Record>* m_frame;
 };
