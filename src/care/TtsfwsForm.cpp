@@ -22,7 +22,7 @@ TtsfwsForm::Row TtsfwsForm::Row::fromCurrentRow(const Query& q)
     r.caregiver = q.text(QStringLiteral("护理员"));
     r.caregiverNumber = q.text(QStringLiteral("护工编号"));
     r.item = q.text(QStringLiteral("服务项目"));
-    r.amount = q.field(QStringLiteral("金额")).toDouble();
+    r.amount = values::moneyOf(q.field(QStringLiteral("金额")));
     r.note = q.text(QStringLiteral("说明"));
     r.date = values::toDate(q.field(QStringLiteral("服务日期")));
     return r;
@@ -137,7 +137,7 @@ void TtsfwsForm::openForAdd(EditorOpener opener, const QString& customer, const 
     m_contract = contract;
     m_caregiver->setText(caregiver);
     m_employee = caregiverNumber;
-    m_amount->setValue(0);
+    m_amount->setMoney(Money());
     m_note->clear();
     m_date->setDateValue(QDate::currentDate());
     show(opener);
@@ -153,7 +153,7 @@ void TtsfwsForm::openForModify(EditorOpener opener, const Row& row)
     m_contract = row.contract;
     m_caregiver->setText(row.caregiver);
     m_employee = row.caregiverNumber;
-    m_amount->setValue(row.amount);
+    m_amount->setMoney(row.amount);
     m_note->setText(row.note);
     if (row.date.isValid())
         m_date->setDateValue(row.date);
@@ -170,7 +170,7 @@ void TtsfwsForm::chooseItem(int index)
         return;
     try {
         if (const auto item = specialservices::findItem(m_app.dm(), name)) {
-            m_amount->setValue(item->price);
+            m_amount->setMoney(item->price);
             m_note->setText(item->note);
         }
     } catch (const DbError& e) {
@@ -224,11 +224,11 @@ void TtsfwsForm::save()
         m_date->setFocus();
         return;
     }
-    if (msg.refused(specialservices::amountRange().check(m_amount->value()), m_amount, this))
+    if (msg.refused(specialservices::amountRange().check(m_amount->money()), m_amount, this))
         return;
     // Money fields hold two decimals: the amount is stored as the operator typed it.
     const specialservices::Service s { m_contract, m_employee, m_caregiver->text(), m_date->dateValue(),
-        m_customer->text(), m_item->currentText(), m_amount->value(), m_note->text() };
+        m_customer->text(), m_item->currentText(), m_amount->money(), m_note->text() };
     try {
         if (m_adding)
             specialservices::add(

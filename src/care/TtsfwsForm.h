@@ -23,7 +23,7 @@ public:
         QString customer, contract; // 客户, 合同号
         QString caregiver, caregiverNumber; // 护理员, 护工编号
         QString item; // 服务项目
-        double amount = 0; // 金额
+        Money amount; // 金额
         QString note; // 说明
         QDate date; // 服务日期
         static Row fromCurrentRow(const Query& q);

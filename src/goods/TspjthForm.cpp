@@ -1,6 +1,7 @@
 #include "TspjthForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "db/values.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -151,9 +152,9 @@ void TspjthForm::openForMode(stock::Direction direction)
         f->clear();
     m_quantity->setText(QStringLiteral("1"));
     m_price->blockSignals(true);
-    m_price->setValue(0);
+    m_price->setMoney(Money());
     m_price->blockSignals(false);
-    m_total->setValue(0);
+    m_total->setMoney(Money());
     cancelPicker();
     m_direction = direction;
     setWindowTitle(
@@ -196,13 +197,12 @@ void TspjthForm::pick()
     m_stock->setText(plainNumber(q.field(QStringLiteral("库存数量"))));
     m_unit->setText(q.text(QStringLiteral("单位")));
     m_quantity->setText(QStringLiteral("1"));
-    const double price = q.field(m_direction == stock::Direction::In ? QStringLiteral("预设进价")
-                                                                     : QStringLiteral("预设出价"))
-                             .toDouble();
+    const Money price = values::moneyOf(q.field(
+        m_direction == stock::Direction::In ? QStringLiteral("预设进价") : QStringLiteral("预设出价")));
     m_price->blockSignals(true);
-    m_price->setValue(price);
+    m_price->setMoney(price);
     m_price->blockSignals(false);
-    m_total->setValue(stock::total(m_price->value(), 1));
+    m_total->setMoney(stock::total(m_price->money(), 1));
     cancelPicker();
     // The quantity "1" is selected, so that typing replaces it.
     m_quantity->setFocus();
@@ -213,7 +213,7 @@ void TspjthForm::recomputeTotal()
 {
     double quantity = 0;
     if (stock::parseQuantity(m_quantity->text(), &quantity))
-        m_total->setValue(stock::total(m_price->value(), quantity));
+        m_total->setMoney(stock::total(m_price->money(), quantity));
 }
 
 void TspjthForm::quantityLeft()
@@ -251,9 +251,9 @@ void TspjthForm::accept()
     m.articleNumber = m_number->text();
     m.articleName = m_name->text();
     m.unit = m_unit->text();
-    m.price = m_price->value();
+    m.price = m_price->money();
     m.quantity = quantity;
-    m.total = m_total->value();
+    m.total = m_total->money();
     m.note = m_note->text();
     m.day = QDate::currentDate();
     m.shownStock = m_stock->text().toDouble();

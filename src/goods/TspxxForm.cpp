@@ -3,6 +3,7 @@
 #include "articles.h"
 #include "db/db_error.h"
 #include "db/query.h"
+#include "db/values.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -68,8 +69,8 @@ void TspxxForm::openForAdd()
 {
     for (QLineEdit* f : { m_number, m_name, m_model, m_unit, m_maker, m_note })
         f->clear();
-    m_purchase->setValue(0);
-    m_sale->setValue(0);
+    m_purchase->setMoney(Money());
+    m_sale->setMoney(Money());
     m_number->setEnabled(true);
     m_adding = true;
     m_app.modal().run(*this);
@@ -83,8 +84,8 @@ void TspxxForm::openForModify(const Query& list)
     m_unit->setText(list.text(QStringLiteral("单位")));
     m_maker->setText(list.text(QStringLiteral("生产厂商")));
     m_note->setText(list.text(QStringLiteral("备注")));
-    m_purchase->setValue(list.field(QStringLiteral("预设进价")).toDouble());
-    m_sale->setValue(list.field(QStringLiteral("预设出价")).toDouble());
+    m_purchase->setMoney(values::moneyOf(list.field(QStringLiteral("预设进价"))));
+    m_sale->setMoney(values::moneyOf(list.field(QStringLiteral("预设出价"))));
     m_number->setEnabled(false);
     m_adding = false;
     m_app.modal().run(*this);
@@ -93,7 +94,7 @@ void TspxxForm::openForModify(const Query& list)
 void TspxxForm::accept()
 {
     const articles::Article a { m_number->text(), m_name->text(), m_model->text(), m_unit->text(),
-        m_purchase->value(), m_sale->value(), m_maker->text(), m_note->text() };
+        m_purchase->money(), m_sale->money(), m_maker->text(), m_note->text() };
     articles::Refusal r;
     try {
         r = articles::save(m_app.dm(), a, m_adding);

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "db/query.h"
+#include "db/values.h"
 #include "editor_window.h"
 #include "system_settings.h"
 #include "ui/fields.h"
@@ -38,8 +39,8 @@ void ThljbszForm::openForAdd()
 {
     m_name->clear();
     m_note->clear();
-    m_careFee->setValue(0);
-    m_managementFee->setValue(0);
+    m_careFee->setMoney(Money());
+    m_managementFee->setMoney(Money());
     m_name->setEnabled(true);
     m_adding = true;
     m_app.modal().run(*this);
@@ -50,8 +51,8 @@ void ThljbszForm::openForModify(const Query& q)
     if (!q.isOpen() || q.isEmpty() || q.eof())
         return;
     m_name->setText(q.text(QStringLiteral("护理类别")));
-    m_careFee->setValue(q.field(QStringLiteral("日护理费")).toDouble());
-    m_managementFee->setValue(q.field(QStringLiteral("日管理费")).toDouble());
+    m_careFee->setMoney(values::moneyOf(q.field(QStringLiteral("日护理费"))));
+    m_managementFee->setMoney(values::moneyOf(q.field(QStringLiteral("日管理费"))));
     m_note->setText(q.text(QStringLiteral("说明")));
     m_name->setEnabled(false);
     m_adding = false;
@@ -63,7 +64,7 @@ void ThljbszForm::accept()
     systemsettings::Refusal r;
     try {
         r = systemsettings::saveCareCategory(m_app.dm(),
-            { m_name->text(), m_careFee->value(), m_managementFee->value(), m_note->text() }, m_adding);
+            { m_name->text(), m_careFee->money(), m_managementFee->money(), m_note->text() }, m_adding);
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
         return;

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "db/query.h"
+#include "db/values.h"
 #include "editor_window.h"
 #include "system_settings.h"
 #include "ui/fields.h"
@@ -38,7 +39,7 @@ void TtsfyszForm::openForAdd()
     m_code->clear();
     m_item->clear();
     m_note->clear();
-    m_price->setValue(0);
+    m_price->setMoney(Money());
     m_code->setEnabled(true);
     m_adding = true;
     m_app.modal().run(*this);
@@ -50,7 +51,7 @@ void TtsfyszForm::openForModify(const Query& q)
         return;
     m_code->setText(q.text(QStringLiteral("编码")));
     m_item->setText(q.text(QStringLiteral("项目")));
-    m_price->setValue(q.field(QStringLiteral("价格")).toDouble());
+    m_price->setMoney(values::moneyOf(q.field(QStringLiteral("价格"))));
     m_note->setText(q.text(QStringLiteral("说明")));
     m_code->setEnabled(false);
     m_adding = false;
@@ -62,7 +63,7 @@ void TtsfyszForm::accept()
     systemsettings::Refusal r;
     try {
         r = systemsettings::saveFeeItem(
-            m_app.dm(), { m_code->text(), m_item->text(), m_price->value(), m_note->text() }, m_adding);
+            m_app.dm(), { m_code->text(), m_item->text(), m_price->money(), m_note->text() }, m_adding);
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
         return;

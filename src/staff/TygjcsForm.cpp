@@ -112,7 +112,7 @@ void TygjcsForm::openForAdd(
     m_type->setCurrentIndex(-1);
     m_reason->clear();
     m_note->clear();
-    m_amount->setValue(0);
+    m_amount->setMoney(Money());
     m_date->setDateValue(QDate::currentDate());
     m_recordNumber = 0;
     m_adding = true;
@@ -131,7 +131,7 @@ void TygjcsForm::openForModify(const Query& list)
     m_type->setCurrentIndex(m_type->findText(list.text(QStringLiteral("奖惩类型"))));
     m_reason->setText(list.text(QStringLiteral("奖惩原因")));
     m_note->setPlainText(list.text(QStringLiteral("说明")));
-    m_amount->setValue(list.field(QStringLiteral("金额")).toDouble());
+    m_amount->setMoney(values::moneyOf(list.field(QStringLiteral("金额"))));
     m_date->setDateValue(values::toDate(list.field(QStringLiteral("日期"))));
     m_recordNumber = list.field(QStringLiteral("编号")).toInt();
     m_adding = false;
@@ -158,7 +158,7 @@ void TygjcsForm::save()
     e.employeeName = m_name->text();
     e.type = m_type->currentIndex() >= 0 ? m_type->currentText() : QString();
     e.reason = m_reason->text();
-    e.amount = m_amount->value();
+    e.amount = m_amount->money();
     e.note = m_note->toPlainText();
     e.contractNumber = m_contractNumber;
     QWidget* wrong = m_reason; // the first field a refusal is about

@@ -48,10 +48,11 @@ public:
             [=] { w->clear(); }, [=](Record& r) { r.*member = w->intValue(); });
     }
 
-    FieldBinding& money(MoneyField* w, const QString& column, double Record::*member)
+    // An amount: the stored value read to the fen; a new record starts at 0.
+    FieldBinding& money(MoneyField* w, const QString& column, Money Record::*member)
     {
-        return add([=](const Row& row) { w->setValue(row(column).toDouble()); }, [=] { w->setValue(0); },
-            [=](Record& r) { r.*member = w->value(); });
+        return add([=](const Row& row) { w->setMoney(values::moneyOf(row(column))); },
+            [=] { w->setMoney(Money()); }, [=](Record& r) { r.*member = w->money(); });
     }
 
     // A drop-down. A fixed list selects the stored entry (none when the list no longer holds it);

@@ -1,6 +1,7 @@
 #include "TyzgzsForm.h"
 #include "advances.h"
 #include "app/app.h"
+#include "db/values.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -82,7 +83,7 @@ void TyzgzsForm::openForAdd()
 {
     m_name->clear();
     m_note->clear();
-    m_amount->setValue(0);
+    m_amount->setMoney(Money());
     m_employeeNumber.clear();
     m_recordNumber = 0;
     m_adding = true;
@@ -93,7 +94,7 @@ void TyzgzsForm::openForModify(const Query& list)
 {
     m_name->setText(list.text(QStringLiteral("员工姓名")));
     m_note->setText(list.text(QStringLiteral("说明")));
-    m_amount->setValue(list.field(QStringLiteral("预支金额")).toDouble());
+    m_amount->setMoney(values::moneyOf(list.field(QStringLiteral("预支金额"))));
     m_employeeNumber = list.text(QStringLiteral("员工编号"));
     m_recordNumber = list.field(QStringLiteral("编号")).toInt();
     m_adding = false;
@@ -117,7 +118,7 @@ void TyzgzsForm::save()
     e.recordNumber = m_recordNumber;
     e.employeeNumber = m_employeeNumber;
     e.employeeName = m_name->text();
-    e.amount = m_amount->value();
+    e.amount = m_amount->money();
     e.note = m_note->text();
     const QString refusal = advances::checkEntry(e);
     QWidget* field = m_name;

@@ -3,6 +3,7 @@
 #include "fees/settlement.h"
 #include "support/change_recorder.h"
 #include "support/customer_rows.h"
+#include "support/yuan.h"
 #include <QtTest>
 
 using namespace settlement;
@@ -29,11 +30,11 @@ class TestSettlement : public QObject {
         r.contractNumber = "010001";
         r.customerName = "张桂兰";
         r.paidUpDate = QDate(2024, 3, 11);
-        r.dailyCareFee = 200;
+        r.dailyCareFee = yuan(200);
         r.days = days;
-        r.totalCharges = total;
-        r.paid = paid;
-        r.managementFee = 20.0 * days;
+        r.totalCharges = yuan(total);
+        r.paid = yuan(paid);
+        r.managementFee = yuan(20.0 * days);
         r.paymentMethod = "微信";
         r.operatorName = "超级用户";
         r.note = "客户结算";
@@ -51,11 +52,11 @@ private slots:
         customerWithHistory(t);
         SettlementFigures f;
         f.used = { 7, 0 };
-        f.careCharge = 99.9 * 7; // 699.3000000000001
+        f.careCharge = yuan(99.9 * 7); // 699.3000000000001
         fillChargeLines(t.dm(), "010001", rows::at("2024-03-01 08:00:00"), f);
         SettlementRequest r = request(99.9 * 7, 0.1 + 0.2, 7);
-        r.managementFee = 0.1 * 3; // 0.30000000000000004
-        r.extraManagementFee = 0;
+        r.managementFee = yuan(0.1 * 3); // 0.30000000000000004
+        r.extraManagementFee = yuan(0);
         QCOMPARE(settle(t.dm(), r).ledgerAmount, 699.0);
         QCOMPARE(t.scalar("select quote([金额]) from [临时缴费明细] where [序号]=1").toString(),
             QStringLiteral("699.3"));
@@ -121,10 +122,10 @@ private slots:
         QFETCH(double, paid);
         QFETCH(QString, amount);
         QFETCH(QString, caption);
-        const Balance b = balanceOf(total, paid);
+        const Balance b = balanceOf(yuan(total), yuan(paid));
         QCOMPARE(values::moneyText(b.amount), amount);
         QCOMPARE(b.caption(), caption);
-        QVERIFY(b.amount >= 0);
+        QVERIFY(b.amount >= Money());
     }
 
     void figuresChargeDaysAndEveryServiceWhateverItsStatus()
@@ -137,8 +138,8 @@ private slots:
         rows::addService(t, "010001", "洗头", 15, "已结算", "已付给护工");
         rows::addService(t, "010001", "陪检", 25);
         rows::addService(t, "010002", "别人的", 999);
-        const SettlementFigures f = computeSettlement(
-            t.dm(), "010001", 200, 20, rows::at("2024-03-01 08:00:00"), rows::at("2024-03-11 07:59:00"));
+        const SettlementFigures f = computeSettlement(t.dm(), "010001", yuan(200), yuan(20),
+            rows::at("2024-03-01 08:00:00"), rows::at("2024-03-11 07:59:00"));
         QCOMPARE(f.used.days, qint64(9));
         QCOMPARE(f.used.hours, qint64(23));
         QCOMPARE(f.careCharge, 1800.0);
@@ -146,12 +147,12 @@ private slots:
         QCOMPARE(f.specialServices, 40.0);
         QCOMPARE(f.paid, 1500.0);
         QCOMPARE(f.totalCharges(), 1840.0);
-        QCOMPARE(f.totalCharges(50), 1890.0);
+        QCOMPARE(f.totalCharges(yuan(50)), 1890.0);
 
         // A customer with nothing paid and no services: the empty sums are 0, and within the first
         // day nothing is charged.
-        const SettlementFigures none = computeSettlement(
-            t.dm(), "010009", 200, 20, rows::at("2024-03-01 08:00:00"), rows::at("2024-03-01 20:00:00"));
+        const SettlementFigures none = computeSettlement(t.dm(), "010009", yuan(200), yuan(20),
+            rows::at("2024-03-01 08:00:00"), rows::at("2024-03-01 20:00:00"));
         QCOMPARE(none.used.days, qint64(0));
         QCOMPARE(none.careCharge, 0.0);
         QCOMPARE(none.specialServices, 0.0);
@@ -167,8 +168,8 @@ private slots:
         rows::addService(t, "010001", "洗头", 15, "已结算");
         t.exec("insert into [临时缴费明细] values(7,'上一次的',1,'')");
         const QDateTime start = rows::at("2024-03-01 08:00:00");
-        const SettlementFigures f
-            = computeSettlement(t.dm(), "010001", 200, 20, start, rows::at("2024-03-11 07:59:00"));
+        const SettlementFigures f = computeSettlement(
+            t.dm(), "010001", yuan(200), yuan(20), start, rows::at("2024-03-11 07:59:00"));
         fillChargeLines(t.dm(), "010001", start, f);
         Query q(t.db(), "select [序号],[项目],[金额],[说明] from [临时缴费明细] order by [序号]");
         q.open();
@@ -220,7 +221,7 @@ private slots:
         QVERIFY(t.start());
         customerWithHistory(t);
         SettlementRequest rq = request(total, paid, days);
-        rq.extraManagementFee = extraManagement;
+        rq.extraManagementFee = yuan(extraManagement);
         const SettlementResult res = settle(t.dm(), rq);
 
         QCOMPARE(res.receiptNumber, QStringLiteral("2403110001"));

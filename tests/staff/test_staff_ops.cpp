@@ -7,6 +7,7 @@
 #include "staff/rewards.h"
 #include "support/change_recorder.h"
 #include "support/test_database.h"
+#include "support/yuan.h"
 
 // Employee records, birthdays, leave, rewards and penalties, without windows.
 class TestStaffOps : public QObject {
@@ -205,7 +206,7 @@ private slots:
         e.type = "罚款";
         QCOMPARE(rewards::checkEntry(e), QStringLiteral("请输入奖惩原因！"));
         e.reason = "迟到";
-        e.amount = -50.004;
+        e.amount = -yuan(50.004);
         e.date = QDate(2024, 3, 5);
         e.employeeNumber = "E1";
         e.contractNumber = "010001";
@@ -217,7 +218,7 @@ private slots:
         QVERIFY(!rec.commits.isEmpty() && touches(rec.commits.last(), Subject::Reward, "010001"));
         t.exec("update [员工奖惩] set [状态]='已结算'");
         e.contractNumber.clear();
-        e.amount = 20;
+        e.amount = yuan(20);
         rewards::updateReward(t.dm(), e);
         QCOMPARE(t.scalar("select [状态]||[合同号]||[金额] from [员工奖惩]").toString(),
             QStringLiteral("已结算01000120.0"));
