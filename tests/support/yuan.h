@@ -17,7 +17,8 @@ inline char* toString(const Money& m)
 {
     return qstrdup(m.text().toUtf8().constData());
 }
-inline bool qCompare(const Money& actual, double expected, const char* a, const char* e, const char* file, int line)
+inline bool qCompare(
+    const Money& actual, double expected, const char* a, const char* e, const char* file, int line)
 {
     return qCompare(actual, yuan(expected), a, e, file, line);
 }
