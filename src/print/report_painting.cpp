@@ -1,8 +1,10 @@
 // Painting the pages onto a printer, the preview or a PDF file.
+#include "pdf_text.h"
 #include "replacing_file.h"
 #include "report_measure.h"
 #include <QDir>
 #include <QFile>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <cerrno>
@@ -63,6 +65,11 @@ bool ReportDocument::print(QPagedPaintDevice& device, bool allPages) const
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    // A PDF file names its glyphs by the font's first code point for each; the pages' own
+    // characters are put back once the file is complete.
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    const bool pdfFile = printer && printer->outputFormat() == QPrinter::PdfFormat
+        && !printer->outputFileName().isEmpty() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     painter.setRenderHint(QPainter::TextAntialiasing);
     const int dpi = device.logicalDpiX();
     const double pxPerMm = dpi / 25.4;
@@ -83,7 +90,18 @@ bool ReportDocument::print(QPagedPaintDevice& device, bool allPages) const
             painter.restore();
         }
     }
-    return painter.end();
+    if (!painter.end())
+        return false;
+    if (pdfFile) {
+        QString drawn;
+        for (int i = from - 1; i < to; ++i)
+            drawn += pageTexts(i).join(QString());
+        QList<QFont> fonts;
+        for (int s = 0; s < StyleCount; ++s)
+            fonts.append(makeFont(m_layout, Style(s)));
+        pdftext::correctFile(printer->outputFileName(), drawn, fonts);
+    }
+    return true;
 }
 
 static bool endsLikeAPdf(const QString& path)
