@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 bool isInputField(const QWidget* w)
@@ -45,7 +46,22 @@ QString captionOf(const QLabel* label)
         return {};
     t.chop(1);
     t.remove(QLatin1Char('&'));
-    return t.trimmed();
+    // Blanks only align captions on screen ("单    位"): a screen reader reads the word.
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return t;
+}
+
+// The name given from a label is remembered, so that a later call follows a caption that changed
+// ("欠款金额：" / "退款金额：") while a name set by hand stays.
+constexpr const char* kNamedByLabel = "nameFromLabel";
+
+void nameFrom(QWidget* target, const QString& name)
+{
+    if (!target->accessibleName().isEmpty()
+        && target->accessibleName() != target->property(kNamedByLabel).toString())
+        return;
+    target->setAccessibleName(name);
+    target->setProperty(kNamedByLabel, name);
 }
 
 // The first widget of an item that can carry a caption: the widget itself, or the first one in its
@@ -66,10 +82,14 @@ QWidget* targetOf(QLayoutItem* item)
     return nullptr;
 }
 
+// Names a field by its caption label, which becomes its buddy unless it has one already (then that
+// buddy is the one named).
 void attach(QLabel* label, QWidget* target)
 {
     const QString caption = captionOf(label);
-    if (caption.isEmpty() || !target || label->buddy())
+    if (label->buddy())
+        target = label->buddy();
+    if (caption.isEmpty() || !target)
         return;
     label->setBuddy(target);
     if (qobject_cast<QLabel*>(target)) {
@@ -80,8 +100,7 @@ void attach(QLabel* label, QWidget* target)
     // Radio buttons and check boxes keep their own text ("男", "管饭").
     if (qobject_cast<QAbstractButton*>(target))
         return;
-    if (target->accessibleName().isEmpty())
-        target->setAccessibleName(caption);
+    nameFrom(target, caption);
 }
 
 QLabel* captionLabel(QLayoutItem* item)
@@ -131,12 +150,22 @@ void nameFieldsByLabels(QWidget* root)
     widgets.prepend(root);
     for (QWidget* w : std::as_const(widgets)) {
         walk(w->layout());
+        // A label given its buddy by hand, wherever it stands (a buddy in a box of its own is not
+        // found by the screen reader through the label).
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            attach(label, label->buddy());
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             const QString t = b->text().trimmed();
             const bool noRealText = t.isEmpty() || t == QStringLiteral("…") || t == QStringLiteral("...");
             if (noRealText && b->accessibleName().isEmpty() && !b->toolTip().isEmpty())
                 b->setAccessibleName(b->toolTip());
         }
+        // A read-only text without a caption (an explanation, an introduction) is named by its window.
+        auto* plain = qobject_cast<QPlainTextEdit*>(w);
+        auto* rich = qobject_cast<QTextEdit*>(w);
+        if (((plain && plain->isReadOnly()) || (rich && rich->isReadOnly())) && w != root
+            && w->accessibleName().isEmpty())
+            w->setAccessibleName(w->window()->windowTitle());
     }
 }
 

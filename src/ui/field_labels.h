@@ -3,9 +3,11 @@ class QWidget;
 
 // Screen-reader names for the fields of a window, taken from the layouts: a caption label ("姓名：")
 // placed just before a field in a grid row, a box or a form row becomes that field's buddy, and the
-// field is named by the caption without its colon. A label before a value label becomes its buddy
-// (the value keeps its text as its name). Buttons without a real text ("…") are named by their hint.
-// Names and buddies set by hand are kept. Safe to call more than once.
+// field is named by the caption without its colon and blanks. A label before a value label becomes
+// its buddy (the value keeps its text as its name). Buttons without a real text ("…") are named by
+// their hint; a read-only text without a caption by its window's title. Names and buddies set by
+// hand are kept, and a buddy set by hand is named by its label. Safe to call more than once: a name
+// given from a caption follows the caption when it changed.
 void nameFieldsByLabels(QWidget* root);
 
 // Puts the focus on the first field the operator types in when the window would otherwise start on
