@@ -1,6 +1,8 @@
 #include "field_labels.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -188,4 +191,69 @@ void focusFirstField(QWidget* window)
         }
         w = w->nextInFocusChain();
     }
+}
+
+namespace {
+
+constexpr const char* kContextMenu = "exposedContextMenu";
+
+QMenu* exposedMenu(const QObject* o)
+{
+    return qobject_cast<QMenu*>(o->property(kContextMenu).value<QObject*>());
+}
+
+// A widget with a context menu as assistive tools see it: its own role and texts, the state "has a
+// popup" and the action that shows the menu.
+class MenuOwnerAccessible : public QAccessibleWidget {
+public:
+    explicit MenuOwnerAccessible(QWidget* w)
+        : QAccessibleWidget(w, qobject_cast<QLabel*>(w) ? QAccessible::Graphic : QAccessible::Client)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.hasPopup = true;
+        return s;
+    }
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << showMenuAction(); }
+
+    void doAction(const QString& name) override
+    {
+        if (name != showMenuAction())
+            return QAccessibleWidget::doAction(name);
+        if (QMenu* menu = exposedMenu(widget()))
+            menu->popup(widget()->mapToGlobal(widget()->rect().center()));
+    }
+};
+
+QAccessibleInterface* menuOwnerFactory(const QString& className, QObject* o)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !exposedMenu(w) || qobject_cast<QAbstractItemView*>(w)
+        || className != QLatin1String(o->metaObject()->className()))
+        return nullptr;
+    return new MenuOwnerAccessible(w);
+}
+
+} // namespace
+
+void exposeContextMenu(QWidget* widget, QMenu* menu)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(menuOwnerFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    widget->setProperty(kContextMenu, QVariant::fromValue<QObject*>(menu));
+    // An interface made before (a name set earlier announces itself) is made again, with the menu.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<MenuOwnerAccessible*>(made) && !qobject_cast<QAbstractItemView*>(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (!(widget->focusPolicy() & Qt::TabFocus))
+        widget->setFocusPolicy(Qt::StrongFocus);
+    if (menu->accessibleName().isEmpty())
+        menu->setAccessibleName(widget->accessibleName());
 }

@@ -1,4 +1,5 @@
 #pragma once
+class QMenu;
 class QWidget;
 
 // Screen-reader names for the fields of a window, taken from the layouts: a caption label ("姓名：")
@@ -16,3 +17,9 @@ void focusFirstField(QWidget* window);
 
 // True for the widgets an operator types or chooses a value in.
 bool isInputField(const QWidget* w);
+
+// Makes a widget's right-click menu reachable without a mouse: the widget takes the focus (the menu
+// key then asks for its menu), the menu is named after the widget, and a widget without a richer
+// interface of its own (not a list) offers assistive tools the "ShowMenu" action, which pops the
+// menu up at the widget. The widget itself still decides when the menu is shown.
+void exposeContextMenu(QWidget* widget, QMenu* menu);

@@ -2,14 +2,20 @@
 #include "customers/customer_commands.h"
 #include "fees/TfyjsForm.h"
 #include "fees/fee_commands.h"
+#include "staff/TygxxsForm.h"
+#include "staff/staff_commands.h"
 #include "support/fixture.h"
 #include "ui/field_labels.h"
+#include "ui/grid.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/TmainForm.h"
+#include "wages/TzfgzForm.h"
+#include "wages/wage_commands.h"
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -420,6 +426,60 @@ private slots:
         QVERIFY(windows > 60);
         for (const QString& key : want.keys())
             QVERIFY2(seen.contains(key), qPrintable(key + " no longer exists"));
+    }
+
+    // The right-click menus of the wage list and of the photo boxes, without a mouse: the widget takes
+    // the focus, the menu key pops up a named menu of named items, and the photo box (no list
+    // interface of its own) offers the action that shows the menu to assistive tools.
+    void rightClickMenusReachableWithoutAMouse_data()
+    {
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<bool>("showMenuAction");
+        QTest::newRow("wage list") << "wages" << QStringList { "设置本单工资", "支付本次工资" } << false;
+        QTest::newRow("photo box") << "photo" << QStringList { "获取照片", "放大照片", "清除照片" } << true;
+    }
+    void rightClickMenusReachableWithoutAMouse()
+    {
+        QFETCH(QString, owner);
+        QFETCH(QStringList, items);
+        QFETCH(bool, showMenuAction);
+        TestProgram t;
+        QVERIFY(t.start());
+        t.signIn();
+        QWidget* w = owner == "wages" ? static_cast<QWidget*>(WagesWindows::of(t.app()).zfgzForm()->grid())
+                                      : StaffWindows::of(t.app()).ygxxsForm()->photoBox(0);
+        w->window()->show();
+        QVERIFY(w->focusPolicy() & Qt::TabFocus);
+
+        auto popupItems = [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return QStringList { "no menu" };
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(menu);
+            QStringList names { a->role() == QAccessible::PopupMenu ? a->text(QAccessible::Name)
+                                                                    : "not a menu" };
+            for (int i = 0; i < a->childCount(); ++i)
+                names.append(a->child(i)->text(QAccessible::Name));
+            menu->close();
+            return names;
+        };
+        const QString name = owner == "wages" ? "护工上工清单" : "照片1";
+        QContextMenuEvent key(
+            QContextMenuEvent::Keyboard, w->rect().center(), w->mapToGlobal(w->rect().center()));
+        QApplication::sendEvent(w, &key);
+        QCOMPARE(popupItems(), QStringList { name } + items);
+
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        QAccessibleActionInterface* actions = a->actionInterface();
+        QCOMPARE(actions && actions->actionNames().contains(QAccessibleActionInterface::showMenuAction()),
+            showMenuAction);
+        if (showMenuAction) {
+            QVERIFY(a->state().hasPopup);
+            actions->doAction(QAccessibleActionInterface::showMenuAction());
+            QCOMPARE(popupItems(), QStringList { name } + items);
+        }
+        w->window()->hide();
     }
 
     void customerEditorFieldsNamedByTheirLabels()
