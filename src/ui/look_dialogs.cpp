@@ -4,12 +4,14 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
+#include <QLocale>
 
 namespace look {
 
 namespace {
 
 // Columns of the dialog's file list (QFileSystemModel): name, size, kind, date modified.
+constexpr int SizeColumn = 1;
 constexpr int KindColumn = 2;
 constexpr int DateColumn = 3;
 
@@ -20,11 +22,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
-        if (!files || role != Qt::DisplayRole
-            || (index.column() != KindColumn && index.column() != DateColumn))
+        if (!files || role != Qt::DisplayRole || index.column() < SizeColumn || index.column() > DateColumn)
             return QIdentityProxyModel::data(index, role);
         const QModelIndex source = mapToSource(index);
         const QFileInfo info = files->fileInfo(source);
+        if (index.column() == SizeColumn) // in the program's locale, not the system's
+            return files->isDir(source) ? QString() : QLocale().formattedDataSize(files->size(source));
         if (index.column() == DateColumn) {
             const QDateTime modified = files->lastModified(source);
             return modified.isValid() ? modified.toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();

@@ -10,7 +10,11 @@ class TestFileDialog : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { look::install(*qApp); }
+    void initTestCase()
+    {
+        look::install(*qApp);
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China)); // as the program starts
+    }
 
     void listWritesKindsAndDatesInChinese()
     {
@@ -35,11 +39,13 @@ private slots:
         for (int r = 0; r < 3; ++r) {
             const QModelIndex name = list->index(r, 0, view->rootIndex());
             rows.insert(name.data().toString(),
-                { name.siblingAtColumn(2).data().toString(), name.siblingAtColumn(3).data().toString() });
+                { name.siblingAtColumn(2).data().toString(), name.siblingAtColumn(3).data().toString(),
+                    name.siblingAtColumn(1).data().toString() });
         }
         QCOMPARE(rows.value("照片").value(0), QStringLiteral("文件夹"));
-        QCOMPARE(rows.value("报表.pdf"), QStringList({ "PDF 文件", "2024-01-31 09:05" }));
-        QCOMPARE(rows.value("说明"), QStringList({ "文件", "2024-01-31 09:05" }));
+        const QString oneByte = QLocale(QLocale::Chinese, QLocale::China).formattedDataSize(1);
+        QCOMPARE(rows.value("报表.pdf"), QStringList({ "PDF 文件", "2024-01-31 09:05", oneByte }));
+        QCOMPARE(rows.value("说明"), QStringList({ "文件", "2024-01-31 09:05", oneByte }));
         QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
     }
 };
