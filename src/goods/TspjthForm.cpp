@@ -56,6 +56,7 @@ TspjthForm::TspjthForm(App& app)
     m_note->setObjectName(QStringLiteral("note"));
     m_ok->setObjectName(QStringLiteral("ok"));
     m_picker->setObjectName(QStringLiteral("picker"));
+    m_picker->setAccessibleName(QStringLiteral("选择货品"));
     m_pickerGrid->setObjectName(QStringLiteral("pickerGrid"));
 
     for (QLineEdit* f : { m_number, m_name, m_purchase, m_sale, m_unit, m_stock }) {
@@ -154,10 +155,8 @@ void TspjthForm::openForMode(stock::Direction direction)
     m_price->setValue(0);
     m_price->blockSignals(false);
     m_total->setValue(0);
-    cancelPicker();
     m_direction = direction;
-    setWindowTitle(
-        direction == stock::Direction::In ? QStringLiteral("货品入库") : QStringLiteral("货品出库"));
+    cancelPicker();
     m_app.modal().run(*this);
 }
 
@@ -174,6 +173,8 @@ void TspjthForm::showPicker()
     m_pickerGrid->applyLayout();
     m_form->hide();
     m_picker->show();
+    // The picker takes the whole window: its title says what is asked.
+    setWindowTitle(QStringLiteral("选择货品"));
     m_pickerGrid->setFocus();
 }
 
@@ -182,6 +183,8 @@ void TspjthForm::cancelPicker()
     m_app.dm().ADODS_xzsp.close();
     m_picker->hide();
     m_form->show();
+    setWindowTitle(
+        m_direction == stock::Direction::In ? QStringLiteral("货品入库") : QStringLiteral("货品出库"));
 }
 
 void TspjthForm::pick()
