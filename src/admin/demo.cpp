@@ -184,6 +184,7 @@ int runDemo(const QStringList& args, QTextStream& out)
     try {
         Connection c;
         c.open(path, key);
+        deployment::protectFiles(dir);
         const qint64 heldCustomers = rowCount(c, QStringLiteral("客户信息"));
         const qint64 heldEmployees = rowCount(c, QStringLiteral("员工信息"));
         const qint64 heldOther = rowCount(c, QStringLiteral("咨询接待"))

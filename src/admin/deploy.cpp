@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/deployment.h"
+#include "db/private_files.h"
 #include "db/query.h"
 #include "db/schema.h"
 #include <QDir>
@@ -107,7 +108,8 @@ bool initDatabase(
             *error = QStringLiteral("数据库密码和超级用户密码都不能为空");
         return false;
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+    // The data folder holds the database and its key: the owner's only.
+    if (!privatefiles::makeFolder(QFileInfo(path).absolutePath())) {
         if (error)
             *error = QStringLiteral("不能创建目录：%1").arg(QFileInfo(path).absolutePath());
         return false;

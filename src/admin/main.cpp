@@ -1,4 +1,5 @@
 #include "db/deployment.h"
+#include "db/private_files.h"
 #include "demo.h"
 #include "deploy.h"
 #include <QCoreApplication>
@@ -34,8 +35,11 @@ QString askHidden(const QString& prompt)
 
 QString secret(const char* env, const QString& prompt, bool confirm)
 {
-    if (qEnvironmentVariableIsSet(env))
-        return qEnvironmentVariable(env);
+    if (qEnvironmentVariableIsSet(env)) {
+        const QString value = qEnvironmentVariable(env);
+        privatefiles::scrubEnvironment(env);
+        return value;
+    }
     for (;;) {
         const QString a = askHidden(prompt);
         if (!confirm)
@@ -78,6 +82,7 @@ int runInit()
 
 int main(int argc, char** argv)
 {
+    privatefiles::protectProcess();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())

@@ -49,6 +49,39 @@ void App::hideSplash()
     }
 }
 
+void App::setCommandAction(const QString& id, std::function<void()> action)
+{
+    m_commands.insert(id, std::move(action));
+}
+
+std::function<void()> App::commandAction(const QString& id) const
+{
+    return m_commands.value(id);
+}
+
+void App::signedIn()
+{
+    emit sessionUpdated();
+    emit mainWindowEntered();
+    runDailyReminder();
+}
+
+void App::sessionChanged()
+{
+    emit sessionUpdated();
+}
+
+void App::signInAgain()
+{
+    m_session.currentOperator.clear();
+    emit signInRequired();
+}
+
+void App::setVendorStatus(const QString& text)
+{
+    emit vendorStatusChanged(text);
+}
+
 void App::runDailyReminder()
 {
     emit dailyReminderDue();

@@ -4,11 +4,15 @@
 #include "db/change_hub.h"
 #include "db/data_module.h"
 #include "ui/input_methods.h"
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
+class ConsultationList;
 class CustomerFees;
+class Desk;
 class Messages;
 class ModalRunner;
 class Pickers;
@@ -51,6 +55,20 @@ public:
     TLoginForm* loginForm() const { return m_login; }
     TmainForm* mainForm() const { return m_main; }
     TsrfForm* srfForm() const { return m_srf; }
+    // The main window as a parent for what opens over it.
+    QWidget* mainWindow() const { return m_mainWindow; }
+
+    // What a command of the main window (main_commands.h) opens once its check passed; the modules
+    // install them at start-up, the main window runs them. Commands without an action stop after
+    // the check.
+    void setCommandAction(const QString& id, std::function<void()> action);
+    std::function<void()> commandAction(const QString& id) const;
+    // The customer desk and the consultation page of the main window, as the commands use them;
+    // the main window provides them when it is made.
+    Desk* desk() const { return m_desk; }
+    ConsultationList* consultations() const { return m_consultations; }
+    void provide(Desk& desk) { m_desk = &desk; }
+    void provide(ConsultationList& consultations) { m_consultations = &consultations; }
 
     // What the windows of one subsystem use of another, provided by the modules at start-up.
     // The customer and employee pickers with their hand-over to the opening editor.
@@ -64,6 +82,16 @@ public:
     void provide(CustomerFees& fees) { m_fees = &fees; }
 
     void hideSplash();
+    // The sign-in window accepted the operator (the session holds it and the organisation): the
+    // main window shows itself for them, then the daily reminder runs.
+    void signedIn();
+    // The session's operator or organisation changed (shift change, profile).
+    void sessionChanged();
+    // The signed-in operator is no longer valid (a restore replaced the operators): the session ends,
+    // the main window hides and the sign-in window shows itself with the operators read afresh.
+    void signInAgain();
+    // The vendor panel of the status bar.
+    void setVendorStatus(const QString& text);
     // Runs the reminder of due customers after a sign-in, when the system parameter asks for it.
     void runDailyReminder();
     // Closes the connection and ends the event loop.
@@ -72,6 +100,13 @@ public:
 signals:
     // After a sign-in: the reminder window (wired at start-up) decides whether to open.
     void dailyReminderDue();
+    // The main window follows these.
+    void mainWindowEntered();
+    void sessionUpdated();
+    void signInRequired();
+    void vendorStatusChanged(const QString& text);
+    // The operator answered the exit question with OK; the program ends once the handlers return.
+    void exitConfirmed();
 
 private:
     void createWindows();
@@ -90,6 +125,10 @@ private:
     TLoginForm* m_login = nullptr;
     TmainForm* m_main = nullptr;
     TsrfForm* m_srf = nullptr;
+    QWidget* m_mainWindow = nullptr;
+    QHash<QString, std::function<void()>> m_commands;
+    Desk* m_desk = nullptr;
+    ConsultationList* m_consultations = nullptr;
     Pickers* m_pickers = nullptr;
     TkhxxsForm* m_customerEditor = nullptr;
     CustomerFees* m_fees = nullptr;

@@ -45,6 +45,13 @@ bool App::start(const QString& programDir, bool withSplash)
         m_messages.error(keyProblem);
         return false;
     }
+    // What an interrupted backup, restore or compaction left behind goes before the file is opened;
+    // files of earlier versions become the owner's only.
+    maint::removeLeftovers(m_programDir,
+        { maint::defaultBackupFolder(m_programDir),
+            maint::exitBackupFolder(
+                settingsfile::readValue(settingsPath(), QStringLiteral("BackupDir")), m_programDir) });
+    deployment::protectFiles(m_programDir);
     try {
         m_dm.mainADOC.close();
         m_dm.mainADOC.open(path, key);
@@ -85,6 +92,7 @@ void App::createWindows()
     // before them. The App deletes them in reverse order.
     m_windows.append(m_login = new TLoginForm(*this));
     m_windows.append(m_main = new TmainForm(*this));
+    m_mainWindow = m_main;
     m_windows += customers->createEditor();
     m_windows += consult->createWindows();
     m_windows += staff->createEditors();
@@ -101,7 +109,7 @@ void App::createWindows()
     m_windows += wages->createWindows();
     m_windows.append(m_srf = new TsrfForm(*this));
 
-    m_main->setCommandAction(QStringLiteral("inputMethod"), [this] { m_modal.run(*m_srf); });
+    setCommandAction(QStringLiteral("inputMethod"), [this] { m_modal.run(*m_srf); });
     auth->installCommands();
     customers->installCommands();
     dispatch->installCommands();

@@ -1,5 +1,6 @@
 #include "app.h"
 #include "db/deployment.h"
+#include "db/private_files.h"
 #include "dispatch_application.h"
 #include "ui/look.h"
 #include "ui/messages.h"
@@ -9,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before anything reads the key.
+    privatefiles::protectProcess();
     DispatchApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     App::installChineseTranslations();

@@ -4,9 +4,7 @@
 #include "field_window.h"
 #include "operators.h"
 #include "sign_in.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
-#include "ui/window_geometry.h"
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
@@ -61,15 +59,33 @@ TLoginForm::TLoginForm(App& app)
     lay->addWidget(hint);
     setFixedSize(380, 230);
 
-    m_operators->addItems(signin::operatorNames(app.dm()));
-    m_operators->setCurrentIndex(m_operators->count() > 0 ? 0 : -1);
-    m_chosen = m_operators->currentText();
+    refillOperators();
+    // Signing in again: the operators may have changed since (a restore), the list is read afresh.
+    connect(&app, &App::signInRequired, this, [this] {
+        try {
+            refillOperators();
+        } catch (const DbError& e) {
+            m_app.messages().error(e.engineText(), this);
+        }
+        show();
+        raise();
+        activateWindow();
+    });
     connect(m_operators, &QComboBox::activated, this, [this](int) {
         m_chosen = m_operators->currentText();
         m_password->setFocus();
     });
     connect(m_signIn, &QPushButton::clicked, this, &TLoginForm::signIn);
     connect(m_close, &QPushButton::clicked, this, &TLoginForm::close);
+}
+
+void TLoginForm::refillOperators()
+{
+    m_operators->clear();
+    m_operators->addItems(signin::operatorNames(m_app.dm()));
+    m_operators->setCurrentIndex(m_operators->count() > 0 ? 0 : -1);
+    m_chosen = m_operators->currentText();
+    m_password->clear();
 }
 
 void TLoginForm::signIn()
@@ -103,14 +119,8 @@ void TLoginForm::signIn()
     hide();
 
     m_app.session().organisationName = org;
-    TmainForm* main = m_app.mainForm();
-    main->setOrganisation(org);
-
     m_app.session().currentOperator = m_chosen;
-    main->setOperatorPanel(m_chosen);
-    showFillingScreen(main);
-    m_app.runDailyReminder();
-    main->layoutPageButtons();
+    m_app.signedIn();
 }
 
 void TLoginForm::showEvent(QShowEvent* e)

@@ -16,6 +16,8 @@ public:
     QPushButton* signInButton() const { return m_signIn; }
     QPushButton* closeButton() const { return m_close; }
     void signIn();
+    // Fills the operator list afresh, chooses the first operator and empties the password.
+    void refillOperators();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -4,7 +4,6 @@
 #include "field_window.h"
 #include "sign_in.h"
 #include "ui/fields.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QComboBox>
@@ -81,6 +80,6 @@ void TreloginForm::changeOperator()
         return;
     }
     m_app.session().currentOperator = name;
-    m_app.mainForm()->setOperatorPanel(name);
+    m_app.sessionChanged();
     accept();
 }

@@ -4,7 +4,6 @@
 #include "field_window.h"
 #include "operators.h"
 #include "ui/fields.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include <QLineEdit>
@@ -70,6 +69,6 @@ void TuserinfoForm::accept()
     }
     const QString name = p.name.trimmed();
     m_app.session().organisationName = name;
-    m_app.mainForm()->setOrganisation(name);
+    m_app.sessionChanged();
     QDialog::accept();
 }

@@ -5,7 +5,6 @@
 #include "TreloginForm.h"
 #include "TuserinfoForm.h"
 #include "app/app.h"
-#include "ui/main/TmainForm.h"
 
 AuthWindows::AuthWindows(App& app)
     : QObject(&app)
@@ -36,10 +35,9 @@ AuthWindows& AuthWindows::of(App& app)
 
 void AuthWindows::installCommands()
 {
-    TmainForm* main = m_app.mainForm();
-    main->setCommandAction(QStringLiteral("shiftChange"), [this] { m_relogin->openForShiftChange(); });
-    main->setCommandAction(
+    m_app.setCommandAction(QStringLiteral("shiftChange"), [this] { m_relogin->openForShiftChange(); });
+    m_app.setCommandAction(
         QStringLiteral("changePassword"), [this] { m_changemm->openFor(m_app.session().currentOperator); });
-    main->setCommandAction(QStringLiteral("profile"), [this] { m_userinfo->openProfile(); });
-    main->setCommandAction(QStringLiteral("permissions"), [this] { m_czsz->openPermissions(); });
+    m_app.setCommandAction(QStringLiteral("profile"), [this] { m_userinfo->openProfile(); });
+    m_app.setCommandAction(QStringLiteral("permissions"), [this] { m_czsz->openPermissions(); });
 }

@@ -2,14 +2,13 @@
 #include "TzxjdreportForm.h"
 #include "TzxjdsForm.h"
 #include "app/app.h"
+#include "app/consultation_list.h"
 #include "consultations.h"
 #include "customers/TkhxxsForm.h"
 #include "db/db_error.h"
 #include "status.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
-#include "ui/main/ConsultationPage.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include <QLineEdit>
 #include <QRadioButton>
@@ -24,7 +23,7 @@ bool listShowsRows(App& app)
     return q.isOpen() && !q.eof();
 }
 
-void deleteCurrent(App& app, ConsultationPage* page)
+void deleteCurrent(App& app, QWidget* page)
 {
     if (!listShowsRows(app))
         return;
@@ -62,7 +61,8 @@ void fillFromConsultation(TkhxxsForm& f, const QVariantMap& row)
 
 bool convertCurrentConsultation(App& app)
 {
-    ConsultationPage* page = app.mainForm()->consultationPage();
+    ConsultationList* list = app.consultations();
+    QWidget* page = list->widget();
     if (!listShowsRows(app))
         return false;
     const Query& q = app.dm().ADODS_zxjd;
@@ -81,7 +81,7 @@ bool convertCurrentConsultation(App& app)
     const auto saved = std::make_shared<QMetaObject::Connection>();
     const auto closed = std::make_shared<QMetaObject::Connection>();
     *saved = QObject::connect(editor, &TkhxxsForm::saved, page,
-        [page, number](const QString&, CustomerEditorOpener) { page->makeCurrent(number); });
+        [list, number](const QString&, CustomerEditorOpener) { list->makeCurrent(number); });
     *closed = QObject::connect(editor, &QDialog::finished, page, [saved, closed] {
         QObject::disconnect(*saved);
         QObject::disconnect(*closed);
@@ -122,10 +122,11 @@ ConsultWindows& ConsultWindows::of(App& app)
 void ConsultWindows::installCommands()
 {
     App& app = m_app;
-    ConsultationPage* page = app.mainForm()->consultationPage();
+    ConsultationList* page = app.consultations();
     page->setCommandAction(QStringLiteral("addConsultation"), [this] { m_zxjds->openForAdd(); });
     page->setCommandAction(QStringLiteral("modifyConsultation"), [this] { m_zxjds->openForModify(); });
-    page->setCommandAction(QStringLiteral("deleteConsultation"), [&app, page] { deleteCurrent(app, page); });
+    page->setCommandAction(
+        QStringLiteral("deleteConsultation"), [&app, page] { deleteCurrent(app, page->widget()); });
     page->setReport([] { return TzxjdreportForm::layout(); });
     page->setCommandAction(
         QStringLiteral("convertConsultation"), [&app] { convertCurrentConsultation(app); });

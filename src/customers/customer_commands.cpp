@@ -5,8 +5,7 @@
 #include "TxzkhForm.h"
 #include "TxzygForm.h"
 #include "app/app.h"
-#include "ui/main/CustomerDesk.h"
-#include "ui/main/TmainForm.h"
+#include "app/desk.h"
 
 CustomerWindows::CustomerWindows(App& app)
     : QObject(&app)
@@ -59,19 +58,18 @@ void CustomerWindows::pickEmployee(EmployeePickMode mode, EmployeePickTarget& ta
 
 void CustomerWindows::installCommands()
 {
-    TmainForm* main = m_app.mainForm();
-    CustomerDesk* desk = main->desk();
+    Desk* desk = m_app.desk();
     // "客户登记" on the toolbar; the desk's "添加客户" runs the same command.
-    main->setCommandAction(
+    m_app.setCommandAction(
         QStringLiteral("registerCustomer"), [this] { m_khxxs->openForAdd(CustomerEditorOpener::Desk); });
-    main->setCommandAction(QStringLiteral("archive"), [this] { m_khzl->openArchive(); });
+    m_app.setCommandAction(QStringLiteral("archive"), [this] { m_khzl->openArchive(); });
     desk->setCommandAction(QStringLiteral("editCustomer"),
         [this, desk] { m_khxxs->openForModify(desk->chosen().contract, CustomerEditorOpener::Desk); });
 }
 
 void chooseOnDesk(App& app, const QString& contractNumber)
 {
-    CustomerDesk* desk = app.mainForm() ? app.mainForm()->desk() : nullptr;
+    Desk* desk = app.desk();
     if (!desk)
         return;
     // The desk's list, read afresh so that a customer registered a moment ago is in it.

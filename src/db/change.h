@@ -19,6 +19,7 @@ enum class Subject {
     Goods,
     Operator,
     Settings, // key: the table changed (a lookup list, 护理类别信息, 特殊费用信息, 系统参数)
+    Database, // the whole file was replaced (a restore) or reopened: everything reads afresh; no key
 };
 
 struct Change {
@@ -29,5 +30,8 @@ struct Change {
 
 using ChangeList = QList<Change>;
 
-// True when the list holds a change of the subject, and of that key unless the key is empty.
+// True when the list holds a change of the subject, and of that key unless the key is empty; a
+// replaced database touches every subject and key.
 bool touches(const ChangeList& changes, Subject subject, const QString& key = {});
+// True when the list holds the replacement of the whole database (Subject::Database).
+bool replacesDatabase(const ChangeList& changes);

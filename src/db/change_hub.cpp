@@ -4,7 +4,15 @@
 bool touches(const ChangeList& changes, Subject subject, const QString& key)
 {
     for (const Change& c : changes)
-        if (c.subject == subject && (key.isEmpty() || c.key == key))
+        if (c.subject == Subject::Database || (c.subject == subject && (key.isEmpty() || c.key == key)))
+            return true;
+    return false;
+}
+
+bool replacesDatabase(const ChangeList& changes)
+{
+    for (const Change& c : changes)
+        if (c.subject == Subject::Database)
             return true;
     return false;
 }

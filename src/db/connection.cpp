@@ -1,6 +1,8 @@
 #include "connection.h"
 #include "db_error.h"
 #include "filter.h"
+#include "private_files.h"
+#include <QFile>
 #include <QFileInfo>
 #include <cstring>
 #include <sqlcipher/sqlite3.h>
@@ -67,7 +69,17 @@ void Connection::create(const QString& path, const QByteArray& key)
 {
     if (QFileInfo::exists(path))
         throw DbError(QStringLiteral("database file already exists: %1").arg(path));
-    openImpl(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    // The engine would make the file with the umask's permissions; it is made owner-only first (its
+    // journals take the same mode).
+    QString why;
+    if (!privatefiles::create(path, &why))
+        throw DbError(QStringLiteral("cannot create %1: %2").arg(path, why));
+    try {
+        openImpl(path, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX);
+    } catch (...) {
+        QFile::remove(path);
+        throw;
+    }
 }
 
 void Connection::reopen()

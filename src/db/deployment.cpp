@@ -1,4 +1,5 @@
 #include "deployment.h"
+#include "private_files.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,21 @@ QString settingsPath(const QString& programDir)
     return programDir + QStringLiteral("dispatch.INI");
 }
 
+QString deliveredFile(const QString& programDir, const QString& name, const QString& executableDir)
+{
+    const QString own = QDir(programDir).filePath(name);
+    if (QFileInfo(own).isFile() || executableDir.isEmpty())
+        return own;
+    const QString beside = QDir(executableDir).filePath(name);
+    return QFileInfo(beside).isFile() ? beside : own;
+}
+
+QString deliveredFile(const QString& programDir, const QString& name)
+{
+    return deliveredFile(
+        programDir, name, QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
 QByteArray databaseKey(const QString& programDir)
 {
     if (qEnvironmentVariableIsSet("DISPATCH_DB_PASSWORD"))
@@ -50,7 +66,7 @@ QByteArray takeDatabaseKey(const QString& programDir, QString* problem)
 {
     if (qEnvironmentVariableIsSet("DISPATCH_DB_PASSWORD")) {
         const QByteArray k = qgetenv("DISPATCH_DB_PASSWORD");
-        qunsetenv("DISPATCH_DB_PASSWORD");
+        privatefiles::scrubEnvironment("DISPATCH_DB_PASSWORD");
         return k;
     }
     const QString path = QDir::toNativeSeparators(keyFilePath(programDir));
@@ -64,10 +80,17 @@ QByteArray takeDatabaseKey(const QString& programDir, QString* problem)
     return k;
 }
 
+void protectFiles(const QString& programDir)
+{
+    privatefiles::restrict(QFileInfo(databasePath(programDir)).absolutePath());
+    privatefiles::restrict(databasePath(programDir));
+    privatefiles::restrict(keyFilePath(programDir));
+}
+
 bool writeKeyFile(const QString& programDir, const QByteArray& key, QString* error)
 {
     const QString path = keyFilePath(programDir);
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    privatefiles::makeFolder(QFileInfo(path).absolutePath());
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)

@@ -3,8 +3,7 @@
 #include "ThlyxgForm.h"
 #include "TsxgcxForm.h"
 #include "app/app.h"
-#include "ui/main/CustomerDesk.h"
-#include "ui/main/TmainForm.h"
+#include "app/desk.h"
 
 DispatchWindows::DispatchWindows(App& app)
     : QObject(&app)
@@ -33,12 +32,11 @@ DispatchWindows& DispatchWindows::of(App& app)
 
 void DispatchWindows::installCommands()
 {
-    TmainForm* main = m_app.mainForm();
-    CustomerDesk* desk = main->desk();
-    main->setCommandAction(QStringLiteral("onOffWork"), [this] { m_sxgcx->openFromMain(); });
+    Desk* desk = m_app.desk();
+    m_app.setCommandAction(QStringLiteral("onOffWork"), [this] { m_sxgcx->openFromMain(); });
     desk->setCommandAction(
         QStringLiteral("startWork"), [this, desk] { m_hlysg->openFor(desk->chosen().contract); });
     desk->setCommandAction(QStringLiteral("endWork"), [this, desk] {
-        m_hlyxg->openFromDesk(desk->detailQuery(CustomerDesk::Placements), desk->chosen().contract);
+        m_hlyxg->openFromDesk(desk->detailQuery(Desk::Placements), desk->chosen().contract);
     });
 }

@@ -48,6 +48,7 @@ TkhjsForm::TkhjsForm(App& app)
     m_place->setObjectName(QStringLiteral("place"));
     m_date->setObjectName(QStringLiteral("settleDate"));
     m_time->setObjectName(QStringLiteral("settleTime"));
+    m_time->setAccessibleName(QStringLiteral("结算时间")); // the caption covers the date and the time
     m_recompute->setObjectName(QStringLiteral("recompute"));
     m_care->setObjectName(QStringLiteral("careCharge"));
     m_overtime->setObjectName(QStringLiteral("overtime"));

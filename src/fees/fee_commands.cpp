@@ -5,8 +5,7 @@
 #include "TkhjsForm.h"
 #include "TmrtxForm.h"
 #include "app/app.h"
-#include "ui/main/CustomerDesk.h"
-#include "ui/main/TmainForm.h"
+#include "app/desk.h"
 
 FeeWindows::FeeWindows(App& app)
     : QObject(&app)
@@ -50,12 +49,11 @@ void FeeWindows::settleAtWork(const PickedCustomer& customer)
 void FeeWindows::installCommands()
 {
     QObject::connect(&m_app, &App::dailyReminderDue, m_mrtx, &TmrtxForm::openAtSignIn);
-    TmainForm* main = m_app.mainForm();
-    CustomerDesk* desk = main->desk();
-    main->setCommandAction(QStringLiteral("renewFees"), [this] { m_fyjs->openFromMain(); });
-    main->setCommandAction(QStringLiteral("settle"), [this] { m_khjs->openFromMain(); });
-    main->setCommandAction(QStringLiteral("arrears"), [this] { m_mrtx->openFromMain(); });
-    main->setCommandAction(QStringLiteral("paymentStats"), [this] { m_khjftj->openFromMain(); });
+    Desk* desk = m_app.desk();
+    m_app.setCommandAction(QStringLiteral("renewFees"), [this] { m_fyjs->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("settle"), [this] { m_khjs->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("arrears"), [this] { m_mrtx->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("paymentStats"), [this] { m_khjftj->openFromMain(); });
     desk->setCommandAction(
         QStringLiteral("renewFees"), [this, desk] { m_fyjs->openForCustomer(desk->chosen().contract); });
     desk->setCommandAction(

@@ -57,6 +57,7 @@ TspjthForm::TspjthForm(App& app)
     m_note->setObjectName(QStringLiteral("note"));
     m_ok->setObjectName(QStringLiteral("ok"));
     m_picker->setObjectName(QStringLiteral("picker"));
+    m_picker->setAccessibleName(QStringLiteral("选择货品"));
     m_pickerGrid->setObjectName(QStringLiteral("pickerGrid"));
 
     for (QLineEdit* f : { m_number, m_name, m_purchase, m_sale, m_unit, m_stock }) {
@@ -155,10 +156,8 @@ void TspjthForm::openForMode(stock::Direction direction)
     m_price->setMoney(Money());
     m_price->blockSignals(false);
     m_total->setMoney(Money());
-    cancelPicker();
     m_direction = direction;
-    setWindowTitle(
-        direction == stock::Direction::In ? QStringLiteral("货品入库") : QStringLiteral("货品出库"));
+    cancelPicker();
     m_app.modal().run(*this);
 }
 
@@ -175,6 +174,8 @@ void TspjthForm::showPicker()
     m_pickerGrid->applyLayout();
     m_form->hide();
     m_picker->show();
+    // The picker takes the whole window: its title says what is asked.
+    setWindowTitle(QStringLiteral("选择货品"));
     m_pickerGrid->setFocus();
 }
 
@@ -183,6 +184,8 @@ void TspjthForm::cancelPicker()
     m_app.dm().ADODS_xzsp.close();
     m_picker->hide();
     m_form->show();
+    setWindowTitle(
+        m_direction == stock::Direction::In ? QStringLiteral("货品入库") : QStringLiteral("货品出库"));
 }
 
 void TspjthForm::pick()

@@ -4,7 +4,6 @@
 #include "TspjthcxForm.h"
 #include "TspxxForm.h"
 #include "app/app.h"
-#include "ui/main/TmainForm.h"
 
 GoodsWindows::GoodsWindows(App& app)
     : QObject(&app)
@@ -34,10 +33,9 @@ GoodsWindows& GoodsWindows::of(App& app)
 
 void GoodsWindows::installCommands()
 {
-    TmainForm* main = m_app.mainForm();
-    main->setCommandAction(QStringLiteral("goods"), [this] { m_hpda->openFromMain(); });
-    main->setCommandAction(QStringLiteral("stockIn"), [this] { m_spjth->openForMode(stock::Direction::In); });
-    main->setCommandAction(
+    m_app.setCommandAction(QStringLiteral("goods"), [this] { m_hpda->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("stockIn"), [this] { m_spjth->openForMode(stock::Direction::In); });
+    m_app.setCommandAction(
         QStringLiteral("stockOut"), [this] { m_spjth->openForMode(stock::Direction::Out); });
-    main->setCommandAction(QStringLiteral("stockStats"), [this] { m_spjthcx->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("stockStats"), [this] { m_spjthcx->openFromMain(); });
 }

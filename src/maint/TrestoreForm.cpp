@@ -3,7 +3,6 @@
 #include "app/app.h"
 #include "backup.h"
 #include "db/db_error.h"
-#include "maint_commands.h"
 #include "maint_window.h"
 #include "restore.h"
 #include "ui/messages.h"
@@ -69,18 +68,22 @@ void TrestoreForm::restore()
         m_file->setFocus();
         return;
     }
+    // The desk and the lists reset themselves from the change the restore publishes.
+    maint::OperatorCheck check = maint::OperatorCheck::Unchanged;
     try {
         ProgressNote note(m_progress, QStringLiteral("数据恢复"), QStringLiteral("正在恢复，请稍候......"));
-        maint::restoreFrom(m_app.dm(), file);
+        check = maint::restoreFrom(m_app.dm(), file, m_app.session().currentOperator);
     } catch (const maint::MaintenanceError& e) {
         msg.error(QStringLiteral("恢复失败：") + e.text(), this);
         return;
     } catch (const DbError& e) {
-        resetDeskAfterMaintenance(m_app);
         msg.error(e.engineText(), this);
         return;
     }
-    resetDeskAfterMaintenance(m_app);
     msg.exclamation(QStringLiteral("恭喜，您已经恢复数据成功！"), this);
     accept();
+    if (check == maint::OperatorCheck::GoneOrChanged) {
+        msg.warning(QStringLiteral("恢复的数据中没有当前操作人员，或其密码已经改变，请重新登录！"));
+        m_app.signInAgain();
+    }
 }

@@ -3,7 +3,6 @@
 #include "app/app.h"
 #include "compaction.h"
 #include "db/db_error.h"
-#include "maint_commands.h"
 #include "maint_window.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -40,7 +39,6 @@ void TsjqlForm::cleanUp()
     try {
         ProgressNote note(m_progress, QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
         maint::cleanUp(m_app.dm());
-        resetDeskAfterMaintenance(m_app);
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
         return;

@@ -3,7 +3,6 @@
 #include "app/app.h"
 #include "compaction.h"
 #include "db/db_error.h"
-#include "maint_commands.h"
 #include "maint_window.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -36,15 +35,12 @@ void TsjysForm::compact()
     Messages& msg = m_app.messages();
     try {
         ProgressNote note(m_progress, QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
-        m_app.dm().closeAll();
-        maint::compact(m_app.dm().mainADOC);
+        maint::compact(m_app.dm());
     } catch (const maint::MaintenanceError&) {
-        resetDeskAfterMaintenance(m_app);
         msg.exclamation(
             QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"), this);
         return;
     }
-    resetDeskAfterMaintenance(m_app);
     msg.exclamation(QStringLiteral("恭喜，您已经压缩数据成功！"), this);
     accept();
 }

@@ -1,6 +1,7 @@
 #include "backup.h"
 #include "db/connection.h"
 #include "db/db_error.h"
+#include "db/deployment.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -160,15 +161,42 @@ bool exitBackup(Connection& db, const QString& folder, const QDate& today)
     // A damaged database is not copied over the last good backups.
     if (!db.isOpen() || !quickCheck(db).isEmpty())
         return false;
-    bool written = false;
     try {
         copyDatabase(db, QDir(folder).filePath(exitBackupName(today)));
-        written = true;
     } catch (const MaintenanceError&) {
+        // Without today's backup the older ones are all there is (a full disk, for example).
+        return false;
     }
     for (const QString& f : expiredExitBackups(folder, today))
         QFile::remove(f);
-    return written;
+    return true;
+}
+
+QStringList leftoverFiles(const QString& programDir, const QStringList& backupFolders)
+{
+    QStringList found;
+    auto add = [&found](const QString& path) {
+        for (const QString& p : { path, path + QStringLiteral("-journal") })
+            if (QFileInfo(p).isFile() && !found.contains(p))
+                found.append(p);
+    };
+    const QDir data = QFileInfo(deployment::databasePath(programDir)).dir();
+    add(deployment::databasePath(programDir) + QStringLiteral(".restore"));
+    add(data.filePath(QStringLiteral("dispatch1.kvd")));
+    static const QRegularExpression name(QStringLiteral("^dispatch(\\d{6})?\\.kvb\\.tmp(-journal)?$"));
+    for (const QString& folder : backupFolders) {
+        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& f : files)
+            if (name.match(f.fileName()).hasMatch() && !found.contains(f.absoluteFilePath()))
+                found.append(f.absoluteFilePath());
+    }
+    return found;
+}
+
+void removeLeftovers(const QString& programDir, const QStringList& backupFolders)
+{
+    for (const QString& f : leftoverFiles(programDir, backupFolders))
+        QFile::remove(f);
 }
 
 } // namespace maint

@@ -32,8 +32,17 @@ void copyDatabase(Connection& db, const QString& target, const Progress& progres
 // `today`. Files named otherwise are never listed.
 QStringList expiredExitBackups(const QString& folder, const QDate& today);
 
-// The backup made at exit: creates the folder when missing, skips a damaged database, copies and
-// then removes the expired backups. Never throws; false when no backup was written.
+// The backup made at exit: creates the folder when missing, skips a damaged database, copies and,
+// only once today's backup is written, removes the expired backups. Never throws; false when no
+// backup was written (the expired ones then stay).
 bool exitBackup(Connection& db, const QString& folder, const QDate& today);
+
+// What an interrupted backup, restore or compaction left behind: the restore's copy beside the
+// database ("dispatch.kvd.restore"), the old compaction target ("dispatch1.kvd"), the unfinished
+// backups ("dispatch.kvb.tmp", "dispatch<yymmdd>.kvb.tmp") in the backup folders, and the journals of
+// each. The database's own journal is never among them: it may be needed to undo a broken write.
+QStringList leftoverFiles(const QString& programDir, const QStringList& backupFolders);
+// Removes them; run at start-up before the database is opened.
+void removeLeftovers(const QString& programDir, const QStringList& backupFolders);
 
 } // namespace maint

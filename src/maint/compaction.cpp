@@ -2,6 +2,7 @@
 #include "db/connection.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
+#include "db/private_files.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +17,26 @@ void compact(Connection& db)
     const QString leftover = QFileInfo(db.path()).dir().filePath(QStringLiteral("dispatch1.kvd"));
     if (QFileInfo::exists(leftover))
         QFile::remove(leftover);
+    // Files made by earlier versions may be readable by others.
+    privatefiles::restrict(db.path());
     try {
         db.execScript(QStringLiteral("vacuum"));
     } catch (const DbError& e) {
         throw MaintenanceError(e.engineText());
     }
+}
+
+void compact(TvelmoraDMForm& dm)
+{
+    dm.closeAll();
+    try {
+        compact(dm.mainADOC);
+    } catch (const MaintenanceError&) {
+        if (dm.mainADOC.isOpen())
+            dm.mainADOC.note(Subject::Database, {});
+        throw;
+    }
+    dm.mainADOC.note(Subject::Database, {});
 }
 
 const QStringList& cleanedTables()
@@ -42,7 +58,7 @@ void cleanUp(TvelmoraDMForm& dm)
     }
     for (Subject s : { Subject::Customer, Subject::Placement, Subject::Ledger, Subject::SpecialService,
              Subject::CareRecord, Subject::Relative, Subject::Reward, Subject::Consultation,
-             Subject::Employee, Subject::Wage, Subject::Goods })
+             Subject::Employee, Subject::Wage, Subject::Goods, Subject::Database })
         dm.mainADOC.note(s, {});
     t.commit();
 }

@@ -8,19 +8,8 @@
 #include "TysgcForm.h"
 #include "app/app.h"
 #include "backup.h"
-#include "ui/main/ConsultationPage.h"
-#include "ui/main/CustomerDesk.h"
-#include "ui/main/TmainForm.h"
 #include "vendor_details.h"
 #include <QDate>
-#include <QLabel>
-
-void resetDeskAfterMaintenance(App& app)
-{
-    TmainForm* main = app.mainForm();
-    main->desk()->clearCustomer();
-    main->consultationPage()->openList();
-}
 
 MaintWindows::MaintWindows(App& app)
     : QObject(&app)
@@ -54,17 +43,15 @@ MaintWindows& MaintWindows::of(App& app)
 
 void MaintWindows::installCommands(const QString& exitBackupFolder)
 {
-    TmainForm* main = m_app.mainForm();
-    main->setCommandAction(QStringLiteral("backup"), [this] { m_backup->openFromMain(); });
-    main->setCommandAction(QStringLiteral("restore"), [this] { m_restore->openFromMain(); });
-    main->setCommandAction(QStringLiteral("compact"), [this] { m_sjys->openFromMain(); });
-    main->setCommandAction(QStringLiteral("cleanup"), [this] { m_sjql->openFromMain(); });
-    main->setCommandAction(QStringLiteral("about"), [this] { m_bqxx->openFromMain(); });
-    main->setCommandAction(QStringLiteral("intro"), [this] { m_xtjs->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("backup"), [this] { m_backup->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("restore"), [this] { m_restore->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("compact"), [this] { m_sjys->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("cleanup"), [this] { m_sjql->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("about"), [this] { m_bqxx->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("intro"), [this] { m_xtjs->openFromMain(); });
     // After the exit question: silent, and never in the way of the exit.
-    QObject::connect(main, &TmainForm::exitConfirmed, main, [this, exitBackupFolder] {
+    QObject::connect(&m_app, &App::exitConfirmed, this, [this, exitBackupFolder] {
         maint::exitBackup(m_app.dm().mainADOC, exitBackupFolder, QDate::currentDate());
     });
-    if (QLabel* panel = main->statusPanel(0))
-        panel->setText(maint::readVendorDetails(m_app.programDir()).statusText());
+    m_app.setVendorStatus(maint::readVendorDetails(m_app.programDir()).statusText());
 }

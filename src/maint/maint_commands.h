@@ -48,6 +48,3 @@ private:
     TbqxxForm* m_bqxx = nullptr;
     TxtjsForm* m_xtjs = nullptr;
 };
-
-// After the database was replaced or emptied: no customer on the desk, the consultation list anew.
-void resetDeskAfterMaintenance(App& app);

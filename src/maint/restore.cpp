@@ -2,6 +2,8 @@
 #include "db/connection.h"
 #include "db/data_module.h"
 #include "db/db_error.h"
+#include "db/private_files.h"
+#include "db/query.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
+#include <vector>
 
 namespace maint {
 namespace {
@@ -34,14 +37,69 @@ QString firstColumn(Connection& c, const QString& sql)
     return value;
 }
 
-bool syncFile(const QString& path)
+QString systemText(int err)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
+// Copies the file to a new owner-only file and forces it to the disk; empty on success, else the
+// system's reason (a full disk names itself).
+QString copyPrivately(const QString& from, const QString& to)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return systemText(errno);
+    QString why;
+    if (!privatefiles::create(to, &why)) {
+        ::close(in);
+        return why;
+    }
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return systemText(err);
+    }
+    std::vector<char> buffer(1 << 16);
+    int err = 0;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < n && !err;) {
+            const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
+            if (w < 0 && errno != EINTR)
+                err = errno;
+            else if (w > 0)
+                done += w;
+        }
+        if (err)
+            break;
+    }
+    if (!err && ::fsync(out) != 0)
+        err = errno;
+    if (::close(out) != 0 && !err)
+        err = errno;
+    ::close(in);
+    return err ? systemText(err) : QString();
+}
+
+// The signed-in operator's stored password (its hash), invalid when the operator is not there.
+QVariant storedPassword(Connection& db, const QString& name)
+{
+    Query q(db, QStringLiteral("select [操作密码] from [操作人员] where [操作人员]=:czry"));
+    q.setParam(QStringLiteral("czry"), name);
+    q.open();
+    if (q.isEmpty())
+        return {};
+    const QVariant v = q.value(0, 0);
+    return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
 }
 
 } // namespace
@@ -64,7 +122,8 @@ QString checkBackup(const Connection& db, const QString& file)
     return {};
 }
 
-void restoreFrom(TvelmoraDMForm& dm, const QString& file)
+OperatorCheck restoreFrom(
+    TvelmoraDMForm& dm, const QString& file, const QString& signedInOperator, const ReplaceFile& replace)
 {
     Connection& db = dm.mainADOC;
     if (!db.isOpen())
@@ -78,33 +137,37 @@ void restoreFrom(TvelmoraDMForm& dm, const QString& file)
     if (QFileInfo::exists(temp) && !QFile::remove(temp))
         throw MaintenanceError(QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(temp)));
     // The copy, not the chosen file, is checked: it is what replaces the database.
-    QFile source(file);
-    if (!source.copy(temp)) {
-        const QString why = source.errorString();
+    const QString why = copyPrivately(file, temp);
+    if (!why.isEmpty()) {
         QFile::remove(temp);
         throw MaintenanceError(QStringLiteral("复制恢复文件失败：") + why);
     }
-    QFile::setPermissions(temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString problem = checkBackup(db, temp);
     if (!problem.isEmpty()) {
         QFile::remove(temp);
         throw MaintenanceError(refusal(problem));
     }
-    if (!syncFile(temp)) {
-        const int err = errno;
-        QFile::remove(temp);
-        throw MaintenanceError(QString::fromLocal8Bit(std::strerror(err)));
-    }
+    const QVariant before = signedInOperator.isEmpty() ? QVariant() : storedPassword(db, signedInOperator);
     dm.closeAll();
     db.close();
-    const bool renamed
-        = std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(database).constData()) == 0;
-    const int err = errno;
-    db.reopen();
-    if (!renamed) {
+    int err = 0;
+    if (replace)
+        err = replace(temp, database);
+    else if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(database).constData()) != 0)
+        err = errno;
+    const bool renamed = err == 0;
+    if (!renamed)
         QFile::remove(temp);
-        throw MaintenanceError(QString::fromLocal8Bit(std::strerror(err)));
-    }
+    db.reopen();
+    // Every shared query was closed: the desk and the lists read afresh, from the restored file or,
+    // when the rename failed, from the unchanged one.
+    db.note(Subject::Database, {});
+    if (!renamed)
+        throw MaintenanceError(systemText(err));
+    if (signedInOperator.isEmpty())
+        return OperatorCheck::Unchanged;
+    const QVariant after = storedPassword(db, signedInOperator);
+    return after.isValid() && after == before ? OperatorCheck::Unchanged : OperatorCheck::GoneOrChanged;
 }
 
 } // namespace maint

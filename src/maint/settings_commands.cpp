@@ -4,7 +4,6 @@
 #include "TtsfyszForm.h"
 #include "TxtszForm.h"
 #include "app/app.h"
-#include "ui/main/TmainForm.h"
 
 SettingsWindows::SettingsWindows(App& app)
     : QObject(&app)
@@ -34,5 +33,5 @@ SettingsWindows& SettingsWindows::of(App& app)
 
 void SettingsWindows::installCommands()
 {
-    m_app.mainForm()->setCommandAction(QStringLiteral("settings"), [this] { m_xtsz->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("settings"), [this] { m_xtsz->openFromMain(); });
 }

@@ -1,4 +1,5 @@
 #include "vendor_details.h"
+#include "db/deployment.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -14,7 +15,7 @@ namespace maint {
 
 QString vendorFilePath(const QString& programDir)
 {
-    return QDir(programDir).filePath(QStringLiteral("about.ini"));
+    return deployment::deliveredFile(programDir, QStringLiteral("about.ini"));
 }
 
 VendorDetails readVendorDetails(const QString& programDir)

@@ -3,7 +3,8 @@
 #include <QStringList>
 
 // The program's own details shown in "版权信息" and in the main window's status bar. They are
-// deployment content: the file "about.ini" of the program directory, section [about].
+// deployment content: the file "about.ini" of the program directory (or beside the executable),
+// section [about].
 struct VendorDetails {
     QString name;
     QString address;

@@ -175,6 +175,8 @@ bool writeCsv(const Query& q, const QVector<ExportColumn>& columns, const QStrin
             *error = cannotWrite(path, file.errorString());
         return false;
     }
+    // Private to its owner, whatever the umask or the file it replaces.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QString failure;
     // A write may stop short without a reason (the disk just filled up); the next one then fails
     // with it.

@@ -37,13 +37,9 @@ bool ReplacingFile::commit()
 {
     if (m_temp.isEmpty())
         return false;
-    // The temporary file is private to its owner; the result gets the target's permissions,
-    // or the usual ones for a new file.
-    QFileDevice::Permissions perms
-        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (QFileInfo::exists(m_target))
-        perms = QFile::permissions(m_target);
-    QFile::setPermissions(m_temp, perms);
+    // Exports hold names, phones and ID numbers: the file stays private to its owner (as the
+    // temporary file was made), whatever the umask or the permissions of a file it replaces.
+    QFile::setPermissions(m_temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(m_temp).toStdString()),
         std::filesystem::path(QFile::encodeName(m_target).toStdString()), ec);

@@ -2,7 +2,8 @@
 #include <QString>
 
 // A file written under a temporary name in its target's directory and moved over the target only
-// when complete, so a failed write never leaves a partial file behind.
+// when complete, so a failed write never leaves a partial file behind. The file is readable by its
+// owner only.
 class ReplacingFile {
 public:
     explicit ReplacingFile(const QString& target);

@@ -9,9 +9,8 @@
 #include "TygqjsForm.h"
 #include "TygxxsForm.h"
 #include "app/app.h"
+#include "app/desk.h"
 #include "db/db_error.h"
-#include "ui/main/CustomerDesk.h"
-#include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 
 StaffWindows::StaffWindows(App& app)
@@ -49,13 +48,13 @@ StaffWindows& StaffWindows::of(App& app)
 
 namespace {
 // The desk's "修改"/"删除" on the tab's current row: silent without a row, refused when settled.
-bool deskRowEditable(App& app, CustomerDesk* desk, const QString& settledText)
+bool deskRowEditable(App& app, Desk* desk, const QString& settledText)
 {
-    Query& q = desk->detailQuery(CustomerDesk::Rewards);
+    Query& q = desk->detailQuery(Desk::Rewards);
     if (!q.isOpen() || q.isEmpty() || q.eof())
         return false;
     if (q.text(QStringLiteral("状态")) == rewards::kSettled) {
-        app.messages().warning(settledText, desk);
+        app.messages().warning(settledText, desk->widget());
         return false;
     }
     return true;
@@ -65,27 +64,26 @@ bool deskRowEditable(App& app, CustomerDesk* desk, const QString& settledText)
 void StaffWindows::installCommands()
 {
     App& app = m_app;
-    TmainForm* main = app.mainForm();
-    main->setCommandAction(QStringLiteral("employees"), [this] { m_yggl->openFromMain(); });
-    main->setCommandAction(QStringLiteral("leave"), [this] { m_ygqj->openFromMain(); });
-    main->setCommandAction(QStringLiteral("rewards"), [this] { m_ygjc->openFromMain(); });
-    main->setCommandAction(QStringLiteral("birthdays"), [this] { m_srtx->openFromMain(); });
+    app.setCommandAction(QStringLiteral("employees"), [this] { m_yggl->openFromMain(); });
+    app.setCommandAction(QStringLiteral("leave"), [this] { m_ygqj->openFromMain(); });
+    app.setCommandAction(QStringLiteral("rewards"), [this] { m_ygjc->openFromMain(); });
+    app.setCommandAction(QStringLiteral("birthdays"), [this] { m_srtx->openFromMain(); });
 
-    CustomerDesk* desk = main->desk();
+    Desk* desk = app.desk();
     desk->setCommandAction(QStringLiteral("addReward"), [this, desk] {
         const ChosenCustomer& c = desk->chosen();
         m_ygjcs->openForAdd(c.caregiverName, c.caregiverNumber, c.contract);
     });
     desk->setCommandAction(QStringLiteral("editReward"), [&app, this, desk] {
         if (deskRowEditable(app, desk, QStringLiteral("该奖惩记录已结算，不能再修改！")))
-            m_ygjcs->openForModify(desk->detailQuery(CustomerDesk::Rewards));
+            m_ygjcs->openForModify(desk->detailQuery(Desk::Rewards));
     });
     desk->setCommandAction(QStringLiteral("deleteReward"), [&app, desk] {
         if (!deskRowEditable(app, desk, QStringLiteral("该奖惩记录已结算，不能再删除！")))
             return;
-        if (!app.messages().question(QStringLiteral("确定删除该奖惩记录吗？"), {}, desk))
+        if (!app.messages().question(QStringLiteral("确定删除该奖惩记录吗？"), {}, desk->widget()))
             return;
-        Query& q = desk->detailQuery(CustomerDesk::Rewards);
+        Query& q = desk->detailQuery(Desk::Rewards);
         const QString contract = q.text(QStringLiteral("合同号"));
         q.deleteCurrent();
         app.dm().mainADOC.note(Subject::Reward, contract);

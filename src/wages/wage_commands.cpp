@@ -7,7 +7,6 @@
 #include "TzfgzForm.h"
 #include "TzfgzsForm.h"
 #include "app/app.h"
-#include "ui/main/TmainForm.h"
 
 WagesWindows::WagesWindows(App& app)
     : QObject(&app)
@@ -39,9 +38,8 @@ WagesWindows& WagesWindows::of(App& app)
 
 void WagesWindows::installCommands()
 {
-    TmainForm* main = m_app.mainForm();
-    main->setCommandAction(QStringLiteral("advances"), [this] { m_yzgz->openFromMain(); });
-    main->setCommandAction(QStringLiteral("wagePayment"), [this] { m_zfgz->openFromMain(); });
-    main->setCommandAction(QStringLiteral("wageCollection"), [this] { m_hglqgz->openFromMain(); });
-    main->setCommandAction(QStringLiteral("wageStats"), [this] { m_lqgztj->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("advances"), [this] { m_yzgz->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("wagePayment"), [this] { m_zfgz->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("wageCollection"), [this] { m_hglqgz->openFromMain(); });
+    m_app.setCommandAction(QStringLiteral("wageStats"), [this] { m_lqgztj->openFromMain(); });
 }

@@ -365,10 +365,19 @@ private slots:
         UrlCatcher catcher;
         QDesktopServices::setUrlHandler("file", &catcher, "open");
         TmainForm* w = t.app().mainForm();
+        // The program directory has no manual: the one delivered beside the executable opens, and
+        // only without that one the manual is missing.
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath("readme.htm");
         w->toolbarButton("help")->click();
-        QCOMPARE(t.messages.texts(), QStringList { "操作手册不存在！" });
-        QCOMPARE(t.messages.entries[0].kind, Messages::Error);
-        QVERIFY(catcher.urls.isEmpty());
+        if (QFileInfo(beside).isFile()) {
+            QVERIFY(t.messages.entries.isEmpty());
+            QCOMPARE(catcher.urls, QList<QUrl> { QUrl::fromLocalFile(beside) });
+        } else {
+            QCOMPARE(t.messages.texts(), QStringList { "操作手册不存在！" });
+            QCOMPARE(t.messages.entries[0].kind, Messages::Error);
+            QVERIFY(catcher.urls.isEmpty());
+        }
+        catcher.urls.clear();
         QFile f(t.dir() + "readme.htm");
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("<html><body>操作手册</body></html>");

@@ -9,6 +9,7 @@
 #include "maint/TysgcForm.h"
 #include "maint/backup.h"
 #include "maint/maint_commands.h"
+#include "maint/restore.h"
 #include "maint/vendor_details.h"
 #include "maint_rows.h"
 #include "support/fixture.h"
@@ -16,6 +17,7 @@
 #include "ui/main/ConsultationPage.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/TmainForm.h"
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -140,6 +142,52 @@ private slots:
         choose(d, "010001");
         QCOMPARE(d->summaryValue("客户姓名：")->text(), QStringLiteral("备份前"));
         QCOMPARE(t.count("客户信息", "[合同号]='010002'"), 0);
+    }
+
+    void restoreWithoutTheSignedInOperatorAsksToSignInAgain()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        const QString file = maint::manualBackupPath(t.dir() + "backup");
+        QVERIFY(QDir().mkpath(t.dir() + "backup"));
+        maint::copyDatabase(t.dm().mainADOC, file); // before the operator was made
+        t.addOperator("小王", "pw", { "数据恢复" });
+        t.app().loginForm()->refillOperators();
+        t.signIn("小王", "pw");
+        TmainForm* main = t.app().mainForm();
+        QVERIFY(main->isVisible());
+        TrestoreForm* r = MaintWindows::of(t.app()).restoreForm();
+        main->runCommand("restore");
+        r->fileField()->setText(file);
+        r->restoreButton()->click();
+        QCOMPARE(t.messages.texts(),
+            QStringList({ "恭喜，您已经恢复数据成功！",
+                "恢复的数据中没有当前操作人员，或其密码已经改变，请重新登录！" }));
+        QVERIFY(!t.app().session().signedIn());
+        QVERIFY(!main->isVisible());
+        TLoginForm* login = t.app().loginForm();
+        QVERIFY(login->isVisible());
+        QCOMPARE(login->operatorList()->findText("小王"), -1);
+    }
+
+    void failedRestoreRenameLeavesTheDeskAndListsUsable()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        customer(t, "010001", "原有");
+        t.signIn();
+        const QString file = maint::manualBackupPath(t.dir() + "backup");
+        QVERIFY(QDir().mkpath(t.dir() + "backup"));
+        maint::copyDatabase(t.dm().mainADOC, file);
+        CustomerDesk* d = t.app().mainForm()->desk();
+        choose(d, "010001");
+        QVERIFY_THROWS_EXCEPTION(maint::MaintenanceError,
+            maint::restoreFrom(t.app().dm(), file, {}, [](const QString&, const QString&) { return EXDEV; }));
+        QCOMPARE(d->chosen().contract, QString());
+        QVERIFY(d->detailQuery(Desk::Placements).isOpen());
+        QVERIFY(t.app().mainForm()->consultationPage()->findChild<DataGrid*>()->query()->isOpen());
+        choose(d, "010001");
+        QCOMPARE(d->summaryValue("客户姓名：")->text(), QStringLiteral("原有"));
     }
 
     void refusedRestoreKeepsTheCurrentData()

@@ -1,5 +1,7 @@
+#include "admin/deploy.h"
 #include "db/db_error.h"
 #include "db/deployment.h"
+#include "db/private_files.h"
 #include "maint/backup.h"
 #include "maint/compaction.h"
 #include "maint/restore.h"
@@ -8,6 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtTest>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using namespace maintrows;
 
@@ -27,7 +33,186 @@ class TestMaintenance : public QObject {
         QVERIFY(writeAll(file, data));
     }
 
+    // Writes past `bytes` fail while it lives, as on a full disk (without a signal).
+    struct FileSizeLimit {
+        rlimit old {};
+        explicit FileSizeLimit(rlim_t bytes)
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &old);
+            const rlimit l { bytes, old.rlim_max };
+            setrlimit(RLIMIT_FSIZE, &l);
+        }
+        ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+    };
+
+    static int mode(const QString& path)
+    {
+        struct stat st { };
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+
 private slots:
+    void expiredBackupsStayWhenTodaysFails()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        addBulk(t);
+        QTemporaryDir home;
+        const QString folder = home.filePath("qzbak");
+        QVERIFY(QDir().mkpath(folder));
+        const QDate today = QDate::currentDate();
+        QStringList expired;
+        for (int days : { 31, 60 }) {
+            expired.append(QDir(folder).filePath(maint::exitBackupName(today.addDays(-days))));
+            QVERIFY(writeAll(expired.last(), "an old backup"));
+        }
+        {
+            const FileSizeLimit full(16 * 1024);
+            QVERIFY(!maint::exitBackup(t.db(), folder, today));
+        }
+        for (const QString& f : expired)
+            QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2); // no half-written file
+        QVERIFY(maint::exitBackup(t.db(), folder, today));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { maint::exitBackupName(today) });
+    }
+
+    void restoreOnAFullDiskNamesTheReason()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        addBulk(t);
+        QTemporaryDir out;
+        const QString backup = maint::manualBackupPath(out.path());
+        maint::copyDatabase(t.db(), backup);
+        addConsultation(t, "恢复前");
+        QString text;
+        try {
+            const FileSizeLimit full(16 * 1024);
+            maint::restoreFrom(t.dm(), backup);
+        } catch (const maint::MaintenanceError& e) {
+            text = e.text();
+        }
+        QCOMPARE(text, QStringLiteral("复制恢复文件失败：") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QVERIFY(t.db().isOpen());
+        QCOMPARE(consultations(t, "恢复前"), 1);
+        QVERIFY(!QFileInfo::exists(dbPath(t) + ".restore"));
+    }
+
+    void failedRenameLeavesTheUnchangedDatabaseAndSaysItWasReplaced()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        QTemporaryDir out;
+        const QString backup = maint::manualBackupPath(out.path());
+        maint::copyDatabase(t.db(), backup);
+        addConsultation(t, "恢复前");
+        ChangeRecorder changes(t.db());
+        QString text;
+        try {
+            maint::restoreFrom(t.dm(), backup, {}, [](const QString&, const QString&) { return EACCES; });
+        } catch (const maint::MaintenanceError& e) {
+            text = e.text();
+        }
+        QCOMPARE(text, QString::fromLocal8Bit(std::strerror(EACCES)));
+        QVERIFY(t.db().isOpen());
+        QCOMPARE(consultations(t, "恢复前"), 1);
+        QVERIFY(std::any_of(changes.commits.cbegin(), changes.commits.cend(), replacesDatabase));
+        QVERIFY(!QFileInfo::exists(dbPath(t) + ".restore"));
+    }
+
+    void restoreTellsWhetherTheOperatorIsStillThere_data()
+    {
+        QTest::addColumn<QString>("afterBackup");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("same operator") << QString() << true;
+        QTest::newRow("made after the backup")
+            << "insert into [操作人员] ([操作人员],[操作密码]) values('小王','x')" << false;
+        QTest::newRow("password changed after the backup")
+            << "update [操作人员] set [操作密码]='changed' where [操作人员]='小王'" << false;
+    }
+    void restoreTellsWhetherTheOperatorIsStillThere()
+    {
+        QFETCH(QString, afterBackup);
+        QFETCH(bool, unchanged);
+        TestDatabase t;
+        QVERIFY(t.start());
+        if (!afterBackup.startsWith("insert"))
+            t.exec("insert into [操作人员] ([操作人员],[操作密码]) values('小王','x')");
+        QTemporaryDir out;
+        const QString backup = maint::manualBackupPath(out.path());
+        maint::copyDatabase(t.db(), backup);
+        if (!afterBackup.isEmpty())
+            t.exec(afterBackup);
+        const maint::OperatorCheck check = maint::restoreFrom(t.dm(), backup, "小王");
+        QCOMPARE(check == maint::OperatorCheck::Unchanged, unchanged);
+    }
+
+    void leftoversOfInterruptedWorkAreRemovedAtStart_data()
+    {
+        QTest::addColumn<QString>("file"); // relative to the program directory
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("restore copy") << "data/dispatch.kvd.restore" << true;
+        QTest::newRow("restore copy journal") << "data/dispatch.kvd.restore-journal" << true;
+        QTest::newRow("old compaction target") << "data/dispatch1.kvd" << true;
+        QTest::newRow("manual backup") << "backup/dispatch.kvb.tmp" << true;
+        QTest::newRow("manual backup journal") << "backup/dispatch.kvb.tmp-journal" << true;
+        QTest::newRow("exit backup") << "qzbak/dispatch250101.kvb.tmp" << true;
+        QTest::newRow("exit backup journal") << "qzbak/dispatch250101.kvb.tmp-journal" << true;
+        QTest::newRow("database journal") << "data/dispatch.kvd-journal" << false;
+        QTest::newRow("finished backup") << "backup/dispatch.kvb" << false;
+        QTest::newRow("finished exit backup") << "qzbak/dispatch250101.kvb" << false;
+        QTest::newRow("someone else's file") << "qzbak/notes.kvb.tmp" << false;
+    }
+    void leftoversOfInterruptedWorkAreRemovedAtStart()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, removed);
+        QTemporaryDir home;
+        const QString dir = home.path() + "/";
+        for (const char* f : { "data", "backup", "qzbak" })
+            QVERIFY(QDir().mkpath(dir + f));
+        QVERIFY(writeAll(dir + file, "left behind"));
+        maint::removeLeftovers(dir, { dir + "backup", dir + "qzbak" });
+        QCOMPARE(!QFileInfo::exists(dir + file), removed);
+    }
+
+    void everyFileMadeIsTheOwnersOnly_data()
+    {
+        QTest::addColumn<int>("umask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 000") << 0;
+    }
+    void everyFileMadeIsTheOwnersOnly()
+    {
+        QFETCH(int, umask);
+        const mode_t before = ::umask(mode_t(umask));
+        QTemporaryDir home;
+        const QString dir = home.path() + "/";
+        QString error;
+        QVERIFY2(deploy::initDatabase(dir, TestDatabase::kKey, "admin-pw", &error), qPrintable(error));
+        TvelmoraDMForm dm;
+        dm.mainADOC.open(deployment::databasePath(dir), TestDatabase::kKey);
+        const QString backups = dir + "backup";
+        QVERIFY(QDir().mkpath(backups));
+        maint::copyDatabase(dm.mainADOC, maint::manualBackupPath(backups));
+        QVERIFY(maint::exitBackup(dm.mainADOC, dir + "qzbak", QDate::currentDate()));
+        const QString exitFile = QDir(dir + "qzbak").filePath(maint::exitBackupName(QDate::currentDate()));
+        maint::restoreFrom(dm, maint::manualBackupPath(backups));
+        const int restored = mode(deployment::databasePath(dir));
+        ::chmod(QFile::encodeName(deployment::databasePath(dir)).constData(),
+            0644); // as earlier versions left it
+        maint::compact(dm.mainADOC);
+        ::umask(before);
+        QCOMPARE(mode(QFileInfo(deployment::databasePath(dir)).absolutePath()), 0700);
+        QCOMPARE(mode(deployment::keyFilePath(dir)), 0600);
+        QCOMPARE(restored, 0600);
+        QCOMPARE(mode(deployment::databasePath(dir)), 0600); // after the compaction
+        QCOMPARE(mode(maint::manualBackupPath(backups)), 0600);
+        QCOMPARE(mode(exitFile), 0600);
+    }
+
     void backupHoldsExactlyTheCommittedState()
     {
         TestDatabase t;

@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 // The list exporter: a workbook read back cell by cell, the CSV text, and failed exports.
@@ -312,6 +313,40 @@ private slots:
         savedialog::prepare(d, "导出", "导出", types);
         QCOMPARE(QDir(d.directory()).absolutePath(), QDir(dir.path()).absolutePath());
         QCoreApplication::removeTranslator(&qt);
+    }
+
+    void exportsAreTheOwnersOnly_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<bool>("replacing"); // a file readable by all is there already
+        for (const char* name : { "out.xlsx", "out.csv" })
+            for (int mask : { 022, 0 })
+                for (bool replacing : { false, true })
+                    QTest::addRow("%s umask %03o%s", name, mask, replacing ? " replacing" : "")
+                        << QString(name) << mask << replacing;
+    }
+    void exportsAreTheOwnersOnly()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, umask);
+        QFETCH(bool, replacing);
+        QTemporaryDir target;
+        const QString path = target.filePath(name);
+        if (replacing) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.close();
+            QVERIFY(old.setPermissions(QFileDevice::Permissions(0x6644)));
+        }
+        const mode_t before = ::umask(mode_t(umask));
+        QString error;
+        const bool written = exporter::exportList(*list, columns, path, &error);
+        ::umask(before);
+        QVERIFY2(written, qPrintable(error));
+        struct stat st { };
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
     }
 
     void failedExportLeavesNoFile_data()

@@ -166,6 +166,27 @@ private slots:
         QCOMPARE(t.count("生日提醒"), 0);
     }
 
+    void birthdayListRunsByDayOfTheMonth()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        // Read in number order; born in different years and on days out of order.
+        addEmployee(t, "1", "上工", "1975-05-20");
+        addEmployee(t, "2", "上工", "1992-05-03");
+        addEmployee(t, "3", "待岗", "1988-05-31");
+        addEmployee(t, "4", "上工", "1960-05-03");
+        addEmployee(t, "5", "上工", "1999-05-01");
+        QCOMPARE(birthdays::fillMonth(t.dm(), 5, QDate(2024, 5, 15)), 5);
+        Query& list = t.dm().ADODS_srtx;
+        list.close();
+        list.open();
+        QStringList order;
+        for (int r = 0; r < list.recordCount(); ++r)
+            order.append(list.value(r, "生日").toString() + ' ' + list.value(r, "姓名").toString());
+        QCOMPARE(order,
+            QStringList({ "05-01 员工5", "05-03 员工2", "05-03 员工4", "05-20 员工1", "05-31 员工3" }));
+    }
+
     void leaveStoresAnOpenEndAsNull()
     {
         TestDatabase t;

@@ -5,3 +5,4 @@ dispatch_add_test(test_field_binding SOURCES test_field_binding.cpp LIBS dispatc
 dispatch_add_test(test_list_frame SOURCES test_list_frame.cpp LIBS dispatch_list_frame dispatch_testdb)
 dispatch_add_test(test_open_on_show SOURCES test_open_on_show.cpp LIBS dispatch_ui)
 dispatch_add_test(test_phone_fields SOURCES test_phone_fields.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_file_dialog SOURCES test_file_dialog.cpp LIBS dispatch_ui)

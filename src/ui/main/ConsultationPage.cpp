@@ -1,6 +1,7 @@
 #include "ConsultationPage.h"
 #include "app/app.h"
 #include "consult/status.h"
+#include "db/change_hub.h"
 #include "db/db_error.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
@@ -121,9 +122,20 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     m_firstShow = new OpenOnFirstShow(*this, [this] { openList(); });
     new ChangeWatch(
         m_app.changes(), *this, ChangeWatch::WhileHidden::Gather, [this](const ChangeList& changes) {
-            if (m_firstShow->done() && touches(changes, Subject::Consultation))
+            if (m_firstShow->done() && !replacesDatabase(changes) && touches(changes, Subject::Consultation))
                 reloadList();
         });
+    // A restored, compacted or emptied database closed the shared queries: the list anew, with its
+    // layout, at once (shown or not).
+    connect(&m_app.changes(), &ChangeHub::changed, this, [this](const ChangeList& changes) {
+        if (!replacesDatabase(changes))
+            return;
+        try {
+            openList();
+        } catch (const DbError& e) {
+            m_app.messages().error(e.engineText(), this);
+        }
+    });
 }
 
 QToolButton* ConsultationPage::toolButton(const QString& objectName) const

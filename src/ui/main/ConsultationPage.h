@@ -1,4 +1,5 @@
 #pragma once
+#include "app/consultation_list.h"
 #include "consult/consultations.h"
 #include "print/report_layout.h"
 #include <QHash>
@@ -21,7 +22,7 @@ class QToolButton;
 // "接待管理": page 2 of the main window, the consultation register: the tool bar ("添加接待", "修改",
 // "删除", "打印", "导出"), the condition box "查询条件" with "清除条件", "条件查询" and "咨询转派工", and
 // the grid of the consultations the conditions let through.
-class ConsultationPage : public QWidget {
+class ConsultationPage : public QWidget, public ConsultationList {
     Q_OBJECT
 public:
     explicit ConsultationPage(App& app, QWidget* parent = nullptr);
@@ -49,10 +50,11 @@ public:
     // What the tool bar's buttons, "咨询转派工" and a double-click (as "修改") run; the consultation
     // windows set them at start-up. Ids: "addConsultation", "modifyConsultation", "deleteConsultation",
     // "printConsultations", "exportConsultations", "convertConsultation".
-    void setCommandAction(const QString& id, std::function<void()> action);
+    void setCommandAction(const QString& id, std::function<void()> action) override;
     void runCommand(const QString& id);
     // The layout "打印" previews over the listed consultations.
-    void setReport(std::function<ReportLayout()> layout) { m_report = std::move(layout); }
+    void setReport(std::function<ReportLayout()> layout) override { m_report = std::move(layout); }
+    QWidget* widget() override { return this; }
     ListFrame* frame() const { return m_frame; }
 
     // Fills the drop-down conditions from their lists and empties every condition.
@@ -71,7 +73,7 @@ public:
     void clearConditions();
 
     // Makes the consultation current when the list shows it; false when it does not.
-    bool makeCurrent(qint64 number);
+    bool makeCurrent(qint64 number) override;
     // The 编号 and 状态 of the current consultation; none when the list is closed or shows no rows.
     std::optional<qint64> currentNumber() const;
     QString currentStatus() const;

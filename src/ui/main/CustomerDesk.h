@@ -1,4 +1,5 @@
 #pragma once
+#include "app/desk.h"
 #include "db/change.h"
 #include "desk_summary.h"
 #include <QHash>
@@ -18,15 +19,15 @@ class QTabWidget;
 
 // "上工管理": page 1 of the main window. The operator finds a customer, chooses it from the floating
 // customer list and sees its summary and seven tabs; the tab buttons act on the chosen customer.
-class CustomerDesk : public QWidget {
+class CustomerDesk : public QWidget, public Desk {
     Q_OBJECT
 public:
-    enum Tab { Placements, Payments, Rewards, Services, Care, Relatives, Notes };
-
     explicit CustomerDesk(App& app, QWidget* parent = nullptr);
 
     // The chosen customer; empty contract number when none is chosen.
-    const ChosenCustomer& chosen() const { return m_chosen; }
+    const ChosenCustomer& chosen() const override { return m_chosen; }
+    QString chosenName() const override;
+    QWidget* widget() override { return this; }
     // Refuses with "请首先选择客户！" when no customer is chosen and, when mustBeActive, with
     // "客户已下工，不能再进行此项操作！" when the chosen customer is settled.
     bool requireCustomer(bool mustBeActive);
@@ -39,16 +40,16 @@ public:
     void reopenDetails();
     void reopenDetail(Tab tab);
     DataGrid* detailGrid(Tab tab) const;
-    Query& detailQuery(Tab tab) const;
+    Query& detailQuery(Tab tab) const override;
 
     // What a desk command (main_commands.h, deskCommands) does once its check and the customer
     // requirement passed. Commands without an action stop there.
-    void setCommandAction(const QString& id, std::function<void()> action);
+    void setCommandAction(const QString& id, std::function<void()> action) override;
     void runCommand(const QString& id);
 
     // The customer list.
     void browseCustomers(); // "浏览客户"
-    void chooseCustomer(); // "确定" or a double-click on the list
+    void chooseCustomer() override; // "确定" or a double-click on the list
     void cancelList(); // "取消"
     bool isListShown() const;
     void saveNotes(); // "保存" on "备注信息"

@@ -5,11 +5,13 @@
 #include "app/app.h"
 #include "auth/TLoginForm.h"
 #include "db/db_error.h"
+#include "db/deployment.h"
 #include "main_commands.h"
 #include "main_pictures.h"
 #include "navigation.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -128,6 +130,21 @@ TmainForm::TmainForm(App& app)
     buildMenu();
     buildStatusBar();
     installActions();
+    m_app.provide(static_cast<Desk&>(*m_desk));
+    m_app.provide(static_cast<ConsultationList&>(*m_consultation));
+    // The sign-in and the windows that change the session hand over through the App.
+    connect(&m_app, &App::sessionUpdated, this, [this] {
+        setOrganisation(m_app.session().organisationName);
+        setOperatorPanel(m_app.session().currentOperator);
+    });
+    connect(&m_app, &App::mainWindowEntered, this, [this] {
+        showFillingScreen(this);
+        layoutPageButtons();
+    });
+    connect(&m_app, &App::signInRequired, this, &QWidget::hide);
+    connect(
+        &m_app, &App::vendorStatusChanged, this, [this](const QString& text) { m_panels[0]->setText(text); });
+    connect(this, &TmainForm::exitConfirmed, &m_app, &App::exitConfirmed);
 
     showPage(DeskPage);
     resize(1024, 700);
@@ -268,15 +285,15 @@ void TmainForm::buildStatusBar()
 
 void TmainForm::installActions()
 {
-    m_actions.insert(QStringLiteral("help"), [this] { showHelp(); });
-    m_actions.insert(QStringLiteral("exit"), [this] { exitProgram(); });
+    m_app.setCommandAction(QStringLiteral("help"), [this] { showHelp(); });
+    m_app.setCommandAction(QStringLiteral("exit"), [this] { exitProgram(); });
     connect(m_desk, &CustomerDesk::addCustomerRequested, this,
         [this] { runCommand(QStringLiteral("registerCustomer")); });
 }
 
 void TmainForm::setCommandAction(const QString& id, std::function<void()> action)
 {
-    m_actions.insert(id, std::move(action));
+    m_app.setCommandAction(id, std::move(action));
 }
 
 void TmainForm::runCommand(const QString& id)
@@ -289,9 +306,8 @@ void TmainForm::runCommand(const QString& id)
             return;
         if (c->guard == MainCommand::SuperUserCheck && !m_app.access().checkSuperUser(this))
             return;
-        const auto it = m_actions.constFind(id);
-        if (it != m_actions.constEnd() && *it)
-            (*it)();
+        if (const std::function<void()> action = m_app.commandAction(id))
+            action();
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
     }
@@ -299,7 +315,7 @@ void TmainForm::runCommand(const QString& id)
 
 void TmainForm::showHelp()
 {
-    const QString path = QDir(m_app.programDir()).filePath(QStringLiteral("readme.htm"));
+    const QString path = deployment::deliveredFile(m_app.programDir(), QStringLiteral("readme.htm"));
     if (!QFileInfo(path).isFile()) {
         m_app.messages().error(QStringLiteral("操作手册不存在！"), this);
         return;

@@ -34,7 +34,8 @@ public:
 
     // Runs a command of main_commands.h: its check, then what it opens.
     void runCommand(const QString& id);
-    // What a command opens once its check passed; commands without an action stop after the check.
+    // What a command opens once its check passed (held by the App); commands without an action stop
+    // after the check.
     void setCommandAction(const QString& id, std::function<void()> action);
     // "软件帮助": readme.htm of the program directory in the platform's viewer.
     void showHelp();
@@ -72,5 +73,4 @@ private:
     QStackedWidget* m_pages = nullptr;
     CustomerDesk* m_desk = nullptr;
     ConsultationPage* m_consultation = nullptr;
-    QHash<QString, std::function<void()>> m_actions;
 };
