@@ -7,3 +7,4 @@ dispatch_add_test(test_private_files CORE SOURCES test_private_files.cpp LIBS di
 dispatch_add_test(test_amount_ranges CORE SOURCES test_amount_ranges.cpp
     LIBS dispatch_fees_ops dispatch_customers_ops dispatch_care_ops dispatch_consult_ops dispatch_wages_ops
         dispatch_staff_ops dispatch_goods_ops dispatch_maint_ops dispatch_testdb)
+dispatch_add_test(test_money CORE SOURCES test_money.cpp LIBS dispatch_testdb)

@@ -128,6 +128,85 @@ private slots:
         QVERIFY(b.amount >= Money());
     }
 
+    // Half a million receipts of one customer, with amounts whose binary sum drifts by more than a
+    // fen: what was paid is still exact to the fen.
+    void paidIsExactOverHalfAMillionLedgerRows()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        const Money amounts[]
+            = { *Money::fromText(QStringLiteral("1999999.99")), *Money::fromText(QStringLiteral("0.07")),
+                  *Money::fromText(QStringLiteral("-0.10")), *Money::fromText(QStringLiteral("333333.33")) };
+        const int rowCount = 500000;
+        Money expected;
+        {
+            Transaction tx(t.db());
+            Query ins(
+                t.db(), QStringLiteral("insert into [客户现金记账] ([合同号],[实收金额]) values(:hth,:je)"));
+            for (int i = 0; i < rowCount; ++i) {
+                const Money m = amounts[i % 4];
+                ins.setParam(QStringLiteral("hth"), QStringLiteral("010001"));
+                ins.setParam(QStringLiteral("je"), values::moneyParam(m));
+                ins.exec();
+                expected += m;
+            }
+            tx.commit();
+        }
+        QCOMPARE(expected.text(), QStringLiteral("291666661250.00"));
+        // A sum of the stored doubles misses the fen; the operation's sum does not.
+        QVERIFY(values::moneyOf(t.scalar(QStringLiteral("select sum([实收金额]) from [客户现金记账]")))
+            != expected);
+        const SettlementFigures f = computeSettlement(t.dm(), "010001", yuan(200), yuan(20),
+            rows::at("2024-03-01 08:00:00"), rows::at("2024-03-11 08:00:00"));
+        QCOMPARE(f.paid, expected);
+        QCOMPARE(balanceOf(f.totalCharges(), f.paid).amount, expected - yuan(2000));
+    }
+
+    // Settlement multiplies whole days by a daily fee and divides nothing: no figure is rounded, so
+    // fees with fen give the exact decimal product and the balance is exact to the fen.
+    void chargesAreExactProductsOfDaysAndFees_data()
+    {
+        QTest::addColumn<QString>("dailyCareFee");
+        QTest::addColumn<QString>("dailyManagementFee");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("careCharge");
+        QTest::addColumn<QString>("managementFee");
+        QTest::newRow("99.9 × 7") << "99.9"
+                                  << "0.1"
+                                  << "2024-03-08 08:00:00"
+                                  << "699.30"
+                                  << "0.70";
+        QTest::newRow("0.01 × 3") << "0.01"
+                                  << "0.03"
+                                  << "2024-03-04 08:00:00"
+                                  << "0.03"
+                                  << "0.09";
+        QTest::newRow("a minute short of a day") << "299.99"
+                                                 << "33.33"
+                                                 << "2024-03-02 07:59:00"
+                                                 << "0.00"
+                                                 << "0.00";
+        QTest::newRow("a hundred years of the largest fee") << "999999999999.99"
+                                                            << "0"
+                                                            << "2124-03-01 08:00:00"
+                                                            << "36523999999999634.76"
+                                                            << "0.00";
+    }
+    void chargesAreExactProductsOfDaysAndFees()
+    {
+        QFETCH(QString, dailyCareFee);
+        QFETCH(QString, dailyManagementFee);
+        QFETCH(QString, end);
+        QFETCH(QString, careCharge);
+        QFETCH(QString, managementFee);
+        TestDatabase t;
+        QVERIFY(t.start());
+        const SettlementFigures f = computeSettlement(t.dm(), "010001", *Money::fromText(dailyCareFee),
+            *Money::fromText(dailyManagementFee), rows::at("2024-03-01 08:00:00"), rows::at(end));
+        QCOMPARE(f.careCharge.text(), careCharge);
+        QCOMPARE(f.managementFee.text(), managementFee);
+    }
+
     void figuresChargeDaysAndEveryServiceWhateverItsStatus()
     {
         TestDatabase t;
