@@ -24,6 +24,14 @@ ReportDocument::ReportDocument(ReportLayout layout, ReportTable table)
         const int f = m_fieldIndex[c];
         if (!m_layout.columns[c].total || f < 0)
             continue;
+        if (m_layout.columns[c].format == ReportFormat::Money) {
+            // Amounts are added as whole fen, so a long report's total cannot lose one.
+            Money sum;
+            for (const auto& row : m_table.rows)
+                sum = sum + values::moneyOf(row[f]);
+            m_totals[c] = sum.yuan();
+            continue;
+        }
         double sum = 0;
         for (const auto& row : m_table.rows)
             sum += row[f].toDouble();
