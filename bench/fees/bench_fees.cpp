@@ -109,18 +109,18 @@ void BM_SettleSave(benchmark::State& state)
     Agency& a = settlementAgency();
     TvelmoraDMForm& dm = *a.dm;
     const QDateTime end(QDate(2024, 9, 27), QTime(10, 0));
-    const auto f = settlement::computeSettlement(
-        dm, contract, 200, 20, QDateTime(QDate(2022, 1, 1), QTime(8, 0)), end);
+    const auto f = settlement::computeSettlement(dm, contract, Money::fromFen(20000), Money::fromFen(2000),
+        QDateTime(QDate(2022, 1, 1), QTime(8, 0)), end);
     settlement::SettlementRequest rq;
     rq.contractNumber = contract;
     rq.customerName = QStringLiteral("长住客户");
     rq.paidUpDate = QDate(2024, 9, 27);
-    rq.dailyCareFee = 200;
+    rq.dailyCareFee = Money::fromFen(20000);
     rq.days = f.used.days;
-    rq.totalCharges = f.totalCharges(50);
+    rq.totalCharges = f.totalCharges(Money::fromFen(5000));
     rq.paid = f.paid;
     rq.managementFee = f.managementFee;
-    rq.extraManagementFee = 20;
+    rq.extraManagementFee = Money::fromFen(2000);
     rq.paymentMethod = QStringLiteral("现金");
     rq.operatorName = QStringLiteral("超级用户");
     rq.note = QStringLiteral("客户结算");
@@ -144,7 +144,8 @@ void BM_SettleFigures(benchmark::State& state)
     const QDateTime start(QDate(2022, 1, 1), QTime(8, 0));
     const QDateTime end(QDate(2024, 9, 27), QTime(10, 0));
     for (auto _ : state) {
-        const auto f = settlement::computeSettlement(dm, contract, 200, 20, start, end);
+        const auto f = settlement::computeSettlement(
+            dm, contract, Money::fromFen(20000), Money::fromFen(2000), start, end);
         settlement::fillChargeLines(dm, contract, start, f);
         dm.ADODS_tmpjfmx.open();
         benchmark::DoNotOptimize(dm.ADODS_tmpjfmx.recordCount());

@@ -82,7 +82,8 @@ Database& database()
 
 collection::PaymentRow paymentRow()
 {
-    return { database().payment, QStringLiteral("H000"), QDate(2024, 3, 1), QDate(2024, 3, 31), 6000 };
+    return { database().payment, QStringLiteral("H000"), QDate(2024, 3, 1), QDate(2024, 3, 31),
+        Money::fromFen(600000) };
 }
 
 void BM_SelectPaymentWith1000Items(benchmark::State& state)
@@ -104,7 +105,7 @@ void BM_CollectWith1000OpenItems(benchmark::State& state)
         state.PauseTiming();
         db.reopen();
         const collection::WageItems items = collection::loadItems(*db.dm, paymentRow());
-        const collection::Figures f = collection::figures(items, 0);
+        const collection::Figures f = collection::figures(items, Money());
         collection::CollectionRequest r;
         r.paymentNumber = db.payment;
         r.caregiver = QStringLiteral("H000");

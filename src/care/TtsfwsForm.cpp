@@ -15,7 +15,7 @@ TtsfwsForm::Row TtsfwsForm::Row::fromCurrentRow(const Query& q)
     r.caregiverName = q.text(QStringLiteral("护理员"));
     r.caregiverNumber = q.text(QStringLiteral("护工编号"));
     r.item = q.text(QStringLiteral("服务项目"));
-    r.amount = q.field(QStringLiteral("金额")).toDouble();
+    r.amount = values::moneyOf(q.field(QStringLiteral("金额")));
     r.note = q.text(QStringLiteral("说明"));
     r.date = values::toDate(q.field(QStringLiteral("服务日期")));
     return r;
@@ -124,7 +124,7 @@ void TtsfwsForm::chooseItem(int index)
         return;
     try {
         if (const auto item = specialservices::findItem(m_app.dm(), name)) {
-            m_amount->setValue(item->price);
+            m_amount->setMoney(item->price);
             m_note->setText(item->note);
         }
     } catch (const DbError& e) {

@@ -82,7 +82,7 @@ std::optional<Item> findItem(TvelmoraDMForm& dm, const QString& name)
     q.open();
     std::optional<Item> item;
     if (!q.isEmpty())
-        item = Item { q.value(0, QStringLiteral("价格")).toDouble(),
+        item = Item { values::moneyOf(q.value(0, QStringLiteral("价格"))),
             q.value(0, QStringLiteral("说明")).toString() };
     q.close();
     return item;

@@ -21,14 +21,14 @@ struct Service {
     QDate date; // 服务日期
     QString customer; // 客户
     QString item; // 服务项目
-    double amount = 0; // 金额
+    Money amount; // 金额
     QString note; // 说明
     int number = 0; // 编号 of a row being changed (the writes take it apart)
 };
 
 // A catalogue item's default amount and description (特殊费用信息).
 struct Item {
-    double price = 0;
+    Money price;
     QString note;
 };
 

@@ -304,7 +304,7 @@ void TzxjdsForm::careCategoryChosen()
         return;
     try {
         if (const auto fee = consultations::careCategoryFee(m_app.dm(), category))
-            m_fee->setValue(*fee);
+            m_fee->setMoney(*fee);
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
     }

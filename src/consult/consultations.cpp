@@ -111,15 +111,15 @@ void remove(TvelmoraDMForm& dm, qint64 number)
     t.commit();
 }
 
-std::optional<double> careCategoryFee(TvelmoraDMForm& dm, const QString& category)
+std::optional<Money> careCategoryFee(TvelmoraDMForm& dm, const QString& category)
 {
     Query& q = dm.ADOQ_hllbxx;
     q.close();
     q.setParam(QStringLiteral("hllb"), category);
     q.open();
-    std::optional<double> fee;
+    std::optional<Money> fee;
     if (!q.isEmpty())
-        fee = q.field(QStringLiteral("日护理费")).toDouble();
+        fee = values::moneyOf(q.field(QStringLiteral("日护理费")));
     q.close();
     return fee;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "db/filter.h"
+#include "db/money.h"
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -31,7 +32,7 @@ struct ConsultationEntry {
     QDate plannedStart; // 计划用工; invalid: none (stored as null)
     QString careCategory; // 用工类别
     QString sexWanted; // 性别要求
-    double dailyFee = 0; // 日护理费
+    Money dailyFee; // 日护理费
     QString note; // 备注
 };
 
@@ -53,7 +54,7 @@ void update(TvelmoraDMForm& dm, qint64 number, const ConsultationEntry& entry);
 void remove(TvelmoraDMForm& dm, qint64 number);
 
 // The daily care fee of a care category; none when the category is not found.
-std::optional<double> careCategoryFee(TvelmoraDMForm& dm, const QString& category);
+std::optional<Money> careCategoryFee(TvelmoraDMForm& dm, const QString& category);
 
 // Marks the consultation as converted ("上工") inside the caller's transaction (the registration of
 // its customer). Throws OperationRefused when the consultation is gone or already converted.

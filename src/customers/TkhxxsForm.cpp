@@ -465,8 +465,8 @@ void TkhxxsForm::careCategoryChosen()
         q.setParam(QStringLiteral("hllb"), category);
         q.open();
         if (!q.isEmpty()) {
-            m_careFee->setValue(q.field(QStringLiteral("日护理费")).toDouble());
-            m_managementFee->setValue(q.field(QStringLiteral("日管理费")).toDouble());
+            m_careFee->setMoney(values::moneyOf(q.field(QStringLiteral("日护理费"))));
+            m_managementFee->setMoney(values::moneyOf(q.field(QStringLiteral("日管理费"))));
         }
         q.close();
     } catch (const DbError& e) {
@@ -478,7 +478,7 @@ void TkhxxsForm::suggestTotal()
 {
     if (m_filling || m_mode != Mode::Add)
         return;
-    m_paidTotal->setValue(registration::suggestedTotal(m_careFee->value(), m_paidDays->intValue()));
+    m_paidTotal->setMoney(registration::suggestedTotal(m_careFee->money(), m_paidDays->intValue()));
 }
 
 void TkhxxsForm::pickCaregiver()

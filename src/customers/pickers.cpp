@@ -9,8 +9,8 @@ PickedCustomer PickedCustomer::fromCurrentRow(const Query& q)
     c.contractNumber = q.text(QStringLiteral("合同号"));
     c.place = placeText(
         q.text(QStringLiteral("护理地点")), q.text(QStringLiteral("科室")), q.text(QStringLiteral("房间号")));
-    c.dailyCareFee = q.field(QStringLiteral("日护理费")).toDouble();
-    c.dailyManagementFee = q.field(QStringLiteral("日管理费")).toDouble();
+    c.dailyCareFee = values::moneyOf(q.field(QStringLiteral("日护理费")));
+    c.dailyManagementFee = values::moneyOf(q.field(QStringLiteral("日管理费")));
     c.start = values::toDateTime(q.field(QStringLiteral("上工日期")));
     if (c.start.isValid())
         c.start.setTime(QTime(c.start.time().hour(), c.start.time().minute()));

@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -27,8 +28,8 @@ struct PickedCustomer {
     QString name; // 姓名
     QString contractNumber; // 合同号
     QString place; // 护理地点 科室 房间号, separated by single spaces
-    double dailyCareFee = 0; // 日护理费
-    double dailyManagementFee = 0; // 日管理费
+    Money dailyCareFee; // 日护理费
+    Money dailyManagementFee; // 日管理费
     QDateTime start; // 上工日期, seconds dropped
     QDate paidUpDate; // 提醒日期
     QString status; // 状态

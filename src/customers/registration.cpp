@@ -41,7 +41,7 @@ QDate paidUpTo(const QDate& startDate, int paidDays)
     return startDate.addDays(paidDays);
 }
 
-double suggestedTotal(double careFee, int paidDays)
+Money suggestedTotal(Money careFee, int paidDays)
 {
     return careFee * paidDays;
 }
@@ -107,7 +107,7 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
         throw OperationRefused(figureRefusal(f));
     const QString start = startText(e.startDate, e.startTime);
     const QString paidUp = values::dateText(paidUpTo(e.startDate, e.paidDays));
-    const bool takesMoney = values::fen(e.paidTotal) != 0;
+    const bool takesMoney = !e.paidTotal.isZero();
 
     Transaction t(dm.mainADOC);
     Registered done;
@@ -140,7 +140,7 @@ Registered registerCustomer(TvelmoraDMForm& dm, const CustomerEntry& e, const QS
     customer.setParam(QStringLiteral("bz"), QString(""));
     customer.setParam(QStringLiteral("txrq"), paidUp);
     for (const char* total : { "hlfy", "glfy", "hggz", "yzze" })
-        customer.setParam(QString::fromUtf8(total), 0.0);
+        customer.setParam(QString::fromUtf8(total), values::moneyParam(Money()));
     customer.exec();
 
     placementrows::insertRunning(dm.mainADOC, hth, e.caregiverNumber, QDateTime(e.startDate, e.startTime));

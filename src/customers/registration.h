@@ -27,10 +27,10 @@ struct CustomerEntry {
     QString place; // 护理地点
     QString ward; // 科室
     QString room; // 房间号
-    double careFee = 0; // 日护理费
-    double managementFee = 0; // 日管理费
+    Money careFee; // 日护理费
+    Money managementFee; // 日管理费
     int paidDays = 0; // 缴费天数
-    double paidTotal = 0; // 缴费总额, the amount received now
+    Money paidTotal; // 缴费总额, the amount received now
     QString selfCare; // 自理情况
     QString weight; // 体重
     QString specialNeeds; // 特殊要求
@@ -45,7 +45,7 @@ struct CustomerEntry {
 // The day up to which the customer has paid: the start day plus the paid days.
 QDate paidUpTo(const QDate& startDate, int paidDays);
 // The amount suggested for the paid days: the daily care fee times the days.
-double suggestedTotal(double careFee, int paidDays);
+Money suggestedTotal(Money careFee, int paidDays);
 // "yyyy-MM-dd HH:mm:ss" of the start, as stored in 上工日期.
 QString startText(const QDate& date, const QTime& time);
 

@@ -36,7 +36,7 @@ std::optional<Money> Money::fromText(const QString& text)
 QString Money::text() const
 {
     // Built directly rather than through QString::arg: long reports and exports format many amounts.
-    const quint64 a = m_fen < 0 ? quint64(-m_fen) : quint64(m_fen);
+    const quint64 a = m_fen < 0 ? 0 - quint64(m_fen) : quint64(m_fen);
     QString s;
     s.reserve(24);
     if (m_fen < 0)

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <compare>
+#include <limits>
 #include <optional>
 
 // An amount of money in whole fen. Built only through a checked conversion (or from fen), so an
@@ -31,25 +32,35 @@ public:
     constexpr bool isZero() const { return m_fen == 0; }
     constexpr bool isNegative() const { return m_fen < 0; }
 
-    constexpr Money operator-() const { return Money(-m_fen); }
-    constexpr Money operator+(Money o) const { return Money(m_fen + o.m_fen); }
-    constexpr Money operator-(Money o) const { return Money(m_fen - o.m_fen); }
-    constexpr Money operator*(qint64 count) const { return Money(m_fen * count); }
-    Money& operator+=(Money o)
+    // Exact; a result beyond what 64 bits hold stops at their end (far beyond largest(), so it is
+    // refused as any amount out of range is, and never wraps round to a small or negative one).
+    constexpr Money operator-() const { return Money(m_fen == kMinFen ? kMaxFen : -m_fen); }
+    constexpr Money operator+(Money o) const
     {
-        m_fen += o.m_fen;
-        return *this;
+        qint64 r = 0;
+        return Money(__builtin_add_overflow(m_fen, o.m_fen, &r) ? (o.m_fen < 0 ? kMinFen : kMaxFen) : r);
     }
-    Money& operator-=(Money o)
+    constexpr Money operator-(Money o) const
     {
-        m_fen -= o.m_fen;
-        return *this;
+        qint64 r = 0;
+        return Money(__builtin_sub_overflow(m_fen, o.m_fen, &r) ? (o.m_fen > 0 ? kMinFen : kMaxFen) : r);
     }
+    // An amount times a whole count (days × a daily fee).
+    constexpr Money operator*(qint64 count) const
+    {
+        qint64 r = 0;
+        return Money(
+            __builtin_mul_overflow(m_fen, count, &r) ? ((m_fen < 0) != (count < 0) ? kMinFen : kMaxFen) : r);
+    }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
     // Within ±largest(): sums and products may leave it and are checked before they are stored.
     constexpr bool inRange() const { return m_fen >= -kLargestFen && m_fen <= kLargestFen; }
 
 private:
+    static constexpr qint64 kMaxFen = std::numeric_limits<qint64>::max();
+    static constexpr qint64 kMinFen = std::numeric_limits<qint64>::min();
     constexpr explicit Money(qint64 fen)
         : m_fen(fen)
     {

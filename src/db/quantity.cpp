@@ -1,6 +1,7 @@
 #include "quantity.h"
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 std::optional<Quantity> Quantity::fromNumber(double number)
 {
@@ -10,6 +11,17 @@ std::optional<Quantity> Quantity::fromNumber(double number)
     if (std::fabs(units) > double(kLargestUnits))
         return std::nullopt;
     return Quantity(qint64(units));
+}
+
+Money operator*(Money price, Quantity quantity)
+{
+    const __int128 product = __int128(price.fen()) * quantity.m_units;
+    const __int128 half = Quantity::kUnitsPerOne / 2;
+    const __int128 fen = (product < 0 ? product - half : product + half) / Quantity::kUnitsPerOne;
+    const __int128 most = std::numeric_limits<qint64>::max();
+    if (fen > most || fen < -most)
+        return Money::fromFen(fen < 0 ? -qint64(most) : qint64(most));
+    return Money::fromFen(qint64(fen));
 }
 
 std::optional<Quantity> Quantity::fromText(const QString& text)

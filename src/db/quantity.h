@@ -1,4 +1,5 @@
 #pragma once
+#include "money.h"
 #include <QString>
 #include <QtGlobal>
 #include <compare>
@@ -27,6 +28,11 @@ public:
     constexpr Quantity operator+(Quantity o) const { return Quantity(m_units + o.m_units); }
     constexpr Quantity operator-(Quantity o) const { return Quantity(m_units - o.m_units); }
     constexpr auto operator<=>(const Quantity&) const = default;
+
+    // Price × quantity: the exact product in fen and ten-thousandths, rounded once to the fen, half
+    // away from zero (2.5 units of 0.01 is 0.03). Beyond 64 bits of fen it stops at their end, far
+    // beyond any amount, so a range check refuses it.
+    friend Money operator*(Money price, Quantity quantity);
 
 private:
     constexpr explicit Quantity(qint64 units)

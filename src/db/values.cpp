@@ -35,14 +35,36 @@ QVariant dateTimeParam(const QDateTime& t)
     return t.isValid() ? QVariant(dateTimeText(t)) : QVariant();
 }
 
+Money moneyOf(const QVariant& v)
+{
+    if (v.isNull())
+        return Money();
+    const double yuan = v.toDouble();
+    if (const std::optional<Money> m = Money::fromYuan(yuan))
+        return *m;
+    // Not an amount: beyond the largest of its sign (NaN cannot be stored, but reads as beyond too).
+    const qint64 beyond = Money::kLargestFen + 1;
+    return Money::fromFen(yuan < 0 ? -beyond : beyond);
+}
+
+Money moneyOfFen(const QVariant& v)
+{
+    return Money::fromFen(v.isNull() ? 0 : v.toLongLong());
+}
+
+QString yuanText(Money m)
+{
+    return QStringLiteral("￥") + m.text();
+}
+
 QString moneyText(double yuan)
 {
-    return Money::fromFen(fen(yuan)).text();
+    return moneyOf(QVariant(yuan)).text();
 }
 
 QString yuanText(double yuan)
 {
-    return QStringLiteral("￥") + moneyText(yuan);
+    return yuanText(moneyOf(QVariant(yuan)));
 }
 
 qint64 dayCount(const QDateTime& from, const QDateTime& to)

@@ -31,6 +31,7 @@ ThlysgForm::ThlysgForm(App& app)
     m_pick->setToolTip(QStringLiteral("选择护理员"));
     m_date->setObjectName(QStringLiteral("startDate"));
     m_time->setObjectName(QStringLiteral("startTime"));
+    m_time->setAccessibleName(QStringLiteral("上工时间")); // the caption covers the date and the time
     m_ok->setObjectName(QStringLiteral("ok"));
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("cancel"));

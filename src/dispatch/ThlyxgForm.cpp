@@ -23,6 +23,7 @@ ThlyxgForm::ThlyxgForm(App& app)
     m_caregiver->setObjectName(QStringLiteral("caregiver"));
     m_date->setObjectName(QStringLiteral("endDate"));
     m_time->setObjectName(QStringLiteral("endTime"));
+    m_time->setAccessibleName(QStringLiteral("下工时间")); // the caption covers the date and the time
     m_ok->setObjectName(QStringLiteral("ok"));
     auto* cancel = new QPushButton(QStringLiteral("取消"), this);
     cancel->setObjectName(QStringLiteral("cancel"));

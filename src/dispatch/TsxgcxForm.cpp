@@ -187,7 +187,8 @@ void TsxgcxForm::renewFees()
     m_app.fees().renewAtWork(q.text(QStringLiteral("客户姓名")), q.text(QStringLiteral("合同号")),
         placeText(q.text(QStringLiteral("护理地点")), q.text(QStringLiteral("科室")),
             q.text(QStringLiteral("房间号"))),
-        q.field(QStringLiteral("日护理费")).toDouble(), values::toDate(q.field(QStringLiteral("缴费提醒"))));
+        values::moneyOf(q.field(QStringLiteral("日护理费"))),
+        values::toDate(q.field(QStringLiteral("缴费提醒"))));
 }
 
 void TsxgcxForm::settle()
@@ -200,8 +201,8 @@ void TsxgcxForm::settle()
     c.contractNumber = q.text(QStringLiteral("合同号"));
     c.place = placeText(
         q.text(QStringLiteral("护理地点")), q.text(QStringLiteral("科室")), q.text(QStringLiteral("房间号")));
-    c.dailyCareFee = q.field(QStringLiteral("日护理费")).toDouble();
-    c.dailyManagementFee = q.field(QStringLiteral("日管理费")).toDouble();
+    c.dailyCareFee = values::moneyOf(q.field(QStringLiteral("日护理费")));
+    c.dailyManagementFee = values::moneyOf(q.field(QStringLiteral("日管理费")));
     try {
         c.start = settlement::customerStart(m_app.dm(), c.contractNumber);
     } catch (const DbError& e) {

@@ -124,9 +124,9 @@ void TfyjsForm::reset(bool withPicker)
     m_contract->clear();
     m_place->clear();
     m_lastPaid->setDateValue(QDate::currentDate());
-    m_dailyFee->setValue(0);
+    m_dailyFee->setMoney(Money());
     m_days->clear();
-    m_amount->setValue(0);
+    m_amount->setMoney(Money());
     m_method->setCurrentIndex(0);
     m_note->clear();
 }
@@ -147,20 +147,20 @@ void TfyjsForm::openForCustomer(const QString& contractNumber)
     if (!q.isEmpty())
         customerPicked(PickedCustomer::fromCurrentRow(q));
     q.close();
-    m_amount->setValue(0);
+    m_amount->setMoney(Money());
     m_app.modal().run(*this);
 }
 
 void TfyjsForm::openFromOnOffWork(const QString& customerName, const QString& contractNumber,
-    const QString& place, double dailyCareFee, const QDate& paidUpDate)
+    const QString& place, Money dailyCareFee, const QDate& paidUpDate)
 {
     reset(false);
     m_name->setText(customerName);
     m_contract->setText(contractNumber);
     m_place->setText(place);
-    m_dailyFee->setValue(dailyCareFee);
+    m_dailyFee->setMoney(dailyCareFee);
     m_lastPaid->setDateValue(paidUpDate);
-    m_amount->setValue(0);
+    m_amount->setMoney(Money());
     m_app.modal().run(*this);
 }
 
@@ -169,7 +169,7 @@ void TfyjsForm::customerPicked(const PickedCustomer& c)
     m_name->setText(c.name);
     m_contract->setText(c.contractNumber);
     m_place->setText(c.place);
-    m_dailyFee->setValue(c.dailyCareFee);
+    m_dailyFee->setMoney(c.dailyCareFee);
     m_lastPaid->setDateValue(c.paidUpDate);
 }
 
@@ -180,7 +180,7 @@ void TfyjsForm::pickCustomer()
 
 void TfyjsForm::suggestAmount()
 {
-    m_amount->setValue(renewal::suggestedAmount(m_dailyFee->value(), m_days->intValue()));
+    m_amount->setMoney(renewal::suggestedAmount(m_dailyFee->money(), m_days->intValue()));
 }
 
 void TfyjsForm::save()
@@ -192,9 +192,9 @@ void TfyjsForm::save()
     rq.contractNumber = m_contract->text().trimmed();
     rq.customerName = m_name->text().trimmed();
     rq.lastPaidUp = m_lastPaid->dateValue();
-    rq.dailyCareFee = m_dailyFee->value();
+    rq.dailyCareFee = m_dailyFee->money();
     rq.days = m_days->intValue();
-    rq.amount = m_amount->value();
+    rq.amount = m_amount->money();
     rq.paymentMethod = m_method->currentText().trimmed();
     rq.operatorName = m_app.session().currentOperator;
     rq.note = m_note->text().trimmed();

@@ -23,7 +23,7 @@ public:
     void openForCustomer(const QString& contractNumber);
     // The on/off-work query's button: the customer of the selected placement.
     void openFromOnOffWork(const QString& customerName, const QString& contractNumber, const QString& place,
-        double dailyCareFee, const QDate& paidUpDate);
+        Money dailyCareFee, const QDate& paidUpDate);
 
     void customerPicked(const PickedCustomer& customer) override;
     void pickCustomer(); // "选择客户"

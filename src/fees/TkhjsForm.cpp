@@ -48,6 +48,7 @@ TkhjsForm::TkhjsForm(App& app)
     m_place->setObjectName(QStringLiteral("place"));
     m_date->setObjectName(QStringLiteral("settleDate"));
     m_time->setObjectName(QStringLiteral("settleTime"));
+    m_time->setAccessibleName(QStringLiteral("结算时间")); // the caption covers the date and the time
     m_recompute->setObjectName(QStringLiteral("recompute"));
     m_care->setObjectName(QStringLiteral("careCharge"));
     m_overtime->setObjectName(QStringLiteral("overtime"));
@@ -141,7 +142,7 @@ TkhjsForm::TkhjsForm(App& app)
     connect(m_pick, &QToolButton::clicked, this, &TkhjsForm::pickCustomer);
     connect(m_recompute, &QPushButton::clicked, this, &TkhjsForm::recompute);
     connect(m_overtime, &MoneyField::valueChanged, this, [this] {
-        m_total->setValue(m_care->value() + m_overtime->value() + m_specialServices);
+        m_total->setMoney(m_care->money() + m_overtime->money() + m_specialServices);
         showTotals();
     });
     connect(m_save, &QPushButton::clicked, this, &TkhjsForm::save);
@@ -163,8 +164,8 @@ void TkhjsForm::reset(bool withPicker)
     const QDateTime now = QDateTime::currentDateTime();
     m_date->setDateValue(now.date());
     m_time->setTime(QTime(now.time().hour(), now.time().minute()));
-    m_overtime->setValue(0);
-    m_extraManagement->setValue(0);
+    m_overtime->setMoney(Money());
+    m_extraManagement->setMoney(Money());
 }
 
 void TkhjsForm::openFromMain()
@@ -174,13 +175,13 @@ void TkhjsForm::openFromMain()
     m_contract->clear();
     m_place->clear();
     for (MoneyField* f : { m_care, m_total, m_management, m_paid, m_balance })
-        f->setValue(0);
+        f->setMoney(Money());
     m_balanceCaption->setText(QStringLiteral("退款金额："));
     m_customer = PickedCustomer();
     const QDateTime now = QDateTime::currentDateTime();
     m_customer.start = QDateTime(now.date(), QTime(now.time().hour(), now.time().minute()));
     m_customer.paidUpDate = now.date();
-    m_specialServices = 0;
+    m_specialServices = Money();
     m_days = 0;
     Query& lines = m_app.dm().ADODS_tmpjfmx;
     try {
@@ -252,23 +253,23 @@ bool TkhjsForm::figure(const QDateTime& end)
     }
     m_specialServices = f.specialServices;
     m_days = f.used.days;
-    m_care->setValue(f.careCharge);
-    m_management->setValue(f.managementFee);
-    m_paid->setValue(f.paid);
-    m_extraManagement->setValue(0);
+    m_care->setMoney(f.careCharge);
+    m_management->setMoney(f.managementFee);
+    m_paid->setMoney(f.paid);
+    m_extraManagement->setMoney(Money());
     {
         const QSignalBlocker block(m_overtime);
-        m_overtime->setValue(0);
+        m_overtime->setMoney(Money());
     }
-    m_total->setValue(f.totalCharges());
+    m_total->setMoney(f.totalCharges());
     showTotals();
     return true;
 }
 
 void TkhjsForm::showTotals()
 {
-    const settlement::Balance b = settlement::balanceOf(m_total->value(), m_paid->value());
-    m_balance->setValue(b.amount);
+    const settlement::Balance b = settlement::balanceOf(m_total->money(), m_paid->money());
+    m_balance->setMoney(b.amount);
     m_balanceCaption->setText(b.caption());
 }
 
@@ -314,20 +315,20 @@ void TkhjsForm::save()
     settlement::SettlementRequest rq;
     if (!settlementTime(&rq.settledAt))
         return;
-    if (msg.refused(settlement::overtimeRange().check(m_overtime->value()), m_overtime, this)
+    if (msg.refused(settlement::overtimeRange().check(m_overtime->money()), m_overtime, this)
         || msg.refused(
-            settlement::extraManagementRange().check(m_extraManagement->value()), m_extraManagement, this))
+            settlement::extraManagementRange().check(m_extraManagement->money()), m_extraManagement, this))
         return;
     rq.contractNumber = m_contract->text().trimmed();
     rq.customerName = m_name->text().trimmed();
     rq.paidUpDate = m_customer.paidUpDate;
     rq.dailyCareFee = m_customer.dailyCareFee;
     rq.days = m_days;
-    rq.overtime = m_overtime->value();
-    rq.totalCharges = m_total->value();
-    rq.paid = m_paid->value();
-    rq.managementFee = m_management->value();
-    rq.extraManagementFee = m_extraManagement->value();
+    rq.overtime = m_overtime->money();
+    rq.totalCharges = m_total->money();
+    rq.paid = m_paid->money();
+    rq.managementFee = m_management->money();
+    rq.extraManagementFee = m_extraManagement->money();
     rq.paymentMethod = paymentMethod();
     rq.operatorName = m_app.session().currentOperator;
     rq.note = m_note->text().trimmed();

@@ -69,7 +69,7 @@ private:
 
     App& m_app;
     PickedCustomer m_customer;
-    double m_specialServices = 0;
+    Money m_specialServices;
     qint64 m_days = 0;
 
     QLineEdit* m_name;

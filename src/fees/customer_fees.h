@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QDate>
 #include <QString>
 
@@ -10,7 +11,7 @@ public:
     virtual ~CustomerFees() = default;
     // "续交费用" for the customer of a placement at work.
     virtual void renewAtWork(const QString& customerName, const QString& contractNumber, const QString& place,
-        double dailyCareFee, const QDate& paidUpDate)
+        Money dailyCareFee, const QDate& paidUpDate)
         = 0;
     // "客户结算" for the customer of a placement at work, from the customer's start.
     virtual void settleAtWork(const PickedCustomer& customer) = 0;

@@ -36,7 +36,7 @@ FeeWindows& FeeWindows::of(App& app)
 }
 
 void FeeWindows::renewAtWork(const QString& customerName, const QString& contractNumber, const QString& place,
-    double dailyCareFee, const QDate& paidUpDate)
+    Money dailyCareFee, const QDate& paidUpDate)
 {
     m_fyjs->openFromOnOffWork(customerName, contractNumber, place, dailyCareFee, paidUpDate);
 }

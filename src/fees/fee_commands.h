@@ -33,7 +33,7 @@ public:
     TkhjftjForm* khjftjForm() const { return m_khjftj; }
 
     void renewAtWork(const QString& customerName, const QString& contractNumber, const QString& place,
-        double dailyCareFee, const QDate& paidUpDate) override;
+        Money dailyCareFee, const QDate& paidUpDate) override;
     void settleAtWork(const PickedCustomer& customer) override;
 
 private:

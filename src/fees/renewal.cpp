@@ -30,7 +30,7 @@ Refusal check(const RenewalRequest& r)
         return Refusal::NoDays;
     if (!daysRange().check(r.days).isEmpty())
         return Refusal::BadDays;
-    if (const auto amount = Money::fromYuan(r.amount); amount && amount->isZero())
+    if (r.amount.isZero())
         return Refusal::NoAmount;
     if (!amountRange().check(r.amount).isEmpty())
         return Refusal::BadAmount;
@@ -77,11 +77,10 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
         throw OperationRefused(QStringLiteral("找不到合同号为“%1”的客户！").arg(contract));
     }
     const int storedDays = customer.field(QStringLiteral("缴费天数")).toInt();
-    const double storedTotal = customer.field(QStringLiteral("缴费总额")).toDouble();
+    const Money storedTotal = values::moneyOf(customer.field(QStringLiteral("缴费总额")));
     QDate storedPaidUp = values::toDate(customer.field(QStringLiteral("提醒日期")));
     customer.close();
-    const auto newTotal = Money::fromYuan(storedTotal + rq.amount);
-    if (!newTotal || !newTotal->inRange())
+    if (!(storedTotal + rq.amount).inRange())
         throw OperationRefused(amountRange().refusal());
     if (qint64(storedDays) + rq.days > kLargestDayCount)
         throw OperationRefused(daysRange().refusal());
@@ -107,7 +106,7 @@ RenewalResult renew(TvelmoraDMForm& dm, const RenewalRequest& rq)
     cashledger::book(c, receipt);
 
     result.paidDays = storedDays + rq.days;
-    result.paidTotal = values::roundedToFen(storedTotal + rq.amount);
+    result.paidTotal = storedTotal + rq.amount;
     result.paidUpDate = storedPaidUp.addDays(rq.days);
     Query update(c,
         QStringLiteral(

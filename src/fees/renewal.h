@@ -11,7 +11,7 @@ class TvelmoraDMForm;
 namespace renewal {
 
 // The amount the window suggests for the days typed.
-inline double suggestedAmount(double dailyCareFee, int days)
+inline Money suggestedAmount(Money dailyCareFee, int days)
 {
     return dailyCareFee * days;
 }
@@ -20,9 +20,9 @@ struct RenewalRequest {
     QString contractNumber;
     QString customerName;
     QDate lastPaidUp; // "上次缴费：" as shown
-    double dailyCareFee = 0;
+    Money dailyCareFee;
     int days = 0;
-    double amount = 0; // received, as typed
+    Money amount; // received, as typed
     QString paymentMethod;
     QString operatorName;
     QString note;
@@ -44,7 +44,7 @@ QString refusalText(Refusal r);
 struct RenewalResult {
     QString receiptNumber;
     int paidDays = 0;
-    double paidTotal = 0;
+    Money paidTotal;
     QDate paidUpDate;
 };
 

@@ -10,12 +10,13 @@
 namespace settlement {
 namespace {
 
-double sumOf(Connection& c, const QString& sql, const QString& contractNumber)
+// A sum of whole fen, taken in SQL as integers: exact however many rows it adds.
+Money fenSumOf(Connection& c, const QString& sql, const QString& contractNumber)
 {
     Query q(c, sql);
     q.setParam(QStringLiteral("hth"), contractNumber);
     q.open();
-    return q.isEmpty() ? 0.0 : q.field(0).toDouble(); // a sum over no rows is null: 0
+    return q.isEmpty() ? Money() : values::moneyOfFen(q.field(0)); // a sum over no rows is null: 0
 }
 
 } // namespace
@@ -41,18 +42,20 @@ QDateTime customerStart(TvelmoraDMForm& dm, const QString& contractNumber)
     return start;
 }
 
-SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractNumber, double dailyCareFee,
-    double dailyManagementFee, const QDateTime& start, const QDateTime& end)
+SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractNumber, Money dailyCareFee,
+    Money dailyManagementFee, const QDateTime& start, const QDateTime& end)
 {
     SettlementFigures f;
     f.used = durationBetween(start, end);
-    f.careCharge = double(f.used.days) * dailyCareFee;
-    f.managementFee = double(f.used.days) * dailyManagementFee;
-    f.specialServices = sumOf(dm.mainADOC,
-        QStringLiteral("select sum([金额]) as [金额] from [客户特殊服务] where [合同号]=:hth"),
+    f.careCharge = dailyCareFee * f.used.days;
+    f.managementFee = dailyManagementFee * f.used.days;
+    f.specialServices = fenSumOf(dm.mainADOC,
+        QStringLiteral("select sum(cast(round([金额]*100) as bigint)) as [金额] from [客户特殊服务] "
+                       "where [合同号]=:hth"),
         contractNumber);
-    f.paid = sumOf(dm.mainADOC,
-        QStringLiteral("select sum([实收金额]) as [实收金额] from [客户现金记账] where [合同号]=:hth"),
+    f.paid = fenSumOf(dm.mainADOC,
+        QStringLiteral("select sum(cast(round([实收金额]*100) as bigint)) as [实收金额] from [客户现金记账] "
+                       "where [合同号]=:hth"),
         contractNumber);
     return f;
 }
@@ -62,12 +65,11 @@ QString Balance::caption() const
     return arrears ? QStringLiteral("欠款金额：") : QStringLiteral("退款金额：");
 }
 
-Balance balanceOf(double totalCharges, double paid)
+Balance balanceOf(Money totalCharges, Money paid)
 {
     Balance b;
-    const int cmp = values::compareMoney(totalCharges, paid);
-    b.arrears = cmp > 0;
-    b.amount = cmp == 0 ? 0.0 : qAbs(totalCharges - paid);
+    b.arrears = totalCharges > paid;
+    b.amount = b.arrears ? totalCharges - paid : paid - totalCharges;
     return b;
 }
 
@@ -92,13 +94,15 @@ void fillChargeLines(TvelmoraDMForm& dm, const QString& contractNumber, const QD
     clearChargeLines(dm);
     Query ins(c,
         QStringLiteral("insert into [临时缴费明细] ([序号],[项目],[金额],[说明]) values(:xh,:xm,:je,:sm)"));
-    auto add = [&ins](int line, const QVariant& item, const QVariant& amount, const QVariant& note) {
-        ins.setParam(QStringLiteral("xh"), line);
-        ins.setParam(QStringLiteral("xm"), item);
-        ins.setParam(QStringLiteral("je"), amount.isNull() ? amount : values::moneyParam(amount.toDouble()));
-        ins.setParam(QStringLiteral("sm"), note);
-        ins.exec();
-    };
+    // A service stored without an amount keeps its null.
+    auto add
+        = [&ins](int line, const QVariant& item, const std::optional<Money>& amount, const QVariant& note) {
+              ins.setParam(QStringLiteral("xh"), line);
+              ins.setParam(QStringLiteral("xm"), item);
+              ins.setParam(QStringLiteral("je"), amount ? values::moneyParam(*amount) : QVariant());
+              ins.setParam(QStringLiteral("sm"), note);
+              ins.exec();
+          };
     add(1, QStringLiteral("护理费"), figures.careCharge, careLineText(start, figures.used));
 
     Query& services = dm.ADOQ_khtsfw;
@@ -108,8 +112,11 @@ void fillChargeLines(TvelmoraDMForm& dm, const QString& contractNumber, const QD
     const int item = services.fieldIndex(QStringLiteral("服务项目"));
     const int amount = services.fieldIndex(QStringLiteral("金额"));
     const int note = services.fieldIndex(QStringLiteral("说明"));
-    for (int r = 0; r < services.recordCount(); ++r)
-        add(r + 2, services.value(r, item), services.value(r, amount), services.value(r, note));
+    for (int r = 0; r < services.recordCount(); ++r) {
+        const QVariant stored = services.value(r, amount);
+        add(r + 2, services.value(r, item),
+            stored.isNull() ? std::nullopt : std::optional(values::moneyOf(stored)), services.value(r, note));
+    }
     services.close();
     tx.commit();
 }
@@ -127,7 +134,7 @@ MoneyRange extraManagementRange()
 QString checkFigures(const SettlementRequest& rq)
 {
     using Sign = MoneyRange::Sign;
-    const std::pair<MoneyRange, double> figures[] = {
+    const std::pair<MoneyRange, Money> figures[] = {
         { overtimeRange(), rq.overtime },
         { extraManagementRange(), rq.extraManagementFee },
         { MoneyRange(QStringLiteral("费用总额"), Sign::NotNegative), rq.totalCharges },
@@ -135,15 +142,14 @@ QString checkFigures(const SettlementRequest& rq)
         { MoneyRange(QStringLiteral("共缴金额"), Sign::Either), rq.paid },
         { MoneyRange(QStringLiteral("日护理费"), Sign::NotNegative), rq.dailyCareFee },
     };
-    for (const auto& [range, yuan] : figures)
-        if (QString bad = range.check(yuan); !bad.isEmpty())
+    for (const auto& [range, amount] : figures)
+        if (QString bad = range.check(amount); !bad.isEmpty())
             return bad;
     const CountRange days(QStringLiteral("天数"), 0, kLargestDayCount);
     if (QString bad = days.check(rq.days); !bad.isEmpty())
         return bad;
     // The balance booked and the wage share left must be amounts too.
-    const auto balance = Money::fromYuan(rq.totalCharges - rq.paid);
-    if (!balance)
+    if (!(rq.totalCharges - rq.paid).inRange())
         return MoneyRange(QStringLiteral("退款金额"), Sign::Either).refusal();
     return {};
 }
@@ -166,8 +172,7 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
 
     SettlementResult result;
     result.receiptNumber = numbering::nextReceiptNumber(dm, rq.now.date());
-    // Booked to the fen: equal to the fen is settled square, the rounding noise of the sums is not booked.
-    result.ledgerAmount = values::roundedToFen(rq.totalCharges - rq.paid);
+    result.ledgerAmount = rq.totalCharges - rq.paid;
 
     cashledger::Receipt receipt;
     receipt.contractNumber = rq.contractNumber;
@@ -185,7 +190,7 @@ SettlementResult settle(TvelmoraDMForm& dm, const SettlementRequest& rq)
     cashledger::book(c, receipt);
 
     result.storedDays = rq.days == 0 ? 1 : int(rq.days);
-    const double managementShare = rq.managementFee + rq.extraManagementFee;
+    const Money managementShare = rq.managementFee + rq.extraManagementFee;
     Query customer(c,
         QStringLiteral("update [客户信息] set "
                        "[缴费总额]=:jfze,[缴费天数]=:jfts,[护理费用总额]=:hlfy,[管理费用总额]=:glfy,"

@@ -21,12 +21,13 @@ Duration durationBetween(const QDateTime& start, const QDateTime& end);
 // The figures shown in the settlement window; overtime and the extra management fee are typed there.
 struct SettlementFigures {
     Duration used;
-    double careCharge = 0; // days × daily care fee
-    double managementFee = 0; // days × daily management fee
-    double specialServices = 0; // all of the customer's special services, settled or not
-    double paid = 0; // sum of the customer's ledger rows
+    // Whole days times a daily fee: exact, nothing divides, so nothing is rounded.
+    Money careCharge; // days × daily care fee
+    Money managementFee; // days × daily management fee
+    Money specialServices; // all of the customer's special services, settled or not
+    Money paid; // sum of the customer's ledger rows, exact over any number of rows
 
-    double totalCharges(double overtime = 0) const { return careCharge + overtime + specialServices; }
+    Money totalCharges(Money overtime = {}) const { return careCharge + overtime + specialServices; }
 };
 
 // The start a settlement counts from, whichever window opens it: the customer's 上工日期 to the
@@ -35,16 +36,16 @@ struct SettlementFigures {
 QDateTime customerStart(TvelmoraDMForm& dm, const QString& contractNumber);
 
 // Reads the special services and the payments of the customer and charges the days used.
-SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractNumber, double dailyCareFee,
-    double dailyManagementFee, const QDateTime& start, const QDateTime& end);
+SettlementFigures computeSettlement(TvelmoraDMForm& dm, const QString& contractNumber, Money dailyCareFee,
+    Money dailyManagementFee, const QDateTime& start, const QDateTime& end);
 
 // What is still owed or given back: the distance between total charges and paid, judged to the fen.
 struct Balance {
-    double amount = 0; // never negative
+    Money amount; // never negative
     bool arrears = false; // the customer owes more than was paid
     QString caption() const; // "欠款金额：" or "退款金额："
 };
-Balance balanceOf(double totalCharges, double paid);
+Balance balanceOf(Money totalCharges, Money paid);
 
 // "自2024-03-01 08:00上工，共用时：9天23小时"
 QString careLineText(const QDateTime& start, const Duration& used);
@@ -62,13 +63,13 @@ struct SettlementRequest {
     QString contractNumber;
     QString customerName;
     QDate paidUpDate; // 提醒日期 before settling; goes to the ledger row as the last paid-up day
-    double dailyCareFee = 0;
+    Money dailyCareFee;
     qint64 days = 0; // as last computed; a stay shorter than a day is stored as one day
-    double overtime = 0; // "加时费：", typed; part of the total charges
-    double totalCharges = 0; // "费用总额：", overtime included
-    double paid = 0; // "共缴金额："
-    double managementFee = 0; // "管理费："
-    double extraManagementFee = 0; // "加管费："
+    Money overtime; // "加时费：", typed; part of the total charges
+    Money totalCharges; // "费用总额：", overtime included
+    Money paid; // "共缴金额："
+    Money managementFee; // "管理费："
+    Money extraManagementFee; // "加管费："
     QString paymentMethod;
     QString operatorName;
     QString note;
@@ -85,7 +86,7 @@ QString checkFigures(const SettlementRequest& request);
 
 struct SettlementResult {
     QString receiptNumber;
-    double ledgerAmount = 0; // positive: collected now; negative: paid back
+    Money ledgerAmount; // positive: collected now; negative: paid back
     int storedDays = 0;
 };
 

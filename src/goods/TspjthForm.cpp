@@ -1,6 +1,7 @@
 #include "TspjthForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "db/values.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -56,6 +57,7 @@ TspjthForm::TspjthForm(App& app)
     m_note->setObjectName(QStringLiteral("note"));
     m_ok->setObjectName(QStringLiteral("ok"));
     m_picker->setObjectName(QStringLiteral("picker"));
+    m_picker->setAccessibleName(QStringLiteral("选择货品"));
     m_pickerGrid->setObjectName(QStringLiteral("pickerGrid"));
 
     for (QLineEdit* f : { m_number, m_name, m_purchase, m_sale, m_unit, m_stock }) {
@@ -151,13 +153,11 @@ void TspjthForm::openForMode(stock::Direction direction)
         f->clear();
     m_quantity->setText(QStringLiteral("1"));
     m_price->blockSignals(true);
-    m_price->setValue(0);
+    m_price->setMoney(Money());
     m_price->blockSignals(false);
-    m_total->setValue(0);
-    cancelPicker();
+    m_total->setMoney(Money());
     m_direction = direction;
-    setWindowTitle(
-        direction == stock::Direction::In ? QStringLiteral("货品入库") : QStringLiteral("货品出库"));
+    cancelPicker();
     m_app.modal().run(*this);
 }
 
@@ -174,6 +174,8 @@ void TspjthForm::showPicker()
     m_pickerGrid->applyLayout();
     m_form->hide();
     m_picker->show();
+    // The picker takes the whole window: its title says what is asked.
+    setWindowTitle(QStringLiteral("选择货品"));
     m_pickerGrid->setFocus();
 }
 
@@ -182,6 +184,8 @@ void TspjthForm::cancelPicker()
     m_app.dm().ADODS_xzsp.close();
     m_picker->hide();
     m_form->show();
+    setWindowTitle(
+        m_direction == stock::Direction::In ? QStringLiteral("货品入库") : QStringLiteral("货品出库"));
 }
 
 void TspjthForm::pick()
@@ -196,13 +200,12 @@ void TspjthForm::pick()
     m_stock->setText(plainNumber(q.field(QStringLiteral("库存数量"))));
     m_unit->setText(q.text(QStringLiteral("单位")));
     m_quantity->setText(QStringLiteral("1"));
-    const double price = q.field(m_direction == stock::Direction::In ? QStringLiteral("预设进价")
-                                                                     : QStringLiteral("预设出价"))
-                             .toDouble();
+    const Money price = values::moneyOf(q.field(
+        m_direction == stock::Direction::In ? QStringLiteral("预设进价") : QStringLiteral("预设出价")));
     m_price->blockSignals(true);
-    m_price->setValue(price);
+    m_price->setMoney(price);
     m_price->blockSignals(false);
-    m_total->setValue(stock::total(m_price->value(), 1));
+    m_total->setMoney(stock::total(m_price->money(), 1));
     cancelPicker();
     // The quantity "1" is selected, so that typing replaces it.
     m_quantity->setFocus();
@@ -213,7 +216,7 @@ void TspjthForm::recomputeTotal()
 {
     double quantity = 0;
     if (stock::parseQuantity(m_quantity->text(), &quantity))
-        m_total->setValue(stock::total(m_price->value(), quantity));
+        m_total->setMoney(stock::total(m_price->money(), quantity));
 }
 
 void TspjthForm::quantityLeft()
@@ -251,9 +254,9 @@ void TspjthForm::accept()
     m.articleNumber = m_number->text();
     m.articleName = m_name->text();
     m.unit = m_unit->text();
-    m.price = m_price->value();
+    m.price = m_price->money();
     m.quantity = quantity;
-    m.total = m_total->value();
+    m.total = m_total->money();
     m.note = m_note->text();
     m.day = QDate::currentDate();
     m.shownStock = m_stock->text().toDouble();

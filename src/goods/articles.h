@@ -13,8 +13,8 @@ struct Article {
     QString name;
     QString model;
     QString unit;
-    double purchasePrice = 0;
-    double salePrice = 0;
+    Money purchasePrice;
+    Money salePrice;
     QString maker;
     QString note;
 };

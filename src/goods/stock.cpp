@@ -18,12 +18,10 @@ bool parseQuantity(const QString& text, double* quantity)
     return ok;
 }
 
-double total(double price, double quantity)
+Money total(Money price, double quantity)
 {
-    // A product beyond any amount is shown as it is and refused by check().
-    const double t = price * quantity;
-    const std::optional<Money> m = Money::fromYuan(t);
-    return m ? m->yuan() : t;
+    const std::optional<Quantity> q = Quantity::fromNumber(quantity);
+    return q ? price * *q : Money::largest() + Money::fromFen(1);
 }
 
 qint64 quantityUnits(double quantity)
@@ -86,7 +84,7 @@ Refusal check(const Movement& m)
     if (!priceRange().check(m.price).isEmpty())
         return Refusal::BadPrice;
     // The total shown and the one the price and quantity give: either may lie beyond an amount.
-    if (!totalRange().check(m.total).isEmpty() || !totalRange().check(m.price * m.quantity).isEmpty())
+    if (!totalRange().check(m.total).isEmpty() || !totalRange().check(m.price * *quantity).isEmpty())
         return Refusal::BadTotal;
     if (m.direction == Direction::Out && *quantity > Quantity::fromNumber(m.shownStock).value_or(Quantity()))
         return Refusal::NotEnoughStock;

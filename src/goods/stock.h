@@ -19,8 +19,10 @@ bool parseQuantity(const QString& text, double* quantity);
 MoneyRange priceRange();
 MoneyRange totalRange();
 
-// Price × quantity to the fen, as the window shows it and the movement stores it.
-double total(double price, double quantity);
+// Price × quantity rounded to the fen, half away from zero (Money × Quantity), as the window shows it
+// and the movement stores it. A quantity no Quantity holds gives a total beyond any amount, which
+// check() refuses.
+Money total(Money price, double quantity);
 
 // Quantities are compared and stored to a ten-thousandth, so 0.1 + 0.2 is not more than 0.3.
 // Only for quantities within range (check()).
@@ -32,9 +34,9 @@ struct Movement {
     QString articleNumber;
     QString articleName; // as shown when it was picked
     QString unit;
-    double price = 0;
+    Money price;
     double quantity = 0;
-    double total = 0; // as shown
+    Money total; // as shown
     QString note;
     QDate day; // 开单日期
     double shownStock = 0; // "库存数量：" as shown, for the first check

@@ -13,15 +13,15 @@ namespace systemsettings {
 
 struct CareCategory {
     QString name; // 护理类别, unique without regard to case, fixed once created
-    double careFee = 0;
-    double managementFee = 0;
+    Money careFee;
+    Money managementFee;
     QString note;
 };
 
 struct FeeItem {
     QString code; // 编码, unique without regard to case, fixed once created
     QString name;
-    double price = 0;
+    Money price;
     QString note;
 };
 

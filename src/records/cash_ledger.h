@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -15,10 +16,10 @@ struct Receipt {
     QDateTime receivedAt;
     QString receiptNumber;
     QDate lastPaidUp; // invalid: stored as null
-    double dailyFee = 0;
+    Money dailyFee;
     int days = 0;
-    double due = 0; // 应收金额
-    double received = 0; // 实收金额; negative when money is paid back
+    Money due; // 应收金额
+    Money received; // 实收金额; negative when money is paid back
     QString method;
     QString receivedBy;
     QDate nextPaidUp; // invalid: stored as null

@@ -4,6 +4,7 @@
 #include "db/db_error.h"
 #include "db/values.h"
 #include "ui/editor_frame.h"
+#include "ui/field_labels.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -166,13 +167,13 @@ TygxxsForm::TygxxsForm(App& app, TphotoForm& viewer)
         photoGrid->addWidget(box, i / 3, i % 3);
         m_boxes[size_t(i)] = box;
         connect(box, &PhotoBox::doubleClicked, this, [this, i] { photoDoubleClicked(i); });
-        connect(box, &PhotoBox::menuRequested, this, [this, i](const QPoint& at) {
-            QMenu menu(this);
-            menu.addAction(QStringLiteral("获取照片"), this, [this, i] { choosePhoto(i); });
-            menu.addAction(QStringLiteral("放大照片"), this, [this, i] { enlargePhoto(i); });
-            menu.addAction(QStringLiteral("清除照片"), this, [this, i] { clearPhoto(i); });
-            menu.exec(at);
-        });
+        auto* menu = new QMenu(box);
+        menu->setObjectName(QStringLiteral("photoMenu"));
+        menu->addAction(QStringLiteral("获取照片"), this, [this, i] { choosePhoto(i); });
+        menu->addAction(QStringLiteral("放大照片"), this, [this, i] { enlargePhoto(i); });
+        menu->addAction(QStringLiteral("清除照片"), this, [this, i] { clearPhoto(i); });
+        connect(box, &PhotoBox::menuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
+        exposeContextMenu(box, menu);
     }
     m_tabs->addTab(photos, QStringLiteral("上传图片"));
 

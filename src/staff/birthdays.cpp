@@ -1,6 +1,7 @@
 #include "birthdays.h"
 #include "db/data_module.h"
 #include "db/values.h"
+#include <algorithm>
 
 namespace birthdays {
 
@@ -29,11 +30,17 @@ int fillMonth(TvelmoraDMForm& dm, int month, const QDate& today)
     Query ins(dm.mainADOC,
         QStringLiteral("insert into [生日提醒] ([标识],[类型],[姓名],[性别],[年龄],[生日]) "
                        "values('',:lx,:xm,:xb,:nl,:sr)"));
-    int written = 0;
+    // The month's birthdays by day, so the list reads as a calendar; one day keeps the order read.
+    QList<std::pair<QDate, int>> born;
     for (int r = 0; r < source.recordCount(); ++r) {
         const QDate birth = values::toDate(source.value(r, QStringLiteral("出生日期")));
-        if (!birth.isValid() || birth.month() != month)
-            continue;
+        if (birth.isValid() && birth.month() == month)
+            born.append({ birth, r });
+    }
+    std::stable_sort(
+        born.begin(), born.end(), [](const auto& a, const auto& b) { return a.first.day() < b.first.day(); });
+    int written = 0;
+    for (const auto& [birth, r] : born) {
         ins.setParam(QStringLiteral("lx"), QStringLiteral("员工"));
         ins.setParam(QStringLiteral("xm"), source.value(r, QStringLiteral("姓名")).toString());
         ins.setParam(QStringLiteral("xb"), source.value(r, QStringLiteral("性别")).toString());

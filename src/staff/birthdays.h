@@ -11,7 +11,8 @@ namespace birthdays {
 int calendarAge(const QDate& birth, const QDate& today);
 
 // Empties 生日提醒 and fills it with the employees still employed (not "离职" or "辞退") born in
-// `month`, with their age on `today`. One transaction. Returns the number of rows written.
+// `month`, with their age on `today`, by day of the month (one day in the order read). One
+// transaction. Returns the number of rows written.
 int fillMonth(TvelmoraDMForm& dm, int month, const QDate& today);
 
 } // namespace birthdays

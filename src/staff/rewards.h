@@ -19,7 +19,7 @@ struct RewardEntry {
     QString employeeName; // 员工姓名
     QString type; // 奖惩类型
     QString reason; // 奖惩原因
-    double amount = 0; // 金额; a penalty is negative
+    Money amount; // 金额; a penalty is negative
     QString note; // 说明
     QString contractNumber; // 合同号: the desk customer's, empty from the list window
 };

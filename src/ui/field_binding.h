@@ -75,11 +75,12 @@ public:
             [=] { return w->intValue(); }, [](const QVariant& v) { return v.toInt(); });
     }
 
-    FieldBinding& money(MoneyField* w, const QString& column, double Record::*member)
+    // An amount: the stored value read to the fen; a new record starts at 0.
+    FieldBinding& money(MoneyField* w, const QString& column, Money Record::*member)
     {
-        return add<double>(
-            column, w, member, [=](double v) { w->setValue(v); }, [=] { w->setValue(0); },
-            [=] { return w->value(); }, [](const QVariant& v) { return v.toDouble(); });
+        return add<Money>(
+            column, w, member, [=](const Money& v) { w->setMoney(v); }, [=] { w->setMoney(Money()); },
+            [=] { return w->money(); }, [](const QVariant& v) { return values::moneyOf(v); });
     }
 
     // A drop-down. A fixed list selects the stored entry (none when the list no longer holds it);

@@ -1,6 +1,8 @@
 #include "field_labels.h"
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -8,8 +10,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 
 bool isInputField(const QWidget* w)
@@ -45,7 +49,22 @@ QString captionOf(const QLabel* label)
         return {};
     t.chop(1);
     t.remove(QLatin1Char('&'));
-    return t.trimmed();
+    // Blanks only align captions on screen ("单    位"): a screen reader reads the word.
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    return t;
+}
+
+// The name given from a label is remembered, so that a later call follows a caption that changed
+// ("欠款金额：" / "退款金额：") while a name set by hand stays.
+constexpr const char* kNamedByLabel = "nameFromLabel";
+
+void nameFrom(QWidget* target, const QString& name)
+{
+    if (!target->accessibleName().isEmpty()
+        && target->accessibleName() != target->property(kNamedByLabel).toString())
+        return;
+    target->setAccessibleName(name);
+    target->setProperty(kNamedByLabel, name);
 }
 
 // The first widget of an item that can carry a caption: the widget itself, or the first one in its
@@ -66,10 +85,14 @@ QWidget* targetOf(QLayoutItem* item)
     return nullptr;
 }
 
+// Names a field by its caption label, which becomes its buddy unless it has one already (then that
+// buddy is the one named).
 void attach(QLabel* label, QWidget* target)
 {
     const QString caption = captionOf(label);
-    if (caption.isEmpty() || !target || label->buddy())
+    if (label->buddy())
+        target = label->buddy();
+    if (caption.isEmpty() || !target)
         return;
     label->setBuddy(target);
     if (qobject_cast<QLabel*>(target)) {
@@ -80,8 +103,7 @@ void attach(QLabel* label, QWidget* target)
     // Radio buttons and check boxes keep their own text ("男", "管饭").
     if (qobject_cast<QAbstractButton*>(target))
         return;
-    if (target->accessibleName().isEmpty())
-        target->setAccessibleName(caption);
+    nameFrom(target, caption);
 }
 
 QLabel* captionLabel(QLayoutItem* item)
@@ -131,12 +153,22 @@ void nameFieldsByLabels(QWidget* root)
     widgets.prepend(root);
     for (QWidget* w : std::as_const(widgets)) {
         walk(w->layout());
+        // A label given its buddy by hand, wherever it stands (a buddy in a box of its own is not
+        // found by the screen reader through the label).
+        if (auto* label = qobject_cast<QLabel*>(w); label && label->buddy())
+            attach(label, label->buddy());
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             const QString t = b->text().trimmed();
             const bool noRealText = t.isEmpty() || t == QStringLiteral("…") || t == QStringLiteral("...");
             if (noRealText && b->accessibleName().isEmpty() && !b->toolTip().isEmpty())
                 b->setAccessibleName(b->toolTip());
         }
+        // A read-only text without a caption (an explanation, an introduction) is named by its window.
+        auto* plain = qobject_cast<QPlainTextEdit*>(w);
+        auto* rich = qobject_cast<QTextEdit*>(w);
+        if (((plain && plain->isReadOnly()) || (rich && rich->isReadOnly())) && w != root
+            && w->accessibleName().isEmpty())
+            w->setAccessibleName(w->window()->windowTitle());
     }
 }
 
@@ -159,4 +191,69 @@ void focusFirstField(QWidget* window)
         }
         w = w->nextInFocusChain();
     }
+}
+
+namespace {
+
+constexpr const char* kContextMenu = "exposedContextMenu";
+
+QMenu* exposedMenu(const QObject* o)
+{
+    return qobject_cast<QMenu*>(o->property(kContextMenu).value<QObject*>());
+}
+
+// A widget with a context menu as assistive tools see it: its own role and texts, the state "has a
+// popup" and the action that shows the menu.
+class MenuOwnerAccessible : public QAccessibleWidget {
+public:
+    explicit MenuOwnerAccessible(QWidget* w)
+        : QAccessibleWidget(w, qobject_cast<QLabel*>(w) ? QAccessible::Graphic : QAccessible::Client)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.hasPopup = true;
+        return s;
+    }
+
+    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << showMenuAction(); }
+
+    void doAction(const QString& name) override
+    {
+        if (name != showMenuAction())
+            return QAccessibleWidget::doAction(name);
+        if (QMenu* menu = exposedMenu(widget()))
+            menu->popup(widget()->mapToGlobal(widget()->rect().center()));
+    }
+};
+
+QAccessibleInterface* menuOwnerFactory(const QString& className, QObject* o)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || !exposedMenu(w) || qobject_cast<QAbstractItemView*>(w)
+        || className != QLatin1String(o->metaObject()->className()))
+        return nullptr;
+    return new MenuOwnerAccessible(w);
+}
+
+} // namespace
+
+void exposeContextMenu(QWidget* widget, QMenu* menu)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(menuOwnerFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    widget->setProperty(kContextMenu, QVariant::fromValue<QObject*>(menu));
+    // An interface made before (a name set earlier announces itself) is made again, with the menu.
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<MenuOwnerAccessible*>(made) && !qobject_cast<QAbstractItemView*>(widget))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    if (!(widget->focusPolicy() & Qt::TabFocus))
+        widget->setFocusPolicy(Qt::StrongFocus);
+    if (menu->accessibleName().isEmpty())
+        menu->setAccessibleName(widget->accessibleName());
 }

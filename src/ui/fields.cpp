@@ -1,5 +1,6 @@
 #include "fields.h"
 #include "db/data_module.h"
+#include "db/values.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -135,6 +136,16 @@ MoneyField::MoneyField(QWidget* parent)
     setButtonSymbols(QAbstractSpinBox::NoButtons);
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setGroupSeparatorShown(false);
+}
+
+Money MoneyField::money() const
+{
+    return values::moneyOf(QVariant(value()));
+}
+
+void MoneyField::setMoney(Money amount)
+{
+    setValue(amount.yuan());
 }
 
 DigitsField::DigitsField(QWidget* parent)

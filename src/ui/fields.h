@@ -1,4 +1,5 @@
 #pragma once
+#include "db/money.h"
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
@@ -54,6 +55,10 @@ class MoneyField : public QDoubleSpinBox {
     Q_OBJECT
 public:
     explicit MoneyField(QWidget* parent = nullptr);
+    // The amount shown, in whole fen. The field holds two decimals, so this is exact; what it holds
+    // beyond the largest amount stays beyond it, for the field's range check to refuse.
+    Money money() const;
+    void setMoney(Money amount);
 };
 
 // A telephone field: digits, spaces and + - ( ) only; every phone field of every editor takes it.

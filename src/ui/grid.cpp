@@ -1,5 +1,6 @@
 #include "grid.h"
 #include "db/query.h"
+#include "db/values.h"
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -52,9 +53,8 @@ QString QueryModel::moneyText(const QVariant& v)
 {
     if (v.isNull())
         return {};
-    const double d = v.toDouble();
-    // A value that rounds to nothing is shown without a sign.
-    return QString::number(qRound64(d * 100) == 0 ? 0.0 : d, 'f', 2);
+    // The one formatting of amounts, from the stored value read to the fen (no "-0.00").
+    return values::moneyOf(v).text();
 }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const

@@ -222,7 +222,12 @@ void ListFrame::buildConditions()
             auto* h = new QHBoxLayout;
             const int stretch = c.fixedWidth > 0 ? 0 : 1;
             h->addWidget(b.field, stretch);
-            h->addWidget(new QLabel(QStringLiteral("至"), box));
+            // The second date is named by its own caption; its description tells which period.
+            auto* to = new QLabel(QStringLiteral("至"), box);
+            to->setBuddy(b.to);
+            b.to->setAccessibleName(to->text());
+            b.to->setAccessibleDescription(QString(c.caption).remove(QChar(0xFF1A)).trimmed());
+            h->addWidget(to);
             h->addWidget(b.to, stretch);
             if (c.fixedWidth > 0)
                 h->addStretch();
@@ -234,6 +239,8 @@ void ListFrame::buildConditions()
             auto* label = new QLabel(c.caption, box);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             label->setBuddy(b.field);
+            // Named here as well: list pages inside the main window are not named when shown.
+            b.field->setAccessibleName(QString(c.caption).remove(QChar(0xFF1A)).trimmed());
             m_grid->addWidget(label, at.row, at.column - 1);
         }
         m_built.append(b);

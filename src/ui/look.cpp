@@ -1,7 +1,9 @@
 #include "look.h"
+#include "look_dialogs.h"
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QEvent>
+#include <QFileDialog>
 #include <QFont>
 #include <QLineEdit>
 
@@ -48,6 +50,8 @@ public:
             auto* w = static_cast<QWidget*>(o);
             if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w))
                 follow(w);
+            else if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog && t == QEvent::Polish)
+                speakChinese(*dialog);
         }
         return false;
     }
@@ -63,6 +67,8 @@ void install(QApplication& app)
     QFont f(QString::fromLatin1(kFontFamily));
     f.setPointSizeF(QApplication::font().pointSizeF());
     QApplication::setFont(f);
+    // Qt's own dialogs speak the loaded Chinese translations; the platform's follow the system.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     app.installEventFilter(new ReadOnlyLook(&app));
 }
 

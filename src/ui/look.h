@@ -4,7 +4,8 @@ class QApplication;
 class QWidget;
 
 // The program's look, installed once on the application: one CJK font for every window, so digits
-// and characters share a baseline, and read-only fields drawn on the window's grey instead of white.
+// and characters share a baseline, read-only fields drawn on the window's grey instead of white, and
+// Qt's own file dialogs, in Chinese whatever the system locale.
 namespace look {
 
 inline constexpr const char* kFontFamily = "Noto Sans CJK SC";

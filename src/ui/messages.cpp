@@ -1,6 +1,7 @@
 #include "messages.h"
 #include "db/db_error.h"
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -31,6 +32,13 @@ bool BoxMessages::show(Kind kind, const QString& text, const QString& title, QWi
         box.setDefaultButton(QMessageBox::Ok);
     } else {
         box.setStandardButtons(QMessageBox::Ok);
+    }
+    // A short message makes a box narrower than its title; a window manager then elides the title
+    // ("提… 息"). Keep room for the title and the frame's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(t) + 160;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(),
+            0, 1, grid->columnCount());
     }
     return box.exec() == QMessageBox::Ok;
 }

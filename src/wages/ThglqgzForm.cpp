@@ -103,20 +103,18 @@ ThglqgzForm::ThglqgzForm(App& app)
     m_net->setPalette(red);
 
     // The sums follow every change, also the window's own.
-    const auto gross = [this] {
-        m_gross->setValue(values::roundedToFen(m_care->value() + m_rewards->value() + m_special->value()));
-    };
-    const auto net = [this] {
-        m_net->setValue(values::roundedToFen(m_gross->value() - m_advances->value() + m_overtime->value()));
-    };
+    const auto gross
+        = [this] { m_gross->setMoney(m_care->money() + m_rewards->money() + m_special->money()); };
+    const auto net
+        = [this] { m_net->setMoney(m_gross->money() - m_advances->money() + m_overtime->money()); };
     for (MoneyField* m : { m_care, m_rewards, m_special })
         connect(m, &QDoubleSpinBox::valueChanged, this, gross);
     for (MoneyField* m : { m_gross, m_advances, m_overtime })
         connect(m, &QDoubleSpinBox::valueChanged, this, net);
-    connect(m_net, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        m_cash->setValue(v);
+    connect(m_net, &QDoubleSpinBox::valueChanged, this, [this] {
+        m_cash->setMoney(m_net->money());
         for (MoneyField* m : { m_wechat, m_alipay, m_card })
-            m->setValue(0);
+            m->setMoney(Money());
     });
 
     auto* fields = new QGroupBox(QStringLiteral("领取工资项目"), this);
@@ -233,7 +231,7 @@ void ThglqgzForm::clearFields()
     m_payout->setDateValue(QDate::currentDate());
     for (MoneyField* m : { m_care, m_rewards, m_special, m_gross, m_advances, m_overtime, m_net, m_cash,
              m_wechat, m_alipay, m_card })
-        m->setValue(0);
+        m->setMoney(Money());
     m_itemBox->setTitle(kItemTitle);
     m_payment = 0;
     m_caregiver.clear();
@@ -268,7 +266,7 @@ void ThglqgzForm::selectPayment()
     p.caregiver = q.text(QStringLiteral("护工编号"));
     p.start = values::toDate(q.field(QStringLiteral("上工日期")));
     p.end = values::toDate(q.field(QStringLiteral("下工日期")));
-    p.amount = q.field(QStringLiteral("支付金额")).toDouble();
+    p.amount = values::moneyOf(q.field(QStringLiteral("支付金额")));
     const QString contract = q.text(QStringLiteral("合同号"));
     const QString name = q.text(QStringLiteral("护工姓名"));
     const QString days = q.text(QStringLiteral("上工天数"));
@@ -285,18 +283,18 @@ void ThglqgzForm::selectPayment()
         return;
     }
     m_app.dm().ADODS_tmpgzmx.setCurrentRow(0);
-    m_care->setValue(m_loaded.care);
-    m_rewards->setValue(m_loaded.rewards);
-    m_special->setValue(m_loaded.special);
-    m_advances->setValue(m_loaded.advances);
-    m_overtime->setValue(0);
+    m_care->setMoney(m_loaded.care);
+    m_rewards->setMoney(m_loaded.rewards);
+    m_special->setMoney(m_loaded.special);
+    m_advances->setMoney(m_loaded.advances);
+    m_overtime->setMoney(Money());
     // Set outright as well: a change of nothing would leave an earlier split in place.
-    const collection::Figures f = collection::figures(m_loaded, 0);
-    m_gross->setValue(f.gross);
-    m_net->setValue(f.net);
-    m_cash->setValue(f.net);
+    const collection::Figures f = collection::figures(m_loaded, Money());
+    m_gross->setMoney(f.gross);
+    m_net->setMoney(f.net);
+    m_cash->setMoney(f.net);
     for (MoneyField* m : { m_wechat, m_alipay, m_card })
-        m->setValue(0);
+        m->setMoney(Money());
     m_contract->setText(contract);
     m_name->setText(name);
     m_days->setText(days);
@@ -313,14 +311,14 @@ void ThglqgzForm::collect()
         return;
     }
     Messages& msg = m_app.messages();
-    if (msg.refused(collection::overtimeRange().check(m_overtime->value()), m_overtime, this))
+    if (msg.refused(collection::overtimeRange().check(m_overtime->money()), m_overtime, this))
         return;
     MoneyField* const channels[] = { m_cash, m_wechat, m_alipay, m_card };
     for (int i = 0; i < 4; ++i)
-        if (msg.refused(collection::channelRanges()[i].check(channels[i]->value()), channels[i], this))
+        if (msg.refused(collection::channelRanges()[i].check(channels[i]->money()), channels[i], this))
             return;
     if (!collection::splitMatches(
-            m_net->value(), m_cash->value(), m_wechat->value(), m_alipay->value(), m_card->value())) {
+            m_net->money(), m_cash->money(), m_wechat->money(), m_alipay->money(), m_card->money())) {
         msg.warning(collection::splitRefusal(), this);
         m_cash->setFocus();
         return;
@@ -341,14 +339,14 @@ void ThglqgzForm::collect()
     r.end = m_end->dateValue();
     r.days = m_days->text().toInt();
     r.actualDays = m_actualDays->text().toInt();
-    r.gross = m_gross->value();
-    r.advances = m_advances->value();
-    r.overtime = m_overtime->value();
-    r.net = m_net->value();
-    r.cash = m_cash->value();
-    r.wechat = m_wechat->value();
-    r.alipay = m_alipay->value();
-    r.card = m_card->value();
+    r.gross = m_gross->money();
+    r.advances = m_advances->money();
+    r.overtime = m_overtime->money();
+    r.net = m_net->money();
+    r.cash = m_cash->money();
+    r.wechat = m_wechat->money();
+    r.alipay = m_alipay->money();
+    r.card = m_card->money();
     r.operatorName = m_app.session().currentOperator;
     r.remark = m_remark->text();
     try {

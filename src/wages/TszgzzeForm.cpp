@@ -70,12 +70,12 @@ void TszgzzeForm::openFor(const Query& list)
 {
     const QDateTime start = values::toDateTime(list.field(QStringLiteral("上工日期")));
     const QDateTime end = values::toDateTime(list.field(QStringLiteral("下工日期")));
-    m_dailyFee->setValue(list.field(QStringLiteral("日护理费")).toDouble());
+    m_dailyFee->setMoney(values::moneyOf(list.field(QStringLiteral("日护理费"))));
     m_start->setText(longDateTime(list.field(QStringLiteral("上工日期"))));
     m_end->setText(longDateTime(list.field(QStringLiteral("下工日期"))));
     m_usedTime->setText(wagepayment::usedTimeText(start, end));
-    m_standard->setValue(list.field(QStringLiteral("护工工资总额")).toDouble());
-    m_total->setValue(list.field(QStringLiteral("护工工资总额")).toDouble());
+    m_standard->setMoney(values::moneyOf(list.field(QStringLiteral("护工工资总额"))));
+    m_total->setMoney(values::moneyOf(list.field(QStringLiteral("护工工资总额"))));
     m_placement = list.field(QStringLiteral("编号")).toInt();
     m_contract = list.text(QStringLiteral("合同号"));
     m_total->setFocus();
@@ -84,12 +84,12 @@ void TszgzzeForm::openFor(const Query& list)
 
 void TszgzzeForm::save()
 {
-    if (m_app.messages().refused(wagepayment::wageTotalRange().check(m_total->value()), m_total, this))
+    if (m_app.messages().refused(wagepayment::wageTotalRange().check(m_total->money()), m_total, this))
         return;
     if (!m_app.messages().question(QStringLiteral("确定该单护工的工资总额吗？"), {}, this))
         return;
     try {
-        wagepayment::setWageTotal(m_app.dm(), m_placement, m_contract, m_total->value());
+        wagepayment::setWageTotal(m_app.dm(), m_placement, m_contract, m_total->money());
     } catch (const OperationRefused& e) {
         m_app.messages().warning(e.text(), this);
         return;

@@ -5,6 +5,7 @@
 #include "db/db_error.h"
 #include "status.h"
 #include "ui/change_watch.h"
+#include "ui/field_labels.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
 #include "ui/messages.h"
@@ -12,6 +13,7 @@
 #include "wage_payment.h"
 #include <QAction>
 #include <QGroupBox>
+#include <QMenu>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -88,9 +90,15 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
     setWageAction->setObjectName(QStringLiteral("setWageTotal"));
     auto* payAction = new QAction(QStringLiteral("支付本次工资"), list);
     payAction->setObjectName(QStringLiteral("pay"));
-    list->addAction(setWageAction);
-    list->addAction(payAction);
-    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("wageMenu"));
+    menu->setAccessibleName(QStringLiteral("护工上工清单"));
+    menu->addAction(setWageAction);
+    menu->addAction(payAction);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, menu,
+        [list, menu](const QPoint& at) { menu->popup(list->viewport()->mapToGlobal(at)); });
+    exposeContextMenu(list, menu);
     connect(setWageAction, &QAction::triggered, this, &TzfgzForm::setWageTotal);
     connect(payAction, &QAction::triggered, this, &TzfgzForm::pay);
     connect(list, &DataGrid::rowActivated, this, [this](int) { pay(); });

@@ -103,7 +103,7 @@ void TzfgzsForm::openFor(const Query& list)
     const QString days = QString::number(qAbs(values::dayCount(start, end)));
     m_days->setText(days);
     m_actualDays->setText(days);
-    m_amount->setValue(0);
+    m_amount->setMoney(Money());
     m_final->setChecked(false);
     m_placement = list.field(QStringLiteral("编号")).toInt();
     m_contract = list.text(QStringLiteral("合同号"));
@@ -120,7 +120,7 @@ void TzfgzsForm::refuse(const QString& text)
 
 void TzfgzsForm::save()
 {
-    const double amount = m_amount->value();
+    const Money amount = m_amount->money();
     wagepayment::PaymentLimits limits;
     try {
         limits = wagepayment::readLimits(m_app.dm(), m_contract, m_placement);

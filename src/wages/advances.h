@@ -13,7 +13,7 @@ struct AdvanceEntry {
     int recordNumber = 0; // 编号 when modifying
     QString employeeNumber; // 员工编号
     QString employeeName; // 员工姓名
-    double amount = 0; // 预支金额; 0 is accepted
+    Money amount; // 预支金额; 0 is accepted
     QString note; // 说明
 };
 

@@ -16,7 +16,7 @@ QString dayText(const QDate& d)
 // The caregiver's open rows of one table, by the shared query's statement.
 void appendOpen(Query& shared, const QString& param, const QString& caregiver, const QString& itemColumn,
     const QString& amountColumn, const QString& noteColumn, const QString& kind, WageItems& items,
-    double& total)
+    Money& total)
 {
     shared.close();
     shared.setParam(param, caregiver);
@@ -26,7 +26,7 @@ void appendOpen(Query& shared, const QString& param, const QString& caregiver, c
         WageItem w;
         w.line = int(items.lines.size()) + 1;
         w.item = itemColumn.isEmpty() ? kind : shared.value(r, itemColumn).toString();
-        w.amount = shared.value(r, amountColumn).toDouble();
+        w.amount = values::moneyOf(shared.value(r, amountColumn));
         w.note = shared.value(r, noteColumn).toString();
         w.sourceNumber = shared.value(r, QStringLiteral("编号")).toInt();
         w.sourceKind = kind;
@@ -66,9 +66,6 @@ WageItems loadItems(TvelmoraDMForm& dm, const PaymentRow& payment)
     appendOpen(dm.ADOQ_yzgzygbh, QStringLiteral("ygbh"), payment.caregiver, QString(),
         QStringLiteral("预支金额"), QStringLiteral("说明"), QStringLiteral("预支工资"), items,
         items.advances);
-    items.special = values::roundedToFen(items.special);
-    items.rewards = values::roundedToFen(items.rewards);
-    items.advances = values::roundedToFen(items.advances);
 
     Transaction t(dm.mainADOC);
     clearItems(dm);
@@ -88,18 +85,17 @@ WageItems loadItems(TvelmoraDMForm& dm, const PaymentRow& payment)
     return items;
 }
 
-Figures figures(const WageItems& items, double overtime)
+Figures figures(const WageItems& items, Money overtime)
 {
     Figures f;
-    f.gross = values::roundedToFen(items.care + items.rewards + items.special);
-    f.net = values::roundedToFen(f.gross - items.advances + overtime);
+    f.gross = items.care + items.rewards + items.special;
+    f.net = f.gross - items.advances + overtime;
     return f;
 }
 
-bool splitMatches(double net, double cash, double wechat, double alipay, double card)
+bool splitMatches(Money net, Money cash, Money wechat, Money alipay, Money card)
 {
-    using values::fen;
-    return fen(cash) + fen(wechat) + fen(alipay) + fen(card) == fen(net);
+    return cash + wechat + alipay + card == net;
 }
 
 MoneyRange overtimeRange()
@@ -127,7 +123,7 @@ QString checkFigures(const CollectionRequest& r)
     using Sign = MoneyRange::Sign;
     const QList<MoneyRange>& channels = channelRanges();
     // The typed figures first, in the window's order; then the computed ones.
-    const std::pair<MoneyRange, double> figures[] = {
+    const std::pair<MoneyRange, Money> figures[] = {
         { overtimeRange(), r.overtime },
         { channels[0], r.cash },
         { channels[1], r.wechat },
@@ -137,8 +133,8 @@ QString checkFigures(const CollectionRequest& r)
         { MoneyRange(QStringLiteral("预支工资"), Sign::Either), r.advances },
         { MoneyRange(QStringLiteral("实发工资"), Sign::Either), r.net },
     };
-    for (const auto& [range, yuan] : figures)
-        if (QString bad = range.check(yuan); !bad.isEmpty())
+    for (const auto& [range, amount] : figures)
+        if (QString bad = range.check(amount); !bad.isEmpty())
             return bad;
     for (const auto& [caption, days] : { std::pair { QStringLiteral("上工天数"), r.days },
              std::pair { QStringLiteral("实际天数"), r.actualDays } })

@@ -16,14 +16,14 @@ struct PaymentRow {
     QString caregiver; // 护工编号
     QDate start; // 上工日期
     QDate end; // 下工日期
-    double amount = 0; // 支付金额
+    Money amount; // 支付金额
 };
 
 // One line of the work table 临时发放工资明细.
 struct WageItem {
     int line = 0; // 序号
     QString item; // 项目
-    double amount = 0; // 金额
+    Money amount; // 金额
     QString note; // 说明
     int sourceNumber = 0; // 来源编号
     QString sourceKind; // 来源类别
@@ -32,10 +32,10 @@ struct WageItem {
 
 struct WageItems {
     QList<WageItem> lines;
-    double care = 0; // 护理费 (C)
-    double special = 0; // 特殊护理 (X)
-    double rewards = 0; // 奖惩金额 (R)
-    double advances = 0; // 预支工资 (A)
+    Money care; // 护理费 (C)
+    Money special; // 特殊护理 (X)
+    Money rewards; // 奖惩金额 (R)
+    Money advances; // 预支工资 (A)
 };
 
 // "2024年3月1日~2024年3月5日".
@@ -47,12 +47,12 @@ WageItems loadItems(TvelmoraDMForm& dm, const PaymentRow& payment);
 void clearItems(TvelmoraDMForm& dm);
 
 struct Figures {
-    double gross = 0; // 应发工资 = C + R + X
-    double net = 0; // 实发工资 = 应发工资 − 预支工资 + 加时工资
+    Money gross; // 应发工资 = C + R + X
+    Money net; // 实发工资 = 应发工资 − 预支工资 + 加时工资
 };
-Figures figures(const WageItems& items, double overtime);
-// True when the four channels add up to the net pay, to the fen.
-bool splitMatches(double net, double cash, double wechat, double alipay, double card);
+Figures figures(const WageItems& items, Money overtime);
+// True when the four channels add up to the net pay exactly.
+bool splitMatches(Money net, Money cash, Money wechat, Money alipay, Money card);
 
 struct CollectionRequest {
     int paymentNumber = 0; // the remembered 支付工资明细.编号
@@ -62,8 +62,8 @@ struct CollectionRequest {
     QString caregiverName; // 护工姓名
     QDate start, end; // the period's two dates
     int days = 0, actualDays = 0; // 上工天数, 实际天数
-    double gross = 0, advances = 0, overtime = 0, net = 0;
-    double cash = 0, wechat = 0, alipay = 0, card = 0;
+    Money gross, advances, overtime, net;
+    Money cash, wechat, alipay, card;
     QString operatorName; // 发放人
     QString remark; // 备注
 };

@@ -45,7 +45,7 @@ CountRange daysRange(const QString& caption)
     return CountRange(caption, 0, kLargestDayCount);
 }
 
-void setWageTotal(TvelmoraDMForm& dm, int placement, const QString& contract, double total)
+void setWageTotal(TvelmoraDMForm& dm, int placement, const QString& contract, Money total)
 {
     if (const QString bad = wageTotalRange().check(total); !bad.isEmpty())
         throw OperationRefused(bad);
@@ -64,30 +64,29 @@ PaymentLimits readLimits(TvelmoraDMForm& dm, const QString& contract, int placem
     customer.setParam(QStringLiteral("hth"), contract);
     customer.open();
     if (!customer.isEmpty()) {
-        l.feeTotal = customer.field(QStringLiteral("缴费总额")).toDouble();
-        l.customerWageTotal = customer.field(QStringLiteral("护工工资总额")).toDouble();
-        l.customerPaid = customer.field(QStringLiteral("已支工资总额")).toDouble();
+        l.feeTotal = values::moneyOf(customer.field(QStringLiteral("缴费总额")));
+        l.customerWageTotal = values::moneyOf(customer.field(QStringLiteral("护工工资总额")));
+        l.customerPaid = values::moneyOf(customer.field(QStringLiteral("已支工资总额")));
     }
     Query row(dm.mainADOC, QStringLiteral("select * from [护工上工明细] where [编号]=:bh"));
     row.setParam(QStringLiteral("bh"), placement);
     row.open();
     if (!row.isEmpty()) {
-        l.placementPaid = row.field(QStringLiteral("已支工资")).toDouble();
-        l.placementTotal = row.field(QStringLiteral("工资总额")).toDouble();
+        l.placementPaid = values::moneyOf(row.field(QStringLiteral("已支工资")));
+        l.placementTotal = values::moneyOf(row.field(QStringLiteral("工资总额")));
     }
     return l;
 }
 
-QString checkAmount(const PaymentLimits& l, double amount)
+QString checkAmount(const PaymentLimits& l, Money amount)
 {
     if (QString bad = amountRange().check(amount); !bad.isEmpty())
         return bad;
-    using values::fen;
-    if (fen(l.customerWageTotal) != 0 && fen(amount) + fen(l.customerPaid) > fen(l.customerWageTotal))
+    if (!l.customerWageTotal.isZero() && amount + l.customerPaid > l.customerWageTotal)
         return QStringLiteral("支付的工资总额超过了护工工资总额，不能进行支付！");
-    if (fen(amount) + fen(l.customerPaid) > fen(l.feeTotal))
+    if (amount + l.customerPaid > l.feeTotal)
         return QStringLiteral("支付的工资总额超过了客户缴费总额，不能进行支付！");
-    if (fen(l.placementTotal) != 0 && fen(amount) + fen(l.placementPaid) > fen(l.placementTotal))
+    if (!l.placementTotal.isZero() && amount + l.placementPaid > l.placementTotal)
         return QStringLiteral("支付的工资总额超过了本单工资总额，不能进行支付！");
     return {};
 }

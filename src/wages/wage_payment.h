@@ -21,24 +21,24 @@ QString checkPaymentAllowed(const QString& wageState);
 MoneyRange wageTotalRange();
 // "update [护工上工明细] set [工资总额]=…": one statement, published as a wage change of the contract.
 // Throws OperationRefused for a total out of range (nothing written).
-void setWageTotal(TvelmoraDMForm& dm, int placement, const QString& contract, double total);
+void setWageTotal(TvelmoraDMForm& dm, int placement, const QString& contract, Money total);
 
 // What the limits of a payment are judged against, as stored.
 struct PaymentLimits {
-    double feeTotal = 0; // 客户信息.缴费总额 (F)
-    double customerWageTotal = 0; // 客户信息.护工工资总额 (W); 0: no limit
-    double customerPaid = 0; // 客户信息.已支工资总额 (P)
-    double placementPaid = 0; // 护工上工明细.已支工资 (S)
-    double placementTotal = 0; // 护工上工明细.工资总额 (T); 0: no limit
+    Money feeTotal; // 客户信息.缴费总额 (F)
+    Money customerWageTotal; // 客户信息.护工工资总额 (W); 0: no limit
+    Money customerPaid; // 客户信息.已支工资总额 (P)
+    Money placementPaid; // 护工上工明细.已支工资 (S)
+    Money placementTotal; // 护工上工明细.工资总额 (T); 0: no limit
 };
 // Reads the customer by contract and the placement by number; absent rows count as 0.
 PaymentLimits readLimits(TvelmoraDMForm& dm, const QString& contract, int placement);
 // 支付金额: 0 or more; 上工天数 and 实际天数: 0 up to a hundred years.
 MoneyRange amountRange();
 CountRange daysRange(const QString& caption);
-// The refusal of an amount: its range, then the limits (judged to the fen, a sum exactly at its limit
-// allowed); empty when allowed.
-QString checkAmount(const PaymentLimits& limits, double amount);
+// The refusal of an amount: its range, then the limits (exact, a sum exactly at its limit allowed);
+// empty when allowed.
+QString checkAmount(const PaymentLimits& limits, Money amount);
 
 struct PaymentRequest {
     int placement = 0; // 护工上工明细.编号
@@ -48,7 +48,7 @@ struct PaymentRequest {
     QDateTime end; // end of the paid period
     int days = 0; // 上工天数
     int actualDays = 0; // 实际天数
-    double amount = 0; // 支付金额
+    Money amount; // 支付金额
     bool final = false; // "工资已结清"
     QString operatorName; // 支付人
 };

@@ -3,6 +3,7 @@
 #include "db/db_error.h"
 #include "support/change_recorder.h"
 #include "support/test_database.h"
+#include "support/yuan.h"
 #include <QtTest>
 
 // Writing special services and care notes, and the period queries of their statistics.
@@ -12,7 +13,8 @@ class TestCareOperations : public QObject {
     static specialservices::Service service(const QString& contract = QStringLiteral("010001"))
     {
         return { contract, QStringLiteral("H001"), QStringLiteral(" 李秀英 "), QDate(2024, 3, 5),
-            QStringLiteral(" 张桂兰 "), QStringLiteral(" 洗头 "), 0.1 + 0.2, QStringLiteral("  含吹干 ") };
+            QStringLiteral(" 张桂兰 "), QStringLiteral(" 洗头 "), yuan(0.1 + 0.2),
+            QStringLiteral("  含吹干 ") };
     }
 
 private slots:
@@ -55,7 +57,7 @@ private slots:
         t.exec("update [客户特殊服务] set [状态]='已结算'");
         ChangeRecorder changes(t.db());
         specialservices::Service moved = service(QStringLiteral("010002"));
-        moved.amount = 88.8;
+        moved.amount = yuan(88.8);
         moved.item = QStringLiteral("陪诊");
         moved.customer = QStringLiteral("王建国");
         specialservices::update(t.db(), n, moved);

@@ -6,6 +6,7 @@
 #include "db/db_error.h"
 #include "support/change_recorder.h"
 #include "support/test_database.h"
+#include "support/yuan.h"
 #include <QtTest>
 
 using namespace consultations;
@@ -71,7 +72,7 @@ ConsultationEntry complete()
     e.place = QStringLiteral(" 市妇幼保健院 ");
     e.careCategory = QStringLiteral("金牌月嫂");
     e.sexWanted = QStringLiteral("女");
-    e.dailyFee = 99.9 * 3; // 299.70000000000005 in floating point
+    e.dailyFee = yuan(99.9 * 3); // 299.70000000000005 in floating point
     return e;
 }
 
@@ -221,8 +222,8 @@ private slots:
     {
         TestDatabase t;
         QVERIFY(t.start());
-        QCOMPARE(
-            consultations::careCategoryFee(t.dm(), QStringLiteral("育婴师")), std::optional<double>(220));
+        QCOMPARE(consultations::careCategoryFee(t.dm(), QStringLiteral("育婴师")),
+            std::optional<Money>(yuan(220)));
         QCOMPARE(consultations::careCategoryFee(t.dm(), QStringLiteral("没有的类别")), std::nullopt);
     }
 
@@ -241,9 +242,9 @@ private slots:
         c.startTime = QTime(9, 0);
         c.caregiverNumber = QStringLiteral("0001");
         c.caregiverName = QStringLiteral("王护工");
-        c.careFee = 380;
+        c.careFee = yuan(380);
         c.paidDays = 2;
-        c.paidTotal = 760;
+        c.paidTotal = yuan(760);
         c.paymentMethod = QStringLiteral("现金");
         t.exec("insert into [临时客户亲属] ([姓名],[关系]) values('李强','子女')");
         const auto convert = [&] {

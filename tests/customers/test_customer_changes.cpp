@@ -4,6 +4,7 @@
 #include "db/db_error.h"
 #include "support/change_recorder.h"
 #include "support/customer_rows.h"
+#include "support/yuan.h"
 #include <QtTest>
 
 // What registering, modifying and removing a customer note for the lists and the desk.
@@ -22,9 +23,9 @@ class TestCustomerChanges : public QObject {
         e.caregiverNumber = "H001";
         e.caregiverName = "赵兰";
         e.place = "市一医院";
-        e.careFee = 200;
+        e.careFee = yuan(200);
         e.paidDays = 10;
-        e.paidTotal = paidTotal;
+        e.paidTotal = yuan(paidTotal);
         return e;
     }
 

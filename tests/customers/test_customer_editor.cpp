@@ -7,6 +7,7 @@
 #include "db/db_error.h"
 #include "db/values.h"
 #include "support/customer_fixture.h"
+#include "support/yuan.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include "ui/main/CustomerDesk.h"
@@ -475,8 +476,8 @@ private slots:
         e.startTime = QTime(20, 30);
         e.caregiverNumber = "0001";
         e.caregiverName = "王护工";
-        e.careFee = 99.9;
-        e.managementFee = 0.1 + 0.2;
+        e.careFee = yuan(99.9);
+        e.managementFee = yuan(0.1 + 0.2);
         e.paidDays = 7;
         e.paidTotal = registration::suggestedTotal(e.careFee, e.paidDays);
         e.paymentMethod = "现金";

@@ -2,6 +2,7 @@
 #include "customers/TxzygForm.h"
 #include "customers/customer_commands.h"
 #include "support/fixture.h"
+#include "support/yuan.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include <QComboBox>

@@ -13,6 +13,7 @@
 #include "maint/system_settings.h"
 #include "staff/rewards.h"
 #include "support/customer_rows.h"
+#include "support/yuan.h"
 #include "wages/advances.h"
 #include "wages/collection.h"
 #include "wages/wage_payment.h"
@@ -119,9 +120,9 @@ class TestAmountRanges : public QObject {
         r.contractNumber = c.contract;
         r.customerName = c.name;
         r.lastPaidUp = QDate(2024, 3, 11);
-        r.dailyCareFee = 200;
+        r.dailyCareFee = yuan(200);
         r.days = 10;
-        r.amount = 2000;
+        r.amount = yuan(2000);
         r.paymentMethod = QStringLiteral("现金");
         r.now = rows::at("2024-03-10 09:00:00");
         set(r);
@@ -144,7 +145,7 @@ class TestAmountRanges : public QObject {
     {
         specialservices::Service s { QStringLiteral("010001"), QStringLiteral("H001"),
             QStringLiteral("李秀英"), QDate(2024, 3, 5), QStringLiteral("张桂兰"), QStringLiteral("陪诊"),
-            amount, QString() };
+            yuan(amount), QString() };
         if (!update)
             return thrown(
                 t, [&] { specialservices::add(t.db(), s, QStringLiteral("超级用户"), QDate(2024, 3, 5)); });
@@ -168,7 +169,7 @@ class TestAmountRanges : public QObject {
         set(r);
         // No limit but the customer's paid total, which is as large as an amount can be.
         wagepayment::PaymentLimits limits;
-        limits.feeTotal = Money::largest().yuan();
+        limits.feeTotal = Money::largest();
         return thrown(t, [&] { wagepayment::pay(t.dm(), r, limits); });
     }
 
@@ -196,9 +197,9 @@ class TestAmountRanges : public QObject {
         m.articleNumber = QStringLiteral("A01");
         m.articleName = QStringLiteral("婴儿湿巾");
         m.unit = QStringLiteral("包");
-        m.price = price;
+        m.price = yuan(price);
         m.quantity = quantity;
-        m.total = stock::total(price, quantity);
+        m.total = stock::total(yuan(price), quantity);
         m.day = QDate(2024, 3, 20);
         return returned(t, [&] { return stock::refusalText(stock::book(t.dm(), m)); });
     }
@@ -209,18 +210,20 @@ class TestAmountRanges : public QObject {
         using namespace registration;
         QList<EntryPoint> e;
         e << EntryPoint { "renewal amount", "缴费总额", S::Money, false, false,
-            [](TestDatabase& t, double v) { return renewWith(t, [v](auto& r) { r.amount = v; }); } };
+            [](TestDatabase& t, double v) { return renewWith(t, [v](auto& r) { r.amount = yuan(v); }); } };
         e << EntryPoint { "renewal days", "缴费天数", S::Days, false, false,
             [](TestDatabase& t, double v) { return renewWith(t, [v](auto& r) { r.days = int(v); }); } };
         e << EntryPoint { "renewal daily fee", "日护理费", S::Money, false, true,
-            [](TestDatabase& t, double v) { return renewWith(t, [v](auto& r) { r.dailyCareFee = v; }); } };
+            [](TestDatabase& t, double v) {
+                return renewWith(t, [v](auto& r) { r.dailyCareFee = yuan(v); });
+            } };
         e << EntryPoint { "registration care fee", "护理费", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                return registerWith(t, [v](CustomerEntry& c) { c.careFee = v; });
+                return registerWith(t, [v](CustomerEntry& c) { c.careFee = yuan(v); });
             } };
         e << EntryPoint { "registration management fee", "管理费", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                return registerWith(t, [v](CustomerEntry& c) { c.managementFee = v; });
+                return registerWith(t, [v](CustomerEntry& c) { c.managementFee = yuan(v); });
             } };
         e << EntryPoint { "registration paid days", "缴费天数", S::Days, false, true,
             [](TestDatabase& t, double v) {
@@ -228,23 +231,23 @@ class TestAmountRanges : public QObject {
             } };
         e << EntryPoint { "registration paid total", "缴费总额", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                return registerWith(t, [v](CustomerEntry& c) { c.paidTotal = v; });
+                return registerWith(t, [v](CustomerEntry& c) { c.paidTotal = yuan(v); });
             } };
         e << EntryPoint { "customer update care fee", "护理费", S::Money, false, true,
             [](TestDatabase& t, double v) {
                 rows::addCustomer(t, {});
                 relatives::emptyWorkTable(t.dm());
                 CustomerEntry c = customerEntry();
-                c.careFee = v;
+                c.careFee = yuan(v);
                 return thrown(t, [&] { updateCustomer(t.dm(), c); });
             } };
         e << EntryPoint { "settlement overtime", "加时费", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                return settleWith(t, [v](auto& r) { r.overtime = r.totalCharges = v; });
+                return settleWith(t, [v](auto& r) { r.overtime = r.totalCharges = yuan(v); });
             } };
         e << EntryPoint { "settlement extra management fee", "加管费", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                return settleWith(t, [v](auto& r) { r.extraManagementFee = v; });
+                return settleWith(t, [v](auto& r) { r.extraManagementFee = yuan(v); });
             } };
         e << EntryPoint { "special service added", "金额", S::Money, false, true,
             [](TestDatabase& t, double v) { return serviceWith(t, v, false); } };
@@ -252,7 +255,8 @@ class TestAmountRanges : public QObject {
             [](TestDatabase& t, double v) { return serviceWith(t, v, true); } };
         e << EntryPoint { "advance", "预支金额", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                const advances::AdvanceEntry a { 0, QStringLiteral("H001"), QStringLiteral("李秀英"), v, {} };
+                const advances::AdvanceEntry a { 0, QStringLiteral("H001"), QStringLiteral("李秀英"), yuan(v),
+                    {} };
                 return thrown(t,
                     [&] { advances::addAdvance(t.dm(), a, QStringLiteral("超级用户"), QDate(2024, 3, 3)); });
             } };
@@ -263,7 +267,7 @@ class TestAmountRanges : public QObject {
                              r.employeeName = QStringLiteral("李秀英");
                              r.type = QStringLiteral("奖励");
                              r.reason = QStringLiteral("表扬信");
-                             r.amount = v;
+                             r.amount = yuan(v);
                              return thrown(t, [&] {
                                  rewards::addReward(t.dm(), r, QStringLiteral("超级用户"), QDate(2024, 3, 4));
                              });
@@ -273,31 +277,34 @@ class TestAmountRanges : public QObject {
                 const int placement = rows::addPlacement(t, QStringLiteral("010001"), QStringLiteral("H001"),
                     QStringLiteral("2024-03-01 08:00:00"), QStringLiteral("2024-03-05 08:00:00"));
                 t.exec(QStringLiteral("update [护工上工明细] set [工资总额]=1"));
-                return thrown(
-                    t, [&] { wagepayment::setWageTotal(t.dm(), placement, QStringLiteral("010001"), v); });
+                return thrown(t,
+                    [&] { wagepayment::setWageTotal(t.dm(), placement, QStringLiteral("010001"), yuan(v)); });
             } };
         e << EntryPoint { "wage payment", "支付金额", S::Money, false, true,
-            [](TestDatabase& t, double v) { return payWith(t, [v](auto& r) { r.amount = v; }); } };
+            [](TestDatabase& t, double v) { return payWith(t, [v](auto& r) { r.amount = yuan(v); }); } };
         e << EntryPoint { "wage payment days", "上工天数", S::Days, false, true,
             [](TestDatabase& t, double v) { return payWith(t, [v](auto& r) { r.days = int(v); }); } };
         e << EntryPoint { "collection overtime", "加时工资", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                return collectWith(t, [v](auto& r) { r.overtime = r.net = r.cash = v; });
+                return collectWith(t, [v](auto& r) { r.overtime = r.net = r.cash = yuan(v); });
             } };
-        e << EntryPoint { "collection in cash", "现金", S::Money, false, true,
-            [](TestDatabase& t, double v) { return collectWith(t, [v](auto& r) { r.net = r.cash = v; }); } };
+        e << EntryPoint { "collection in cash", "现金", S::Money, false, true, [](TestDatabase& t, double v) {
+                             return collectWith(t, [v](auto& r) { r.net = r.cash = yuan(v); });
+                         } };
         e << EntryPoint { "collection by card", "银行卡", S::Money, false, true,
-            [](TestDatabase& t, double v) { return collectWith(t, [v](auto& r) { r.net = r.card = v; }); } };
+            [](TestDatabase& t, double v) {
+                return collectWith(t, [v](auto& r) { r.net = r.card = yuan(v); });
+            } };
         e << EntryPoint { "article purchase price", "预设进价", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                const articles::Article a { QStringLiteral("A01"), QStringLiteral("婴儿湿巾"), {}, {}, v, 0,
-                    {}, {} };
+                const articles::Article a { QStringLiteral("A01"), QStringLiteral("婴儿湿巾"), {}, {},
+                    yuan(v), yuan(0), {}, {} };
                 return returned(t, [&] { return articles::refusalText(articles::save(t.dm(), a, true)); });
             } };
         e << EntryPoint { "article sale price", "预设出价", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                const articles::Article a { QStringLiteral("A01"), QStringLiteral("婴儿湿巾"), {}, {}, 0, v,
-                    {}, {} };
+                const articles::Article a { QStringLiteral("A01"), QStringLiteral("婴儿湿巾"), {}, {},
+                    yuan(0), yuan(v), {}, {} };
                 return returned(t, [&] { return articles::refusalText(articles::save(t.dm(), a, true)); });
             } };
         e << EntryPoint { "stock movement quantity", "数量", S::Quantity, false, false,
@@ -306,25 +313,26 @@ class TestAmountRanges : public QObject {
             [](TestDatabase& t, double v) { return bookWith(t, v, 1); } };
         e << EntryPoint { "care category fee", "日护理费", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                const systemsettings::CareCategory c { QStringLiteral("特级护理"), v, 0, {} };
+                const systemsettings::CareCategory c { QStringLiteral("特级护理"), yuan(v), yuan(0), {} };
                 return returned(t, [&] {
                     return systemsettings::refusalText(systemsettings::saveCareCategory(t.dm(), c, true));
                 });
             } };
         e << EntryPoint { "care category management fee", "日管理费", S::Money, false, true,
             [](TestDatabase& t, double v) {
-                const systemsettings::CareCategory c { QStringLiteral("特级护理"), 0, v, {} };
+                const systemsettings::CareCategory c { QStringLiteral("特级护理"), yuan(0), yuan(v), {} };
                 return returned(t, [&] {
                     return systemsettings::refusalText(systemsettings::saveCareCategory(t.dm(), c, true));
                 });
             } };
-        e << EntryPoint { "special fee price", "价格", S::Money, false, true,
-            [](TestDatabase& t, double v) {
-                const systemsettings::FeeItem f { QStringLiteral("T99"), QStringLiteral("夜间陪护"), v, {} };
-                return returned(t, [&] {
-                    return systemsettings::refusalText(systemsettings::saveFeeItem(t.dm(), f, true));
-                });
-            } };
+        e << EntryPoint { "special fee price", "价格", S::Money, false, true, [](TestDatabase& t, double v) {
+                             const systemsettings::FeeItem f { QStringLiteral("T99"),
+                                 QStringLiteral("夜间陪护"), yuan(v), {} };
+                             return returned(t, [&] {
+                                 return systemsettings::refusalText(
+                                     systemsettings::saveFeeItem(t.dm(), f, true));
+                             });
+                         } };
         e << EntryPoint { "consultation daily fee", "日护理费", S::Money, false, true,
             [](TestDatabase& t, double v) {
                 consultations::ConsultationEntry c;
@@ -334,7 +342,7 @@ class TestAmountRanges : public QObject {
                 c.place = QStringLiteral("市一医院");
                 c.careCategory = QStringLiteral("普通护理");
                 c.sexWanted = QStringLiteral("女");
-                c.dailyFee = v;
+                c.dailyFee = yuan(v);
                 return thrown(t, [&] { consultations::add(t.dm(), c, QStringLiteral("超级用户")); });
             } };
         return e;

@@ -7,6 +7,7 @@
 #include "fees/fee_commands.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
+#include "support/yuan.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include <QLabel>
@@ -101,7 +102,7 @@ private slots:
         PickedCustomer c;
         c.name = "张桂兰";
         c.contractNumber = "010001";
-        c.dailyCareFee = 200;
+        c.dailyCareFee = yuan(200);
         w->customerPicked(c);
         t.messages.clear();
         w->okButton()->click();

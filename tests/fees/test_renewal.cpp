@@ -2,6 +2,7 @@
 #include "fees/renewal.h"
 #include "support/change_recorder.h"
 #include "support/customer_rows.h"
+#include "support/yuan.h"
 #include <QtTest>
 
 using namespace renewal;
@@ -16,9 +17,9 @@ class TestRenewal : public QObject {
         r.contractNumber = " 010001 ";
         r.customerName = "张桂兰 ";
         r.lastPaidUp = QDate(2024, 3, 25);
-        r.dailyCareFee = 200;
+        r.dailyCareFee = yuan(200);
         r.days = days;
-        r.amount = amount;
+        r.amount = yuan(amount);
         r.paymentMethod = "支付宝";
         r.operatorName = "超级用户";
         r.note = "  续交十天 ";
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(t.start());
         rows::addCustomer(t, { .dailyCareFee = 99.9, .paidTotal = 0.1 });
         RenewalRequest r = request(7, 0.2);
-        r.dailyCareFee = 99.9;
+        r.dailyCareFee = yuan(99.9);
         QCOMPARE(renew(t.dm(), r).paidTotal, 0.3);
         QCOMPARE(
             t.scalar(

@@ -3,6 +3,7 @@
 #include "fees/settlement.h"
 #include "support/change_recorder.h"
 #include "support/customer_rows.h"
+#include "support/yuan.h"
 #include <QtTest>
 
 using namespace settlement;
@@ -29,11 +30,11 @@ class TestSettlement : public QObject {
         r.contractNumber = "010001";
         r.customerName = "张桂兰";
         r.paidUpDate = QDate(2024, 3, 11);
-        r.dailyCareFee = 200;
+        r.dailyCareFee = yuan(200);
         r.days = days;
-        r.totalCharges = total;
-        r.paid = paid;
-        r.managementFee = 20.0 * days;
+        r.totalCharges = yuan(total);
+        r.paid = yuan(paid);
+        r.managementFee = yuan(20.0 * days);
         r.paymentMethod = "微信";
         r.operatorName = "超级用户";
         r.note = "客户结算";
@@ -51,11 +52,11 @@ private slots:
         customerWithHistory(t);
         SettlementFigures f;
         f.used = { 7, 0 };
-        f.careCharge = 99.9 * 7; // 699.3000000000001
+        f.careCharge = yuan(99.9 * 7); // 699.3000000000001
         fillChargeLines(t.dm(), "010001", rows::at("2024-03-01 08:00:00"), f);
         SettlementRequest r = request(99.9 * 7, 0.1 + 0.2, 7);
-        r.managementFee = 0.1 * 3; // 0.30000000000000004
-        r.extraManagementFee = 0;
+        r.managementFee = yuan(0.1 * 3); // 0.30000000000000004
+        r.extraManagementFee = yuan(0);
         QCOMPARE(settle(t.dm(), r).ledgerAmount, 699.0);
         QCOMPARE(t.scalar("select quote([金额]) from [临时缴费明细] where [序号]=1").toString(),
             QStringLiteral("699.3"));
@@ -121,10 +122,89 @@ private slots:
         QFETCH(double, paid);
         QFETCH(QString, amount);
         QFETCH(QString, caption);
-        const Balance b = balanceOf(total, paid);
+        const Balance b = balanceOf(yuan(total), yuan(paid));
         QCOMPARE(values::moneyText(b.amount), amount);
         QCOMPARE(b.caption(), caption);
-        QVERIFY(b.amount >= 0);
+        QVERIFY(b.amount >= Money());
+    }
+
+    // Half a million receipts of one customer, with amounts whose binary sum drifts by more than a
+    // fen: what was paid is still exact to the fen.
+    void paidIsExactOverHalfAMillionLedgerRows()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        const Money amounts[]
+            = { *Money::fromText(QStringLiteral("1999999.99")), *Money::fromText(QStringLiteral("0.07")),
+                  *Money::fromText(QStringLiteral("-0.10")), *Money::fromText(QStringLiteral("333333.33")) };
+        const int rowCount = 500000;
+        Money expected;
+        {
+            Transaction tx(t.db());
+            Query ins(
+                t.db(), QStringLiteral("insert into [客户现金记账] ([合同号],[实收金额]) values(:hth,:je)"));
+            for (int i = 0; i < rowCount; ++i) {
+                const Money m = amounts[i % 4];
+                ins.setParam(QStringLiteral("hth"), QStringLiteral("010001"));
+                ins.setParam(QStringLiteral("je"), values::moneyParam(m));
+                ins.exec();
+                expected += m;
+            }
+            tx.commit();
+        }
+        QCOMPARE(expected.text(), QStringLiteral("291666661250.00"));
+        // A sum of the stored doubles misses the fen; the operation's sum does not.
+        QVERIFY(values::moneyOf(t.scalar(QStringLiteral("select sum([实收金额]) from [客户现金记账]")))
+            != expected);
+        const SettlementFigures f = computeSettlement(t.dm(), "010001", yuan(200), yuan(20),
+            rows::at("2024-03-01 08:00:00"), rows::at("2024-03-11 08:00:00"));
+        QCOMPARE(f.paid, expected);
+        QCOMPARE(balanceOf(f.totalCharges(), f.paid).amount, expected - yuan(2000));
+    }
+
+    // Settlement multiplies whole days by a daily fee and divides nothing: no figure is rounded, so
+    // fees with fen give the exact decimal product and the balance is exact to the fen.
+    void chargesAreExactProductsOfDaysAndFees_data()
+    {
+        QTest::addColumn<QString>("dailyCareFee");
+        QTest::addColumn<QString>("dailyManagementFee");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("careCharge");
+        QTest::addColumn<QString>("managementFee");
+        QTest::newRow("99.9 × 7") << "99.9"
+                                  << "0.1"
+                                  << "2024-03-08 08:00:00"
+                                  << "699.30"
+                                  << "0.70";
+        QTest::newRow("0.01 × 3") << "0.01"
+                                  << "0.03"
+                                  << "2024-03-04 08:00:00"
+                                  << "0.03"
+                                  << "0.09";
+        QTest::newRow("a minute short of a day") << "299.99"
+                                                 << "33.33"
+                                                 << "2024-03-02 07:59:00"
+                                                 << "0.00"
+                                                 << "0.00";
+        QTest::newRow("a hundred years of the largest fee") << "999999999999.99"
+                                                            << "0"
+                                                            << "2124-03-01 08:00:00"
+                                                            << "36523999999999634.76"
+                                                            << "0.00";
+    }
+    void chargesAreExactProductsOfDaysAndFees()
+    {
+        QFETCH(QString, dailyCareFee);
+        QFETCH(QString, dailyManagementFee);
+        QFETCH(QString, end);
+        QFETCH(QString, careCharge);
+        QFETCH(QString, managementFee);
+        TestDatabase t;
+        QVERIFY(t.start());
+        const SettlementFigures f = computeSettlement(t.dm(), "010001", *Money::fromText(dailyCareFee),
+            *Money::fromText(dailyManagementFee), rows::at("2024-03-01 08:00:00"), rows::at(end));
+        QCOMPARE(f.careCharge.text(), careCharge);
+        QCOMPARE(f.managementFee.text(), managementFee);
     }
 
     void figuresChargeDaysAndEveryServiceWhateverItsStatus()
@@ -137,8 +217,8 @@ private slots:
         rows::addService(t, "010001", "洗头", 15, "已结算", "已付给护工");
         rows::addService(t, "010001", "陪检", 25);
         rows::addService(t, "010002", "别人的", 999);
-        const SettlementFigures f = computeSettlement(
-            t.dm(), "010001", 200, 20, rows::at("2024-03-01 08:00:00"), rows::at("2024-03-11 07:59:00"));
+        const SettlementFigures f = computeSettlement(t.dm(), "010001", yuan(200), yuan(20),
+            rows::at("2024-03-01 08:00:00"), rows::at("2024-03-11 07:59:00"));
         QCOMPARE(f.used.days, qint64(9));
         QCOMPARE(f.used.hours, qint64(23));
         QCOMPARE(f.careCharge, 1800.0);
@@ -146,12 +226,12 @@ private slots:
         QCOMPARE(f.specialServices, 40.0);
         QCOMPARE(f.paid, 1500.0);
         QCOMPARE(f.totalCharges(), 1840.0);
-        QCOMPARE(f.totalCharges(50), 1890.0);
+        QCOMPARE(f.totalCharges(yuan(50)), 1890.0);
 
         // A customer with nothing paid and no services: the empty sums are 0, and within the first
         // day nothing is charged.
-        const SettlementFigures none = computeSettlement(
-            t.dm(), "010009", 200, 20, rows::at("2024-03-01 08:00:00"), rows::at("2024-03-01 20:00:00"));
+        const SettlementFigures none = computeSettlement(t.dm(), "010009", yuan(200), yuan(20),
+            rows::at("2024-03-01 08:00:00"), rows::at("2024-03-01 20:00:00"));
         QCOMPARE(none.used.days, qint64(0));
         QCOMPARE(none.careCharge, 0.0);
         QCOMPARE(none.specialServices, 0.0);
@@ -167,8 +247,8 @@ private slots:
         rows::addService(t, "010001", "洗头", 15, "已结算");
         t.exec("insert into [临时缴费明细] values(7,'上一次的',1,'')");
         const QDateTime start = rows::at("2024-03-01 08:00:00");
-        const SettlementFigures f
-            = computeSettlement(t.dm(), "010001", 200, 20, start, rows::at("2024-03-11 07:59:00"));
+        const SettlementFigures f = computeSettlement(
+            t.dm(), "010001", yuan(200), yuan(20), start, rows::at("2024-03-11 07:59:00"));
         fillChargeLines(t.dm(), "010001", start, f);
         Query q(t.db(), "select [序号],[项目],[金额],[说明] from [临时缴费明细] order by [序号]");
         q.open();
@@ -220,7 +300,7 @@ private slots:
         QVERIFY(t.start());
         customerWithHistory(t);
         SettlementRequest rq = request(total, paid, days);
-        rq.extraManagementFee = extraManagement;
+        rq.extraManagementFee = yuan(extraManagement);
         const SettlementResult res = settle(t.dm(), rq);
 
         QCOMPARE(res.receiptNumber, QStringLiteral("2403110001"));

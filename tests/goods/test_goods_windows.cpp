@@ -149,7 +149,7 @@ private slots:
         ui::signIn(t);
         TspjthForm* w = movementFor(t, "stockIn", "A01");
         QVERIFY(w);
-        QCOMPARE(w->windowTitle(), QStringLiteral("货品入库"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("货品入库")); // back from the picker
         QVERIFY(!w->picker()->isVisible());
         QCOMPARE(w->nameField()->text(), QStringLiteral("婴儿湿巾"));
         QCOMPARE(w->stockField()->text(), QStringLiteral("10"));
@@ -182,6 +182,12 @@ private slots:
         ui::signIn(t);
         t.app().mainForm()->runCommand("stockOut");
         TspjthForm* w = GoodsWindows::of(t.app()).spjthForm();
+        QCOMPARE(w->windowTitle(), QStringLiteral("货品出库"));
+        // The picker has a title of its own while it is shown.
+        w->pickerButton()->click();
+        QVERIFY(w->picker()->isVisible());
+        QCOMPARE(w->windowTitle(), QStringLiteral("选择货品"));
+        w->findChild<QPushButton*>("pickCancel")->click();
         QCOMPARE(w->windowTitle(), QStringLiteral("货品出库"));
         w->okButton()->click();
         QCOMPARE(t.messages.last(), QStringLiteral("请选择进退货品！"));

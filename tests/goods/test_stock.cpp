@@ -3,6 +3,7 @@
 #include "goods/stock.h"
 #include "goods_rows.h"
 #include "support/change_recorder.h"
+#include "support/yuan.h"
 #include <QtTest>
 
 using namespace goodsrows;
@@ -18,9 +19,9 @@ class TestStock : public QObject {
         m.articleNumber = "A01";
         m.articleName = "婴儿湿巾";
         m.unit = "包";
-        m.price = price;
+        m.price = yuan(price);
         m.quantity = quantity;
-        m.total = stock::total(price, quantity);
+        m.total = stock::total(yuan(price), quantity);
         m.note = "  周末采购 ";
         m.day = QDate(2024, 3, 20);
         m.shownStock = shownStock;
@@ -55,9 +56,9 @@ private slots:
 
     void totalToTheFen()
     {
-        QCOMPARE(stock::total(3.33, 3), 9.99);
-        QCOMPARE(stock::total(0.1, 3), 0.3);
-        QCOMPARE(stock::total(12.345, 1), 12.35);
+        QCOMPARE(stock::total(yuan(3.33), 3).text(), QStringLiteral("9.99"));
+        QCOMPARE(stock::total(yuan(0.1), 3).text(), QStringLiteral("0.30"));
+        QCOMPARE(stock::total(yuan(12.345), 1).text(), QStringLiteral("12.35"));
     }
 
     void movementsMoveTheStock_data()
@@ -100,7 +101,8 @@ private slots:
         QCOMPARE(t.count("商品进退单"), 1);
         QCOMPARE(t.scalar("select [进退单] from [商品进退单]").toInt(), d == stock::Direction::In ? 1 : 0);
         QCOMPARE(t.scalar("select [数量] from [商品进退单]").toDouble(), quantity);
-        QCOMPARE(t.scalar("select [总金额] from [商品进退单]").toDouble(), stock::total(10, quantity));
+        QCOMPARE(t.scalar("select [总金额] from [商品进退单]").toDouble(),
+            stock::total(yuan(10), quantity).yuan());
         QCOMPARE(t.scalar("select [开单日期] from [商品进退单]").toString(), QStringLiteral("2024-03-20"));
         QCOMPARE(t.scalar("select [备注] from [商品进退单]").toString(), QStringLiteral("周末采购"));
         QCOMPARE(changes.commits.size(), 1);
@@ -186,7 +188,7 @@ private slots:
         TestDatabase t;
         QVERIFY(t.start());
         addArticle(t, "A01", 3);
-        articles::Article a { number, name, " 240ml", "个", 12.5, 19.9, "贝亲", " 玻璃 " };
+        articles::Article a { number, name, " 240ml", "个", yuan(12.5), yuan(19.9), "贝亲", " 玻璃 " };
         QCOMPARE(articles::refusalText(articles::save(t.dm(), a, true)), refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(t.count("商品信息"), 1);
@@ -203,7 +205,7 @@ private slots:
         TestDatabase t;
         QVERIFY(t.start());
         addArticle(t, "A01", 7.5);
-        articles::Article a { "A01", "湿巾大包", "120抽", "包", 11, 16, "恒安", "" };
+        articles::Article a { "A01", "湿巾大包", "120抽", "包", yuan(11), yuan(16), "恒安", "" };
         QCOMPARE(articles::save(t.dm(), a, false), articles::Refusal::None);
         QCOMPARE(stockOf(t, "A01"), 7.5);
         QCOMPARE(t.scalar("select [商品名称] from [商品信息] where [商品编号]='A01'").toString(),
@@ -222,7 +224,7 @@ private slots:
         QCOMPARE(t.count("商品信息"), 1);
         QCOMPARE(t.count("商品进退单", "[商品编号]='A01'"), 0);
         QCOMPARE(t.count("商品进退单"), 1);
-        articles::Article again { "A01", "婴儿湿巾", "", "", 0, 0, "", "" };
+        articles::Article again { "A01", "婴儿湿巾", "", "", yuan(0), yuan(0), "", "" };
         QCOMPARE(articles::save(t.dm(), again, true), articles::Refusal::None);
         QCOMPARE(stockOf(t, "A01"), 0.0);
     }

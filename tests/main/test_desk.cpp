@@ -2,6 +2,7 @@
 #include "db/db_error.h"
 #include "fees/renewal.h"
 #include "support/fixture.h"
+#include "support/yuan.h"
 #include "ui/grid.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/TmainForm.h"
@@ -548,7 +549,7 @@ private slots:
         rq.contractNumber = "010011";
         rq.customerName = "王五";
         rq.days = 5;
-        rq.amount = 500;
+        rq.amount = yuan(500);
         rq.now = QDateTime::currentDateTime();
         // Written behind the desk's back: only a published change makes the desk read it.
         t.exec("update [客户信息] set [缴费天数]=20");

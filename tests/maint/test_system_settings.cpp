@@ -2,6 +2,7 @@
 #include "maint/system_settings.h"
 #include "support/change_recorder.h"
 #include "support/test_database.h"
+#include "support/yuan.h"
 #include <QtTest>
 
 using namespace systemsettings;
@@ -32,7 +33,7 @@ private slots:
         t.exec("delete from [护理类别信息]");
         t.exec("insert into [护理类别信息] values('一级护理',180,20,'')");
         t.exec("insert into [护理类别信息] values('VIP护理',300,30,'')");
-        const Refusal r = saveCareCategory(t.dm(), { name, 260.5, 25, "  全天陪护 " }, adding);
+        const Refusal r = saveCareCategory(t.dm(), { name, yuan(260.5), yuan(25), "  全天陪护 " }, adding);
         QCOMPARE(refusalText(r), refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(t.count("护理类别信息"), 2);
@@ -75,7 +76,7 @@ private slots:
         t.exec("delete from [特殊费用信息]");
         t.exec("insert into [特殊费用信息] values('01','洗澡',30,'')");
         t.exec("insert into [特殊费用信息] values('AB','陪诊',80,'')");
-        QCOMPARE(refusalText(saveFeeItem(t.dm(), { code, item, 45.5, " 上门 " }, adding)), refusal);
+        QCOMPARE(refusalText(saveFeeItem(t.dm(), { code, item, yuan(45.5), " 上门 " }, adding)), refusal);
         if (!refusal.isEmpty()) {
             QCOMPARE(t.count("特殊费用信息", "[项目] in ('洗澡','陪诊')"), 2);
             QCOMPARE(t.count("特殊费用信息"), 2);
@@ -92,7 +93,7 @@ private slots:
         QVERIFY(t.start());
         t.exec("delete from [特殊费用信息]");
         for (const char* c : { "03", "01", "02" })
-            QCOMPARE(saveFeeItem(t.dm(), { c, QString("项目") + c, 1, "" }, true), Refusal::None);
+            QCOMPARE(saveFeeItem(t.dm(), { c, QString("项目") + c, yuan(1), "" }, true), Refusal::None);
         Query& q = t.dm().ADODS_tsfyxx;
         q.open();
         QStringList codes;
@@ -135,9 +136,9 @@ private slots:
     {
         TestDatabase t;
         QVERIFY(t.start());
-        QCOMPARE(saveCareCategory(t.dm(), { "甲护", 10, 2, {} }, true), Refusal::None);
-        QCOMPARE(saveCareCategory(t.dm(), { "乙护", 10, 2, {} }, true), Refusal::None);
-        QCOMPARE(saveFeeItem(t.dm(), { "91", "理发", 5, {} }, true), Refusal::None);
+        QCOMPARE(saveCareCategory(t.dm(), { "甲护", yuan(10), yuan(2), {} }, true), Refusal::None);
+        QCOMPARE(saveCareCategory(t.dm(), { "乙护", yuan(10), yuan(2), {} }, true), Refusal::None);
+        QCOMPARE(saveFeeItem(t.dm(), { "91", "理发", yuan(5), {} }, true), Refusal::None);
         const int education = int(lookupListNames().indexOf("学历"));
         QCOMPARE(addLookupEntry(t.dm(), education, "博士后"), Refusal::None);
         QCOMPARE(addLookupEntry(t.dm(), education, "博士后"), Refusal::None);

@@ -281,6 +281,23 @@ private slots:
         QCOMPARE(r.readAll().count("/Type /Page\n"), pdf.count("/Type /Page\n") / doc.pageCount());
     }
 
+    void pdfReadsAsTheTextPrinted()
+    {
+        // Characters whose glyphs the font shares with a radical (户 ⼾, 日 ⽇, 至 ⾄, 金 ⾦, 页 ⻚), in the
+        // bold and the regular face, wrapped and not.
+        ReportLayout l = numbersLayout();
+        l.title = "客户日至户表";
+        l.titleLines = { { "统计日期：2024-01-01 至 2024-01-31", {}, "打印时间：2024-01-31 09:05" } };
+        l.columns.last().heading = "客户备注";
+        ReportTable t = numbers(60);
+        t.fields.append("none");
+        for (auto& row : t.rows)
+            row.append("客户于本日至门户缴清金额，长期住院护理至出院日为止");
+        const ReportDocument doc(l, t);
+        QVERIFY(doc.pageCount() > 1);
+        comparePdfText(doc, "radicals");
+    }
+
     void pdfThatCannotBeWrittenLeavesNothing()
     {
         {

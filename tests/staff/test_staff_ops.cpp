@@ -7,6 +7,7 @@
 #include "staff/rewards.h"
 #include "support/change_recorder.h"
 #include "support/test_database.h"
+#include "support/yuan.h"
 
 // Employee records, birthdays, leave, rewards and penalties, without windows.
 class TestStaffOps : public QObject {
@@ -165,6 +166,27 @@ private slots:
         QCOMPARE(t.count("生日提醒"), 0);
     }
 
+    void birthdayListRunsByDayOfTheMonth()
+    {
+        TestDatabase t;
+        QVERIFY(t.start());
+        // Read in number order; born in different years and on days out of order.
+        addEmployee(t, "1", "上工", "1975-05-20");
+        addEmployee(t, "2", "上工", "1992-05-03");
+        addEmployee(t, "3", "待岗", "1988-05-31");
+        addEmployee(t, "4", "上工", "1960-05-03");
+        addEmployee(t, "5", "上工", "1999-05-01");
+        QCOMPARE(birthdays::fillMonth(t.dm(), 5, QDate(2024, 5, 15)), 5);
+        Query& list = t.dm().ADODS_srtx;
+        list.close();
+        list.open();
+        QStringList order;
+        for (int r = 0; r < list.recordCount(); ++r)
+            order.append(list.value(r, "生日").toString() + ' ' + list.value(r, "姓名").toString());
+        QCOMPARE(order,
+            QStringList({ "05-01 员工5", "05-03 员工2", "05-03 员工4", "05-20 员工1", "05-31 员工3" }));
+    }
+
     void leaveStoresAnOpenEndAsNull()
     {
         TestDatabase t;
@@ -238,7 +260,7 @@ private slots:
         e.type = "罚款";
         QCOMPARE(rewards::checkEntry(e), QStringLiteral("请输入奖惩原因！"));
         e.reason = "迟到";
-        e.amount = -50.004;
+        e.amount = -yuan(50.004);
         e.date = QDate(2024, 3, 5);
         e.employeeNumber = "E1";
         e.contractNumber = "010001";
@@ -250,7 +272,7 @@ private slots:
         QVERIFY(!rec.commits.isEmpty() && touches(rec.commits.last(), Subject::Reward, "010001"));
         t.exec("update [员工奖惩] set [状态]='已结算'");
         e.contractNumber.clear();
-        e.amount = 20;
+        e.amount = yuan(20);
         rewards::updateReward(t.dm(), e);
         QCOMPARE(t.scalar("select [状态]||[合同号]||[金额] from [员工奖惩]").toString(),
             QStringLiteral("已结算01000120.0"));

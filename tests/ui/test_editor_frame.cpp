@@ -1,4 +1,5 @@
 #include "db/db_error.h"
+#include "db/values.h"
 #include "support/change_recorder.h"
 #include "support/test_database.h"
 #include "ui/editor_frame.h"
@@ -15,7 +16,7 @@ struct Note {
     int number = 0;
     QString name;
     QString reason;
-    double amount = 0;
+    Money amount;
     QString key; // kept, never shown
 };
 
@@ -55,7 +56,7 @@ struct Editor {
                        : "update [记事] set [名称]=:a,[原因]=:b,[金额]=:c,[键]=:d where [编号]=:n");
             q.setParam("a", n.name);
             q.setParam("b", n.reason);
-            q.setParam("c", n.amount);
+            q.setParam("c", values::moneyParam(n.amount));
             q.setParam("d", n.key);
             if (!adding)
                 q.setParam("n", n.number);
@@ -100,7 +101,7 @@ private slots:
         e.frame->openForAdd([&] { e.frame->fields().keep(&Note::key, QString("K1")); });
         e.name->setText("王芳");
         e.reason->setText("迟到");
-        e.amount->setValue(12.5);
+        e.amount->setMoney(Money::fromFen(1250));
         ChangeRecorder rec(e.db.db());
         e.frame->save();
         QVERIFY(e.messages.entries.isEmpty());
@@ -125,7 +126,7 @@ private slots:
         e.frame->openForModify(list);
         QVERIFY(!e.frame->isAdding());
         QCOMPARE(e.name->text(), QStringLiteral("李四"));
-        QCOMPARE(e.amount->value(), 3.25);
+        QCOMPARE(e.amount->money(), Money::fromFen(325));
         e.reason->setText("病假");
         e.frame->save();
         QCOMPARE(e.saves.size(), 1);

@@ -10,7 +10,7 @@ class TestFieldBinding : public QObject {
     struct Record {
         QString name, sex, ward, illness;
         int age = -1;
-        double fee = -1;
+        Money fee = Money::fromFen(-100);
         bool meals = false;
         QDate day;
         QTime time;
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(r.name, QStringLiteral("李秀英"));
         QCOMPARE(r.sex, QStringLiteral("女"));
         QCOMPARE(r.age, 63);
-        QCOMPARE(r.fee, 199.5);
+        QCOMPARE(r.fee.fen(), 19950);
         QCOMPARE(r.ward, QStringLiteral("外科"));
         QCOMPARE(r.illness, QStringLiteral("糖尿病")); // an editable list shows any stored text
         QVERIFY(r.meals);
@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(r.sex, QStringLiteral("男"));
         QCOMPARE(r.ward, QStringLiteral("内科")); // the first entry where the list starts there
         QCOMPARE(r.illness, QString());
-        QCOMPARE(r.fee, 0.0);
+        QCOMPARE(r.fee.fen(), 0);
         QVERIFY(!r.meals);
         QCOMPARE(r.day, QDate::currentDate());
     }

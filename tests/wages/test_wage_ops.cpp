@@ -2,6 +2,7 @@
 #include "db/values.h"
 #include "support/change_recorder.h"
 #include "support/customer_rows.h"
+#include "support/yuan.h"
 #include "wages/advances.h"
 #include "wages/collection.h"
 #include "wages/status.h"
@@ -73,7 +74,7 @@ class TestWageOps : public QObject {
         r.end = rows::at("2024-03-05 20:15:00");
         r.days = 4;
         r.actualDays = 4;
-        r.amount = amount;
+        r.amount = yuan(amount);
         r.final = final;
         r.operatorName = "超级用户";
         return r;
@@ -101,7 +102,7 @@ class TestWageOps : public QObject {
         advances::AdvanceEntry e;
         e.employeeNumber = "H001";
         e.employeeName = "李秀英";
-        e.amount = amount;
+        e.amount = yuan(amount);
         e.note = note;
         advances::addAdvance(t.dm(), e, "超级用户", QDate(2024, 3, 3));
     }
@@ -185,7 +186,7 @@ private slots:
         t.exec("update [客户信息] set [缴费总额]=:f", { { "f", fee } });
         const PaymentLimits l = readLimits(t.dm(), "010001", n);
         QCOMPARE(l.placementPaid, placementPaid);
-        QCOMPARE(checkAmount(l, amount), refusal);
+        QCOMPARE(checkAmount(l, yuan(amount)), refusal);
     }
 
     void limitsOfMissingRowsAreZero()
@@ -194,7 +195,7 @@ private slots:
         QVERIFY(t.start());
         const PaymentLimits l = readLimits(t.dm(), "019999", 42);
         QCOMPARE(l.feeTotal + l.customerWageTotal + l.customerPaid + l.placementPaid + l.placementTotal, 0.0);
-        QCOMPARE(checkAmount(l, 1), QStringLiteral("支付的工资总额超过了客户缴费总额，不能进行支付！"));
+        QCOMPARE(checkAmount(l, yuan(1)), QStringLiteral("支付的工资总额超过了客户缴费总额，不能进行支付！"));
     }
 
     // Two payments: the cumulative sums grow from what is stored, rounded to the fen; the second,
@@ -265,9 +266,9 @@ private slots:
         e.employeeName = "  李秀英 ";
         e.employeeNumber = "H001";
         QCOMPARE(advances::checkEntry(e), QString());
-        e.amount = 0; // an advance of 0 is accepted
+        e.amount = yuan(0); // an advance of 0 is accepted
         e.recordNumber = advances::addAdvance(t.dm(), e, "超级用户", QDate(2024, 3, 3));
-        e.amount = 0.1 + 0.2;
+        e.amount = yuan(0.1 + 0.2);
         e.note = " 买药 ";
         advances::updateAdvance(t.dm(), e);
         QCOMPARE(
@@ -325,7 +326,7 @@ private slots:
         t.exec(
             "insert into [员工预支工资] ([员工编号],[员工姓名],[状态],[预支金额],[操作员],[操作日期],[说明]) "
             "values('H002','王芳','新增',800,'超级用户','2024-03-03','')");
-        collection::PaymentRow p { payment, "H001", QDate(2024, 3, 1), QDate(2024, 3, 5), 3000 };
+        collection::PaymentRow p { payment, "H001", QDate(2024, 3, 1), QDate(2024, 3, 5), yuan(3000) };
         const collection::WageItems items = collection::loadItems(t.dm(), p);
         QStringList lines;
         for (const auto& w : items.lines)
@@ -347,14 +348,14 @@ private slots:
         QCOMPARE(items.special, 50.0);
         QCOMPARE(items.rewards, 100.0);
         QCOMPARE(items.advances, 500.0);
-        const collection::Figures f = collection::figures(items, 0);
+        const collection::Figures f = collection::figures(items, yuan(0));
         QCOMPARE(f.gross, 3150.0);
         QCOMPARE(f.net, 2650.0);
-        QCOMPARE(collection::figures(items, 100).net, 2750.0);
-        QVERIFY(!collection::splitMatches(2750, 1000, 1700, 0, 0));
-        QVERIFY(collection::splitMatches(2750, 1000, 1750, 0, 0));
-        QVERIFY(collection::splitMatches(0.3, 0.1, 0.2, 0, 0));
-        QVERIFY(!collection::splitMatches(0.3, 0.1, 0.2, 0.01, 0));
+        QCOMPARE(collection::figures(items, yuan(100)).net, 2750.0);
+        QVERIFY(!collection::splitMatches(yuan(2750), yuan(1000), yuan(1700), yuan(0), yuan(0)));
+        QVERIFY(collection::splitMatches(yuan(2750), yuan(1000), yuan(1750), yuan(0), yuan(0)));
+        QVERIFY(collection::splitMatches(yuan(0.3), yuan(0.1), yuan(0.2), yuan(0), yuan(0)));
+        QVERIFY(!collection::splitMatches(yuan(0.3), yuan(0.1), yuan(0.2), yuan(0.01), yuan(0)));
         // A second load replaces the work table's lines.
         collection::loadItems(t.dm(), p);
         QCOMPARE(t.count("临时发放工资明细"), 5);
@@ -373,10 +374,10 @@ private slots:
         addReward(t, "奖励", 200, "表扬信");
         addAdvance(t, 300);
         addAdvance(t, 200);
-        collection::PaymentRow p { first, "H001", QDate(2024, 3, 1), QDate(2024, 3, 5), 3000 };
+        collection::PaymentRow p { first, "H001", QDate(2024, 3, 1), QDate(2024, 3, 5), yuan(3000) };
         const collection::WageItems items = collection::loadItems(t.dm(), p);
         QCOMPARE(items.advances, 500.0);
-        const collection::Figures f = collection::figures(items, 0.1);
+        const collection::Figures f = collection::figures(items, yuan(0.1));
         collection::CollectionRequest r;
         r.paymentNumber = first;
         r.caregiver = "H001";
@@ -389,10 +390,10 @@ private slots:
         r.actualDays = 3;
         r.gross = f.gross;
         r.advances = items.advances;
-        r.overtime = 0.1;
+        r.overtime = yuan(0.1);
         r.net = f.net;
-        r.cash = 2750.1 - 0.2;
-        r.wechat = 0.1 + 0.1;
+        r.cash = yuan(2750.1 - 0.2);
+        r.wechat = yuan(0.1 + 0.1);
         r.operatorName = "超级用户";
         r.remark = " 月结 ";
         ChangeRecorder notes(t.db());
@@ -415,11 +416,11 @@ private slots:
         QCOMPARE(notes.commits.size(), 1);
         QVERIFY(touches(notes.commits[0], Subject::Wage, "010001"));
 
-        const collection::WageItems next
-            = collection::loadItems(t.dm(), { second, "H001", QDate(2024, 3, 5), QDate(2024, 3, 9), 1200 });
+        const collection::WageItems next = collection::loadItems(
+            t.dm(), { second, "H001", QDate(2024, 3, 5), QDate(2024, 3, 9), yuan(1200) });
         QCOMPARE(next.lines.size(), 1);
         QCOMPARE(next.lines[0].item, QStringLiteral("护理费"));
-        const collection::Figures g = collection::figures(next, 0);
+        const collection::Figures g = collection::figures(next, yuan(0));
         QCOMPARE(g.gross, 1200.0);
         QCOMPARE(g.net, 1200.0);
     }
@@ -438,8 +439,8 @@ private slots:
         r.caregiver = "H001";
         r.payoutDate = QDate(2024, 3, 10);
         r.contract = "010001";
-        r.gross = r.net = r.cash = 2950;
-        r.advances = 300;
+        r.gross = r.net = r.cash = yuan(2950);
+        r.advances = yuan(300);
         const int statements = failEachStatement(
             t, [&] { collection::collect(t.dm(), r); },
             [&] {

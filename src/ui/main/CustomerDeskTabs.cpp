@@ -117,6 +117,7 @@ QWidget* CustomerDesk::buildTabs()
         if (t == Notes) {
             m_notes = new QPlainTextEdit(page);
             m_notes->setObjectName(QStringLiteral("notes"));
+            m_notes->setAccessibleName(QString::fromUtf8(kTabCaptions[t]));
             auto* save = commandButton(QStringLiteral("saveNotes"), QStringLiteral("保存"), page);
             connect(save, &QPushButton::clicked, this, &CustomerDesk::saveNotes);
             buttons->addWidget(save);
