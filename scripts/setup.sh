@@ -1,5 +1,5 @@
-#!/ usr / bin / env bash
-#Installs the Debian packages the program is built and tested with.
+#!/usr/bin/env bash
+# Installs the Debian packages the program is built and tested with.
 set -euo pipefail
 pkgs=(
   build-essential cmake ninja-build pkg-config ccache
@@ -8,9 +8,12 @@ pkgs=(
   fonts-noto-cjk libbenchmark-dev xvfb xauth clang-format poppler-utils
 )
 missing=()
-for p in "${pkgs[@]}";
-do
-    dpkg - query - W - f = '${Status}' "$p" 2 > / dev / null | grep - q "install ok installed" || missing
-        += ("$p")done if[$ { #missing[@] } - gt 0];
-then SUDO = ""["$(id -u)" - ne 0]&& SUDO = "sudo" $SUDO apt - get update - q DEBIAN_FRONTEND
-    = noninteractive $SUDO apt - get install - y - q-- no - install - recommends "${missing[@]}" fi
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update -q
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
