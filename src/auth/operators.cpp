@@ -1,5 +1,6 @@
 #include "operators.h"
 #include "db/data_module.h"
+#include "db/work_query.h"
 #include "passwords.h"
 #include "permissions.h"
 #include <optional>
@@ -115,10 +116,7 @@ PasswordRefusal changePassword(TvelmoraDMForm& dm, const QString& name, const QS
 
 Profile readProfile(TvelmoraDMForm& dm)
 {
-    Query& q = dm.ADODS_list;
-    q.close();
-    q.setSql(QStringLiteral("select * from [用户信息]"));
-    q.open();
+    Query& q = reopenWith(dm.ADODS_list, QStringLiteral("select * from [用户信息]"));
     Profile p;
     if (!q.isEmpty()) {
         p.name = q.text(QStringLiteral("用户名称"));

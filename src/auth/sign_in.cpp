@@ -1,20 +1,13 @@
 #include "sign_in.h"
 #include "db/data_module.h"
+#include "db/work_query.h"
 #include "passwords.h"
 
 namespace signin {
 
 QStringList operatorNames(TvelmoraDMForm& dm)
 {
-    Query& q = dm.ADOQ_change;
-    q.close();
-    q.setSql(QStringLiteral("select [操作人员] from [操作人员] order by [编号]"));
-    q.open();
-    QStringList names;
-    for (int r = 0; r < q.recordCount(); ++r)
-        names.append(q.value(r, 0).toString());
-    q.close();
-    return names;
+    return firstColumnOf(dm.ADOQ_change, QStringLiteral("select [操作人员] from [操作人员] order by [编号]"));
 }
 
 Result check(TvelmoraDMForm& dm, const QString& name, const QString& typed)

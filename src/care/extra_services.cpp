@@ -2,6 +2,7 @@
 #include "db/data_module.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "db/work_query.h"
 #include "records/record_rows.h"
 #include "status.h"
 
@@ -63,15 +64,7 @@ QList<EntryCheck<Service>> checks()
 
 QStringList itemNames(TvelmoraDMForm& dm)
 {
-    Query& q = dm.ADODS_list;
-    q.close();
-    q.setSql(QStringLiteral("select [项目] from [特殊费用信息] order by [编码]"));
-    q.open();
-    QStringList names;
-    for (int r = 0; r < q.recordCount(); ++r)
-        names.append(q.value(r, 0).toString());
-    q.close();
-    return names;
+    return firstColumnOf(dm.ADODS_list, QStringLiteral("select [项目] from [特殊费用信息] order by [编码]"));
 }
 
 std::optional<Item> findItem(TvelmoraDMForm& dm, const QString& name)

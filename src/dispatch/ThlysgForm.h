@@ -38,5 +38,5 @@ private:
     QToolButton* m_pick;
     DateField* m_date;
     TimeField* m_time;
-    QPushButton* m_ok;
+    QPushButton* m_ok = nullptr;
 };

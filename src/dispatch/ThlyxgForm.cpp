@@ -3,11 +3,10 @@
 #include "db/db_error.h"
 #include "placements.h"
 #include "status.h"
+#include "ui/editor_frame.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -16,7 +15,6 @@ ThlyxgForm::ThlyxgForm(App& app)
     , m_caregiver(new QLabel(this))
     , m_date(new DateField(this))
     , m_time(new TimeField(this))
-    , m_ok(new QPushButton(QStringLiteral("确定"), this))
 {
     setObjectName(QStringLiteral("ThlyxgForm"));
     setWindowTitle(QStringLiteral("护理员下工"));
@@ -24,32 +22,12 @@ ThlyxgForm::ThlyxgForm(App& app)
     m_date->setObjectName(QStringLiteral("endDate"));
     m_time->setObjectName(QStringLiteral("endTime"));
     m_time->setAccessibleName(QStringLiteral("下工时间")); // the caption covers the date and the time
-    m_ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    m_ok->setAutoDefault(false);
-    cancel->setAutoDefault(false);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("护理员："), this), 0, 0, Qt::AlignRight);
-    grid->addWidget(m_caregiver, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("下工时间："), this), 1, 0, Qt::AlignRight);
-    grid->addWidget(m_date, 1, 1);
-    grid->addWidget(m_time, 1, 2);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(grid);
-    lay->addSpacing(8);
-    lay->addLayout(buttons);
-    setFixedSize(320, 130);
-
-    connect(m_ok, &QPushButton::clicked, this, &ThlyxgForm::save);
-    connect(cancel, &QPushButton::clicked, this, &ThlyxgForm::reject);
-    installEnterMovesFocus(this);
+    auto* frame = new EditorFrame(*this, app.messages(), app.modal());
+    frame->layOut(
+        { { { QStringLiteral("护理员："), m_caregiver }, { QStringLiteral("下工时间："), m_date, m_time } },
+            QSize(320, 130), true });
+    frame->setSaveAction([this] { save(); });
+    m_ok = frame->okButton();
 }
 
 void ThlyxgForm::openFromDesk(const Query& placements, const QString& contractNumber)

@@ -34,5 +34,5 @@ private:
     QLabel* m_caregiver;
     DateField* m_date;
     TimeField* m_time;
-    QPushButton* m_ok;
+    QPushButton* m_ok = nullptr;
 };

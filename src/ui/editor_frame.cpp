@@ -84,6 +84,12 @@ QHBoxLayout* EditorFrame::buttonRow(QDialog& window, std::function<void()> save,
     return buttons;
 }
 
+void EditorFrame::save()
+{
+    if (m_saveAction)
+        m_saveAction();
+}
+
 void EditorFrame::setMessageKinds(Messages::Kind refusal, Messages::Kind engineError)
 {
     m_refusalKind = refusal;

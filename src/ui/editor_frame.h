@@ -83,8 +83,10 @@ public:
     bool isAdding() const { return m_adding; }
 
     // "确定": the checks in order, then the save. A refusal keeps the window open with the focus on
-    // the field it is about; a save that went through closes it as accepted.
-    virtual void save() = 0;
+    // the field it is about; a save that went through closes it as accepted. A window that keeps its
+    // own save (a question first, figures of its own) gives it as the frame's action instead.
+    virtual void save();
+    void setSaveAction(std::function<void()> action) { m_saveAction = std::move(action); }
 
 protected:
     bool prepare(bool adding);
@@ -108,6 +110,7 @@ private:
     Messages::Kind m_refusalKind = Messages::Warning;
     Messages::Kind m_engineKind = Messages::Error;
     std::function<bool(bool)> m_prepare;
+    std::function<void()> m_saveAction;
     bool m_adding = false;
 };
 
