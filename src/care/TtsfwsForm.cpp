@@ -73,14 +73,12 @@ TtsfwsForm::TtsfwsForm(App& app)
     // The catalogue is read again at each opening; selecting the row's item by name does not take
     // the catalogue's amount and description.
     m_frame->setPrepare([this, &app](bool) {
-        try {
-            m_item->clear();
-            m_item->addItems(specialservices::itemNames(app.dm()));
-        } catch (const DbError& e) {
-            app.messages().error(e.engineText(), this);
-            return false;
-        }
-        return true;
+        return app.messages().ran(
+            [&] {
+                m_item->clear();
+                m_item->addItems(specialservices::itemNames(app.dm()));
+            },
+            this);
     });
     m_frame->setSave([&app](const S& s, bool adding) {
         if (adding)

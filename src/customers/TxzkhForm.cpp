@@ -58,14 +58,14 @@ TxzkhForm::TxzkhForm(App& app)
 void TxzkhForm::openFor(CustomerPickMode mode, CustomerPickTarget& target)
 {
     Query& q = m_app.dm().ADODS_listkhxx;
-    try {
-        q.close();
-        q.clearFilter();
-        q.open();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
+    if (!m_app.messages().ran(
+            [&q] {
+                q.close();
+                q.clearFilter();
+                q.open();
+            },
+            this))
         return;
-    }
     q.setFilter(Filter().equals(QStringLiteral("状态"), kAtWork));
     m_status->setCurrentIndex(m_status->findText(kAtWork));
     m_sex->setCurrentIndex(0);

@@ -99,18 +99,18 @@ void TygglForm::openFromMain()
 {
     TvelmoraDMForm& dm = m_app.dm();
     Query& q = dm.ADODS_ygxx;
-    try {
-        m_frame->field<LookupCombo>(QStringLiteral("status"))->fill(dm, QStringLiteral("护工状态"), kAll);
-        m_frame->field<LookupCombo>(QStringLiteral("education"))->fill(dm, QStringLiteral("学历"), kAll);
-        m_frame->field<LookupCombo>(QStringLiteral("department"))->fill(dm, QStringLiteral("部门"), kAll);
-        m_frame->field<LookupCombo>(QStringLiteral("speciality"))->fill(dm, QStringLiteral("护工专业"), kAll);
-        q.close();
-        q.clearFilter();
-        q.open();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
+    if (!m_app.messages().ran(
+            [&] {
+                for (const auto& [name, list] : { std::pair { "status", "护工状态" }, { "education", "学历" },
+                         { "department", "部门" }, { "speciality", "护工专业" } })
+                    m_frame->field<LookupCombo>(QString::fromLatin1(name))
+                        ->fill(dm, QString::fromUtf8(list), kAll);
+                q.close();
+                q.clearFilter();
+                q.open();
+            },
+            this))
         return;
-    }
     m_frame->clear();
     grid()->applyLayout();
     m_app.modal().run(*this);

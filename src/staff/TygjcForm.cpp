@@ -55,16 +55,14 @@ TygjcForm::TygjcForm(App& app, TygjcsForm& editor)
 
 bool TygjcForm::beforeOpening()
 {
-    try {
-        frame()
-            ->field<LookupCombo>(QStringLiteral("type"))
-            ->fillFrom(
-                m_app.dm(), QStringLiteral("select [内容] from [奖惩类型] order by [编号]"), kAllTypes);
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return false;
-    }
-    return true;
+    return m_app.messages().ran(
+        [this] {
+            frame()
+                ->field<LookupCombo>(QStringLiteral("type"))
+                ->fillFrom(
+                    m_app.dm(), QStringLiteral("select [内容] from [奖惩类型] order by [编号]"), kAllTypes);
+        },
+        this);
 }
 
 void TygjcForm::query()

@@ -44,13 +44,11 @@ TygjcsForm::TygjcsForm(App& app)
     frame().setFirstFocus(m_date);
     // The types are read again at each opening, so a type added in the settings shows at once.
     frame().setPrepare([this, &app](bool) {
-        try {
-            m_type->fillFrom(app.dm(), QStringLiteral("select [内容] from [奖惩类型] order by [编号]"));
-        } catch (const DbError& e) {
-            app.messages().error(e.engineText(), this);
-            return false;
-        }
-        return true;
+        return app.messages().ran(
+            [&] {
+                m_type->fillFrom(app.dm(), QStringLiteral("select [内容] from [奖惩类型] order by [编号]"));
+            },
+            this);
     });
     frame().setSave([&app](const E& e, bool adding) {
         if (adding)

@@ -66,3 +66,14 @@ bool Messages::written(const std::function<void()>& write, QWidget* parent)
     }
     return true;
 }
+
+bool Messages::ran(const std::function<void()>& work, QWidget* parent)
+{
+    try {
+        work();
+    } catch (const DbError& e) {
+        error(e.engineText(), parent);
+        return false;
+    }
+    return true;
+}

@@ -31,6 +31,9 @@ public:
     // Runs a write; an operation's refusal is shown as a warning, an engine error with the engine's
     // text. Returns true when it went through.
     bool written(const std::function<void()>& write, QWidget* parent);
+    // Runs other work with the database (a list opened, a drop-down filled); an engine error is
+    // shown with the engine's text. Returns true when it went through.
+    bool ran(const std::function<void()>& work, QWidget* parent);
 };
 
 // Real message boxes with OK / Cancel.

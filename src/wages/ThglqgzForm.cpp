@@ -222,6 +222,12 @@ void ThglqgzForm::reopenItems()
     m_items->applyLayout();
 }
 
+void ThglqgzForm::clearItems()
+{
+    collection::clearItems(m_app.dm());
+    reopenItems();
+}
+
 void ThglqgzForm::clearFields()
 {
     for (QLineEdit* e : { m_contract, m_name, m_days, m_actualDays, m_remark })
@@ -245,13 +251,8 @@ void ThglqgzForm::openFromMain()
     if (!openList())
         return;
     grid()->applyLayout();
-    try {
-        collection::clearItems(m_app.dm());
-        reopenItems();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
+    if (!m_app.messages().ran([this] { clearItems(); }, this))
         return;
-    }
     clearFields();
     m_app.modal().run(*this);
 }
@@ -360,11 +361,6 @@ void ThglqgzForm::collect()
     }
     if (openList())
         grid()->applyLayout();
-    try {
-        collection::clearItems(m_app.dm());
-        reopenItems();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-    }
+    m_app.messages().ran([this] { clearItems(); }, this);
     clearFields();
 }

@@ -43,6 +43,7 @@ public:
 private:
     bool openList();
     void reopenItems();
+    void clearItems(); // the work table emptied and shown again
     void clearFields();
 
     App& m_app;

@@ -45,14 +45,12 @@ TlqgztjForm::TlqgztjForm(App& app)
 
 bool TlqgztjForm::beforeOpening()
 {
-    try {
-        frame()
-            ->field<LookupCombo>(QStringLiteral("payer"))
-            ->fillFrom(
-                m_app.dm(), QStringLiteral("select [操作人员] from [操作人员] order by [编号]"), kEveryone);
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return false;
-    }
-    return true;
+    return m_app.messages().ran(
+        [this] {
+            frame()
+                ->field<LookupCombo>(QStringLiteral("payer"))
+                ->fillFrom(m_app.dm(), QStringLiteral("select [操作人员] from [操作人员] order by [编号]"),
+                    kEveryone);
+        },
+        this);
 }
