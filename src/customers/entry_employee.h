@@ -18,7 +18,7 @@ public:
     void employeePicked(const QString& name, const QString& number) override
     {
         m_name->setText(name);
-        Base::frame().fields().keep(&Record::employeeNumber, number);
+        Base::frame().fields().template keep<QString>(&Record::employeeNumber, number);
     }
     void save() { Base::frame().save(); } // "确定"
 
@@ -43,8 +43,8 @@ protected:
         Base::frame()
             .fields()
             .text(m_name, QStringLiteral("员工姓名"), &Record::employeeName)
-            .kept(QStringLiteral("员工编号"), &Record::employeeNumber)
-            .kept(QStringLiteral("编号"), &Record::recordNumber);
+            .template kept<QString>(QStringLiteral("员工编号"), &Record::employeeNumber)
+            .template kept<int>(QStringLiteral("编号"), &Record::recordNumber);
     }
 
     EditorRow employeeRow() const { return { QStringLiteral("员工姓名："), m_name, m_pick }; }

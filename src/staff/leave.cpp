@@ -9,8 +9,7 @@ namespace leave {
 namespace {
 void bind(Query& q, const LeaveEntry& e)
 {
-    q.setParam(QStringLiteral("ygbh"), e.employeeNumber);
-    q.setParam(QStringLiteral("ygxm"), e.employeeName.trimmed());
+    records::bindEmployee(q, e);
     q.setParam(QStringLiteral("qjrq"), values::dateParam(e.from));
     q.setParam(QStringLiteral("xjrq"), values::dateParam(e.until));
     q.setParam(QStringLiteral("qjsy"), e.reason.trimmed());

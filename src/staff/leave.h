@@ -1,5 +1,6 @@
 #pragma once
 #include "db/entry_check.h"
+#include "records/employee_entry.h"
 #include <QDate>
 #include <QString>
 
@@ -8,10 +9,7 @@ class TvelmoraDMForm;
 // The leave register: the editor's values and their one-statement saves.
 namespace leave {
 
-struct LeaveEntry {
-    int recordNumber = 0; // 编号 when modifying
-    QString employeeNumber; // 员工编号
-    QString employeeName; // 员工姓名
+struct LeaveEntry : records::EmployeeEntry {
     QDate from; // 请假日期
     QDate until; // 销假日期; invalid (stored as null) while the leave is open
     QString reason; // 请假事由

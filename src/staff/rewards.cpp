@@ -11,8 +11,7 @@ namespace {
 void bind(Query& q, const RewardEntry& e)
 {
     q.setParam(QStringLiteral("rq"), values::dateParam(e.date));
-    q.setParam(QStringLiteral("ygbh"), e.employeeNumber);
-    q.setParam(QStringLiteral("ygxm"), e.employeeName.trimmed());
+    records::bindEmployee(q, e);
     q.setParam(QStringLiteral("jclx"), e.type.trimmed());
     q.setParam(QStringLiteral("jcyy"), e.reason.trimmed());
     q.setParam(QStringLiteral("je"), values::moneyParam(e.amount));

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/entry_check.h"
 #include "db/money.h"
+#include "records/employee_entry.h"
 #include <QDate>
 #include <QString>
 
@@ -12,11 +13,8 @@ namespace rewards {
 inline const QString kNew = QStringLiteral("新增");
 inline const QString kSettled = QStringLiteral("已结算");
 
-struct RewardEntry {
-    int recordNumber = 0; // 编号 when modifying
+struct RewardEntry : records::EmployeeEntry {
     QDate date; // 日期
-    QString employeeNumber; // 员工编号
-    QString employeeName; // 员工姓名
     QString type; // 奖惩类型
     QString reason; // 奖惩原因
     Money amount; // 金额; a penalty is negative

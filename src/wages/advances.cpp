@@ -11,8 +11,7 @@ namespace advances {
 namespace {
 void bind(Query& q, const AdvanceEntry& e)
 {
-    q.setParam(QStringLiteral("ygbh"), e.employeeNumber);
-    q.setParam(QStringLiteral("ygxm"), e.employeeName.trimmed());
+    records::bindEmployee(q, e);
     q.setParam(QStringLiteral("yzje"), values::moneyParam(e.amount));
     q.setParam(QStringLiteral("sm"), e.note.trimmed());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "db/entry_check.h"
 #include "db/money.h"
+#include "records/employee_entry.h"
 #include <QDate>
 #include <QString>
 
@@ -9,10 +10,7 @@ class TvelmoraDMForm;
 // Wage advances: the editor's values and their one-statement saves.
 namespace advances {
 
-struct AdvanceEntry {
-    int recordNumber = 0; // 编号 when modifying
-    QString employeeNumber; // 员工编号
-    QString employeeName; // 员工姓名
+struct AdvanceEntry : records::EmployeeEntry {
     Money amount; // 预支金额; 0 is accepted
     QString note; // 说明
 };
