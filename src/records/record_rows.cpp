@@ -19,6 +19,12 @@ int insertStamped(Connection& c, Query& insert, const QString& operatorName, con
     return int(insertedNumber(c));
 }
 
+void execNumbered(Query& statement, int recordNumber)
+{
+    statement.setParam(QStringLiteral("bh"), recordNumber);
+    statement.exec();
+}
+
 std::optional<QString> readColumn(
     Connection& c, const QString& table, const QString& keyColumn, const QVariant& key, const QString& column)
 {

@@ -17,6 +17,8 @@ qint64 insertedNumber(Connection& c);
 // new row's 编号.
 int insertStamped(Connection& c, Query& insert, const QString& operatorName, const QDate& today);
 
+// Runs an update or delete "… where [编号]=:bh" for that record number.
+void execNumbered(Query& statement, int recordNumber);
 // What the `column` of the row of `table` whose `keyColumn` equals `key` holds; nothing when there
 // is no such row.
 std::optional<QString> readColumn(Connection& c, const QString& table, const QString& keyColumn,

@@ -49,8 +49,7 @@ void updateLeave(TvelmoraDMForm& dm, const LeaveEntry& e)
             "update [员工请假] set [员工编号]=:ygbh,[员工姓名]=:ygxm,[请假日期]=:qjrq,[销假日期]=:xjrq,"
             "[请假事由]=:qjsy,[说明]=:sm where [编号]=:bh"));
     bind(q, e);
-    q.setParam(QStringLiteral("bh"), e.recordNumber);
-    q.exec();
+    records::execNumbered(q, e.recordNumber);
     dm.mainADOC.note(Subject::Leave, e.employeeNumber);
 }
 

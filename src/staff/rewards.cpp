@@ -63,13 +63,12 @@ void updateReward(TvelmoraDMForm& dm, const RewardEntry& e)
         QStringLiteral("update [员工奖惩] set [日期]=:rq,[员工编号]=:ygbh,[员工姓名]=:ygxm,[奖惩类型]=:jclx,"
                        "[奖惩原因]=:jcyy,[金额]=:je,[说明]=:sm where [编号]=:bh"));
     bind(q, e);
-    q.setParam(QStringLiteral("bh"), e.recordNumber);
-    q.exec();
+    records::execNumbered(q, e.recordNumber);
     // The desk lists a contract's entries: tell it whichever contract the row belongs to.
-    Query hth(dm.mainADOC, QStringLiteral("select [合同号] from [员工奖惩] where [编号]=:bh"));
-    hth.setParam(QStringLiteral("bh"), e.recordNumber);
-    hth.open();
-    dm.mainADOC.note(Subject::Reward, hth.isEmpty() ? QString() : hth.value(0, 0).toString());
+    dm.mainADOC.note(Subject::Reward,
+        records::readColumn(dm.mainADOC, QStringLiteral("员工奖惩"), QStringLiteral("编号"), e.recordNumber,
+            QStringLiteral("合同号"))
+            .value_or(QString()));
 }
 
 void deleteReward(TvelmoraDMForm& dm, int recordNumber)

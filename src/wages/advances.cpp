@@ -57,8 +57,7 @@ void updateAdvance(TvelmoraDMForm& dm, const AdvanceEntry& e)
             "update [员工预支工资] set [员工编号]=:ygbh,[员工姓名]=:ygxm,[预支金额]=:yzje,[说明]=:sm "
             "where [编号]=:bh"));
     bind(q, e);
-    q.setParam(QStringLiteral("bh"), e.recordNumber);
-    q.exec();
+    records::execNumbered(q, e.recordNumber);
     dm.mainADOC.note(Subject::Wage, e.employeeNumber);
 }
 
@@ -71,12 +70,11 @@ QString deleteAdvance(TvelmoraDMForm& dm, int recordNumber)
 {
     Connection& c = dm.mainADOC;
     Transaction tx(c);
-    Query status(c, QStringLiteral("select [状态] from [员工预支工资] where [编号]=:bh"));
-    status.setParam(QStringLiteral("bh"), recordNumber);
-    status.open();
-    if (status.isEmpty())
+    const auto status = records::readColumn(
+        c, QStringLiteral("员工预支工资"), QStringLiteral("编号"), recordNumber, QStringLiteral("状态"));
+    if (!status)
         return {};
-    if (QString refusal = deleteRefusal(status.value(0, 0).toString()); !refusal.isEmpty())
+    if (QString refusal = deleteRefusal(*status); !refusal.isEmpty())
         return refusal;
     if (const auto employee = records::deleteRow(c, QStringLiteral("员工预支工资"), QStringLiteral("编号"),
             recordNumber, QStringLiteral("员工编号")))
