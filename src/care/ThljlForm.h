@@ -1,11 +1,9 @@
 #pragma once
-#include "ui/period_list_window.h"
+#include "ui/period_list_window.h" // QPushButton, QToolButton
 
 class App;
 class DateField;
 class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 // "客户护理统计": the care notes of a period, narrowed by customer name.
 class ThljlForm : public PeriodListWindow {

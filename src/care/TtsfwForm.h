@@ -1,12 +1,10 @@
 #pragma once
-#include "ui/period_list_window.h"
+#include "ui/period_list_window.h" // QPushButton, QToolButton
 
 class App;
 class DateField;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 // "特殊服务统计": the special services of a period, narrowed by customer name and status.
 class TtsfwForm : public PeriodListWindow {
