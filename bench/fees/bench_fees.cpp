@@ -13,7 +13,8 @@
 // Settling a customer with a long history, and the payment statistics over a busy year.
 // Targets: the settlement's save (from "缴费保存" to the commit) under 50 ms with 1 000 special
 // services and 1 000 ledger rows; opening the statistics over a year of 200 000 ledger rows with
-// a filter under 200 ms.
+// a filter under 200 ms. The settlement benchmarks also report the statements the engine compiled
+// per settlement ("prepares"): a handful, not one per charge line.
 namespace {
 
 const QByteArray key = "bench";
@@ -125,14 +126,18 @@ void BM_SettleSave(benchmark::State& state)
     rq.operatorName = QStringLiteral("超级用户");
     rq.note = QStringLiteral("客户结算");
     rq.settledAt = end;
+    quint64 prepares = 0;
     for (auto _ : state) {
         rq.now = QDateTime::currentDateTime();
         QElapsedTimer t;
+        const quint64 before = dm.mainADOC.prepareCount();
         t.start();
         settlement::settle(dm, rq);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        prepares += dm.mainADOC.prepareCount() - before;
         unsettle(dm.mainADOC);
     }
+    state.counters["prepares"] = benchmark::Counter(double(prepares), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SettleSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -143,12 +148,15 @@ void BM_SettleFigures(benchmark::State& state)
     TvelmoraDMForm& dm = *a.dm;
     const QDateTime start(QDate(2022, 1, 1), QTime(8, 0));
     const QDateTime end(QDate(2024, 9, 27), QTime(10, 0));
+    const quint64 before = dm.mainADOC.prepareCount();
     for (auto _ : state) {
         const auto f = settlement::computeSettlement(dm, contract, 200, 20, start, end);
         settlement::fillChargeLines(dm, contract, start, f);
         dm.ADODS_tmpjfmx.open();
         benchmark::DoNotOptimize(dm.ADODS_tmpjfmx.recordCount());
     }
+    state.counters["prepares"]
+        = benchmark::Counter(double(dm.mainADOC.prepareCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SettleFigures)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -209,6 +209,7 @@ sqlite3_stmt* Connection::prepare(const QString& sql, QList<QByteArray>* tables)
     sqlite3_stmt* st = nullptr;
     const QByteArray s = sql.toUtf8();
     m_readTables = tables;
+    ++m_prepares;
     int rc = sqlite3_prepare_v2(m_db, s.constData(), int(s.size()), &st, nullptr);
     m_readTables = nullptr;
     if (rc != SQLITE_OK) {

@@ -39,6 +39,9 @@ public:
     // Prepares a statement; throws DbError on failure. Caller finalises. With `tables` given, the
     // tables the statement reads are added to it.
     sqlite3_stmt* prepare(const QString& sql, QList<QByteArray>* tables = nullptr);
+    // How many statements the engine compiled for this connection so far (every prepare()):
+    // benchmarks and tests read it to see that a loop prepares its statement once.
+    quint64 prepareCount() const { return m_prepares; }
     sqlite3* handle() const { return m_db; }
     QString lastError() const;
     int changes() const;
@@ -113,6 +116,7 @@ private:
     int m_depth = 0;
     int m_nextSavepoint = 0;
     quint64 m_generation = 0;
+    quint64 m_prepares = 0;
     QList<ChangeList> m_notes; // one list per open savepoint, innermost last
     ChangeList m_committed;
     ChangeObserver m_observer;
