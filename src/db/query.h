@@ -142,6 +142,8 @@ private:
     Result read(bool learnKey);
     Result readRows(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey, bool filter);
     QString filteredStatement(QHash<QString, QVariant>& binds) const;
+    // Notes the key column of a result read from one table, so its rows can be read again by key.
+    void learnRowKey(Result& r) const;
     bool patchKept();
     const Folded& folded(const QStringList& columns) const;
     void extendFolded(Folded& f, const QStringList& columns) const;
