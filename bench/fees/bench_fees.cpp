@@ -9,12 +9,14 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 // Settling a customer with a long history, and the payment statistics over a busy year.
 // Targets: the settlement's save (from "缴费保存" to the commit) under 50 ms with 1 000 special
 // services and 1 000 ledger rows; opening the statistics over a year of 200 000 ledger rows with
 // a filter under 200 ms. The settlement benchmarks also report the statements the engine compiled
-// per settlement ("prepares"): a handful, not one per charge line.
+// per settlement ("prepares", and "prepares_first" for the first one on the connection): a
+// handful, not one per charge line.
 namespace {
 
 const QByteArray key = "bench";
@@ -127,6 +129,7 @@ void BM_SettleSave(benchmark::State& state)
     rq.note = QStringLiteral("客户结算");
     rq.settledAt = end;
     quint64 prepares = 0;
+    std::optional<quint64> first;
     for (auto _ : state) {
         rq.now = QDateTime::currentDateTime();
         QElapsedTimer t;
@@ -135,9 +138,12 @@ void BM_SettleSave(benchmark::State& state)
         settlement::settle(dm, rq);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
         prepares += dm.mainADOC.prepareCount() - before;
+        if (!first)
+            first = prepares;
         unsettle(dm.mainADOC);
     }
     state.counters["prepares"] = benchmark::Counter(double(prepares), benchmark::Counter::kAvgIterations);
+    state.counters["prepares_first"] = double(first.value_or(0));
 }
 BENCHMARK(BM_SettleSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -149,14 +155,18 @@ void BM_SettleFigures(benchmark::State& state)
     const QDateTime start(QDate(2022, 1, 1), QTime(8, 0));
     const QDateTime end(QDate(2024, 9, 27), QTime(10, 0));
     const quint64 before = dm.mainADOC.prepareCount();
+    std::optional<quint64> first;
     for (auto _ : state) {
         const auto f = settlement::computeSettlement(dm, contract, 200, 20, start, end);
         settlement::fillChargeLines(dm, contract, start, f);
         dm.ADODS_tmpjfmx.open();
         benchmark::DoNotOptimize(dm.ADODS_tmpjfmx.recordCount());
+        if (!first)
+            first = dm.mainADOC.prepareCount() - before;
     }
     state.counters["prepares"]
         = benchmark::Counter(double(dm.mainADOC.prepareCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["prepares_first"] = double(first.value_or(0));
 }
 BENCHMARK(BM_SettleFigures)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -144,8 +144,7 @@ QString Query::filteredStatement(QHash<QString, QVariant>& binds) const
 {
     QStringList names;
     {
-        sqlite3_stmt* st = m_conn.prepare(statement());
-        StmtGuard guard { st };
+        Statement st = m_conn.statement(statement());
         for (int i = 0; i < sqlite3_column_count(st); ++i)
             names.append(QString::fromUtf8(sqlite3_column_name(st, i)));
     }
@@ -192,8 +191,7 @@ Query::Result Query::readRows(
     const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey, bool filter)
 {
     Result r;
-    sqlite3_stmt* st = m_conn.prepare(sql, &r.tables);
-    StmtGuard guard { st };
+    Statement st = m_conn.statement(sql, &r.tables);
     r.stamp = m_conn.readStamp(r.tables);
     bindAll(st, extra);
     const int cols = sqlite3_column_count(st);
@@ -214,8 +212,8 @@ Query::Result Query::readRows(
         // Rows the read filter leaves out are never stored.
         if (!readFilter.isEmpty()
             && !allHold(
-                readFilter, [st](int i) { return statementText(st, i); },
-                [st](int i) { return sqlite3_column_type(st, i) == SQLITE_NULL; }))
+                readFilter, [&st](int i) { return statementText(st, i); },
+                [&st](int i) { return sqlite3_column_type(st, i) == SQLITE_NULL; }))
             continue;
         r.order.append(r.store.append(st));
     }
@@ -253,8 +251,7 @@ void Query::open()
 int Query::exec()
 {
     close();
-    sqlite3_stmt* st = m_conn.prepare(m_sql);
-    StmtGuard guard { st };
+    Statement st = m_conn.statement(m_sql);
     bindAll(st);
     for (;;) {
         int rc = sqlite3_step(st);

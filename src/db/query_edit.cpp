@@ -28,7 +28,7 @@ QString Query::whereForRow(const QString& table, const Row& original, QVariantLi
     QString pk;
     {
         sqlite3_stmt* st = m_conn.prepare(QStringLiteral("pragma table_info(%1)").arg(quoteName(table)));
-        StmtGuard g { st };
+        StmtGuard gst { st };
         while (sqlite3_step(st) == SQLITE_ROW) {
             const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
             tableCols.append(name);
@@ -43,7 +43,7 @@ QString Query::whereForRow(const QString& table, const Row& original, QVariantLi
         keys.append(pk);
     if (keys.isEmpty()) {
         sqlite3_stmt* st = m_conn.prepare(QStringLiteral("pragma index_list(%1)").arg(quoteName(table)));
-        StmtGuard g { st };
+        StmtGuard gst { st };
         QStringList uniqueIndexes;
         while (sqlite3_step(st) == SQLITE_ROW)
             if (sqlite3_column_int(st, 2))
@@ -51,7 +51,7 @@ QString Query::whereForRow(const QString& table, const Row& original, QVariantLi
                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
         for (const auto& ix : uniqueIndexes) {
             sqlite3_stmt* s2 = m_conn.prepare(QStringLiteral("pragma index_info(%1)").arg(quoteName(ix)));
-            StmtGuard g2 { s2 };
+            StmtGuard gs2 { s2 };
             QStringList cols;
             while (sqlite3_step(s2) == SQLITE_ROW)
                 cols.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s2, 2))));
@@ -89,8 +89,7 @@ void Query::deleteCurrent()
     const QString sql
         = QStringLiteral("delete from %1 where rowid in (select rowid from %1 where %2 limit 1)")
               .arg(quoteName(table), where);
-    sqlite3_stmt* st = m_conn.prepare(sql);
-    StmtGuard g { st };
+    Statement st = m_conn.statement(sql);
     for (int i = 0; i < binds.size(); ++i)
         bindValue(st, i + 1, binds[i]);
     if (sqlite3_step(st) != SQLITE_DONE)
@@ -129,8 +128,7 @@ void Query::writeRow(const Row& original, const Row& now)
     const QString sql
         = QStringLiteral("update %1 set %2 where rowid in (select rowid from %1 where %3 limit 1)")
               .arg(quoteName(table), sets.join(QLatin1Char(',')), where);
-    sqlite3_stmt* st = m_conn.prepare(sql);
-    StmtGuard g { st };
+    Statement st = m_conn.statement(sql);
     for (int i = 0; i < binds.size(); ++i)
         bindValue(st, i + 1, binds[i]);
     if (sqlite3_step(st) != SQLITE_DONE)

@@ -27,7 +27,7 @@ QString rowKey(Connection& conn, const QByteArray& table, const QStringList& col
     auto carried = [&columns](const QString& c) { return columns.count(c) == 1; };
     {
         sqlite3_stmt* st = conn.prepare(QStringLiteral("pragma table_info(%1)").arg(t));
-        StmtGuard g { st };
+        StmtGuard gst { st };
         QString key;
         int keys = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -46,14 +46,14 @@ QString rowKey(Connection& conn, const QByteArray& table, const QStringList& col
     QStringList unique;
     {
         sqlite3_stmt* st = conn.prepare(QStringLiteral("pragma index_list(%1)").arg(t));
-        StmtGuard g { st };
+        StmtGuard gst { st };
         while (sqlite3_step(st) == SQLITE_ROW)
             if (sqlite3_column_int(st, 2))
                 unique.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
     }
     for (const auto& ix : unique) {
         sqlite3_stmt* st = conn.prepare(QStringLiteral("pragma index_info(%1)").arg(quoteName(ix)));
-        StmtGuard g { st };
+        StmtGuard gst { st };
         QStringList cols;
         while (sqlite3_step(st) == SQLITE_ROW)
             cols.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
@@ -122,9 +122,8 @@ bool Query::patchKept()
             bool allText = true;
             for (int s : std::as_const(r.order))
                 allText = allText && r.store.kind(s, keyCol) == RowStore::Text;
-            sqlite3_stmt* st
-                = m_conn.prepare(QStringLiteral("select rowid,%1 from %2").arg(keyName, tableName));
-            StmtGuard guard { st };
+            Statement st
+                = m_conn.statement(QStringLiteral("select rowid,%1 from %2").arg(keyName, tableName));
             if (allText) {
                 QHash<QByteArrayView, int> held;
                 held.reserve(r.order.size());
@@ -182,10 +181,9 @@ bool Query::patchKept()
                 rowidOfKey.insert(QString::number(keys[done + i]), keys[done + i]);
             }
         } else {
-            sqlite3_stmt* st = m_conn.prepare(
+            Statement st = m_conn.statement(
                 QStringLiteral("select rowid,%1 from %2 where rowid in ").arg(keyName, tableName)
                 + marks("__id", n));
-            StmtGuard guard { st };
             bindAll(st, ids);
             while (sqlite3_step(st) == SQLITE_ROW) {
                 if (sqlite3_column_type(st, 1) == SQLITE_NULL)
@@ -196,8 +194,7 @@ bool Query::patchKept()
         }
         if (keyBinds.isEmpty())
             continue;
-        sqlite3_stmt* st = m_conn.prepare(from + QStringLiteral(" in ") + marks("__key", keyBinds.size()));
-        StmtGuard guard { st };
+        Statement st = m_conn.statement(from + QStringLiteral(" in ") + marks("__key", keyBinds.size()));
         if (sqlite3_column_count(st) != r.columns.size())
             return false;
         bindAll(st, keyBinds);
@@ -227,8 +224,7 @@ bool Query::patchKept()
         r.byKey.erase(it);
     }
     // The engine tells which of two rows comes first in the statement's order.
-    sqlite3_stmt* cmp = m_conn.prepare(from + QStringLiteral(" in (:__a,:__b)"));
-    StmtGuard cmpGuard { cmp };
+    Statement cmp = m_conn.statement(from + QStringLiteral(" in (:__a,:__b)"));
     auto before = [&](const QVariant& a, const QVariant& b) {
         sqlite3_reset(cmp);
         bindAll(cmp, { { QStringLiteral("__a"), a }, { QStringLiteral("__b"), b } });

@@ -57,8 +57,7 @@ const Query::SortPlan& Query::sortPlan() const
         const qsizetype sorts = sorted.removeAll(QStringLiteral("USE TEMP B-TREE FOR ORDER BY"));
         if (sorts != 1 || sorted != planOf(m_conn, unsorted))
             return p;
-        sqlite3_stmt* st = m_conn.prepare(unsorted);
-        StmtGuard g { st };
+        Statement st = m_conn.statement(unsorted);
         // The column as the engine resolves it: a result column of that name, else the one result
         // column read from a table column of that name, compared in that column's collation.
         int column = -1, fromTable = -1, fromTables = 0;
