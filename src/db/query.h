@@ -144,7 +144,13 @@ private:
     QString filteredStatement(QHash<QString, QVariant>& binds) const;
     // Notes the key column of a result read from one table, so its rows can be read again by key.
     void learnRowKey(Result& r) const;
+    // Brings the kept rows up to date by reading again those written since; false when they must
+    // be read whole.
     bool patchKept();
+    bool mapRowIds(Result& r); // the stored row of each row id of the table
+    bool readChanged(Result& r, const QVector<qint64>& keys, QVector<std::pair<int, qint64>>& fresh);
+    void placeChanged(Result& r, const QVector<qint64>& keys, const QVector<std::pair<int, qint64>>& fresh);
+    QString keyedSelect(const Result& r) const; // the statement's rows of some keys
     const Folded& folded(const QStringList& columns) const;
     void extendFolded(Folded& f, const QStringList& columns) const;
     void rebuildVisible();

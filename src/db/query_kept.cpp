@@ -78,6 +78,31 @@ void Query::learnRowKey(Result& r) const
     }
 }
 
+namespace {
+
+QString cellText(sqlite3_stmt* st, int i)
+{
+    return QString::fromUtf8(
+        reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+}
+
+// "(:p0,:p1,…)" with n parameters.
+QString marks(const QString& prefix, qsizetype n)
+{
+    QStringList m;
+    for (qsizetype i = 0; i < n; ++i)
+        m.append(QStringLiteral(":%1%2").arg(prefix).arg(i));
+    return QLatin1Char('(') + m.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+} // namespace
+
+QString Query::keyedSelect(const Result& r) const
+{
+    return QStringLiteral("select * from ") + asSubquery(m_sql) + QStringLiteral(" where ")
+        + quoteName(r.columns[r.keyColumn]);
+}
+
 bool Query::patchKept()
 {
     Result& r = m_kept.result;
@@ -102,73 +127,77 @@ bool Query::patchKept()
     if (keys.size() > kPatchedRows
         || r.store.rowCount() + keys.size() > r.order.size() + r.order.size() / 4 + 1000)
         return false;
-    const QString keyName = quoteName(r.columns[r.keyColumn]);
-    const QString tableName = quoteName(QString::fromUtf8(table));
-    const int keyCol = r.keyColumn;
-    auto keyOf = [&r, keyCol](int stored) { return r.store.value(stored, keyCol); };
-    auto text = [](sqlite3_stmt* st, int i) {
-        return QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
-    };
-    // The stored row of each row id.
-    if (r.byKey.isEmpty()) {
-        r.byKey.reserve(r.order.size());
-        if (r.keyIsRowid) {
-            for (int s : std::as_const(r.order))
-                r.byKey.insert(keyOf(s).toLongLong(), s);
-        } else {
-            // Text keys are matched on their stored UTF-8 bytes, without making a string of each;
-            // keys of other kinds by the text of their value.
-            bool allText = true;
-            for (int s : std::as_const(r.order))
-                allText = allText && r.store.kind(s, keyCol) == RowStore::Text;
-            Statement st
-                = m_conn.statement(QStringLiteral("select rowid,%1 from %2").arg(keyName, tableName));
-            if (allText) {
-                QHash<QByteArrayView, int> held;
-                held.reserve(r.order.size());
-                for (int s : std::as_const(r.order))
-                    held.insert(r.store.bytes(s, keyCol), s);
-                while (sqlite3_step(st) == SQLITE_ROW) {
-                    const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-                    if (const auto it = held.constFind(QByteArrayView(k, sqlite3_column_bytes(st, 1)));
-                        k && it != held.constEnd())
-                        r.byKey.insert(sqlite3_column_int64(st, 0), *it);
-                }
-            } else {
-                QHash<QString, int> held;
-                held.reserve(r.order.size());
-                for (int s : std::as_const(r.order))
-                    held.insert(r.store.text(s, keyCol), s);
-                while (sqlite3_step(st) == SQLITE_ROW)
-                    if (const auto it = held.constFind(text(st, 1));
-                        sqlite3_column_type(st, 1) != SQLITE_NULL && it != held.constEnd())
-                        r.byKey.insert(sqlite3_column_int64(st, 0), *it);
-            }
-        }
-        // Rows without a key of their own cannot be found again: such a list is always read whole.
-        if (r.byKey.size() != r.order.size()) {
-            r.keyColumn = -1;
-            r.byKey.clear();
-            return false;
-        }
-    }
+    if (r.byKey.isEmpty() && !mapRowIds(r))
+        return false;
     // An update reported for a row never held nor inserted changed its row id: the row under the
     // old one is not known.
     for (const auto& w : *written)
         if (w.op == SQLITE_UPDATE && !r.byKey.contains(w.rowid) && !inserted.contains(w.rowid))
             return false;
-    auto marks = [](const QString& prefix, qsizetype n) {
-        QStringList m;
-        for (qsizetype i = 0; i < n; ++i)
-            m.append(QStringLiteral(":%1%2").arg(prefix).arg(i));
-        return QLatin1Char('(') + m.join(QLatin1Char(',')) + QLatin1Char(')');
-    };
+    QVector<std::pair<int, qint64>> fresh;
+    if (!readChanged(r, keys, fresh))
+        return false;
+    placeChanged(r, keys, fresh);
+    r.stamp = m_conn.readStamp(r.tables);
+    r.keyVersion = m_conn.tableVersion(table);
+    return true;
+}
+
+bool Query::mapRowIds(Result& r)
+{
+    const int keyCol = r.keyColumn;
+    r.byKey.reserve(r.order.size());
+    if (r.keyIsRowid) {
+        for (int s : std::as_const(r.order))
+            r.byKey.insert(r.store.value(s, keyCol).toLongLong(), s);
+    } else {
+        // Text keys are matched on their stored UTF-8 bytes, without making a string of each;
+        // keys of other kinds by the text of their value.
+        bool allText = true;
+        for (int s : std::as_const(r.order))
+            allText = allText && r.store.kind(s, keyCol) == RowStore::Text;
+        Statement st = m_conn.statement(
+            QStringLiteral("select rowid,%1 from %2")
+                .arg(quoteName(r.columns[keyCol]), quoteName(QString::fromUtf8(r.tables.first()))));
+        if (allText) {
+            QHash<QByteArrayView, int> held;
+            held.reserve(r.order.size());
+            for (int s : std::as_const(r.order))
+                held.insert(r.store.bytes(s, keyCol), s);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+                if (const auto it = held.constFind(QByteArrayView(k, sqlite3_column_bytes(st, 1)));
+                    k && it != held.constEnd())
+                    r.byKey.insert(sqlite3_column_int64(st, 0), *it);
+            }
+        } else {
+            QHash<QString, int> held;
+            held.reserve(r.order.size());
+            for (int s : std::as_const(r.order))
+                held.insert(r.store.text(s, keyCol), s);
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (const auto it = held.constFind(cellText(st, 1));
+                    sqlite3_column_type(st, 1) != SQLITE_NULL && it != held.constEnd())
+                    r.byKey.insert(sqlite3_column_int64(st, 0), *it);
+        }
+    }
+    // Rows without a key of their own cannot be found again: such a list is always read whole.
+    if (r.byKey.size() != r.order.size()) {
+        r.keyColumn = -1;
+        r.byKey.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Query::readChanged(Result& r, const QVector<qint64>& keys, QVector<std::pair<int, qint64>>& fresh)
+{
+    const int keyCol = r.keyColumn;
+    const QString keyName = quoteName(r.columns[keyCol]);
+    const QString tableName = quoteName(QString::fromUtf8(r.tables.first()));
+    const QString from = keyedSelect(r);
     // The key of each changed row still stored, and the row as the statement gives it now.
     QHash<QString, qint64> rowidOfKey;
-    QVector<std::pair<int, qint64>> fresh; // stored row, row id
-    const QString from
-        = QStringLiteral("select * from ") + asSubquery(m_sql) + QStringLiteral(" where ") + keyName;
     for (qsizetype done = 0; done < keys.size(); done += kKeysPerStatement) {
         const qsizetype n = qMin<qsizetype>(kKeysPerStatement, keys.size() - done);
         QHash<QString, QVariant> ids;
@@ -188,8 +217,8 @@ bool Query::patchKept()
             while (sqlite3_step(st) == SQLITE_ROW) {
                 if (sqlite3_column_type(st, 1) == SQLITE_NULL)
                     return false; // a row without a key cannot be read by it
-                keyBinds.insert(QStringLiteral("__key%1").arg(keyBinds.size()), text(st, 1));
-                rowidOfKey.insert(text(st, 1), sqlite3_column_int64(st, 0));
+                keyBinds.insert(QStringLiteral("__key%1").arg(keyBinds.size()), cellText(st, 1));
+                rowidOfKey.insert(cellText(st, 1), sqlite3_column_int64(st, 0));
             }
         }
         if (keyBinds.isEmpty())
@@ -204,15 +233,22 @@ bool Query::patchKept()
                 break;
             if (rc != SQLITE_ROW)
                 throw DbError(m_conn.lastError(), m_sql);
-            const auto id = rowidOfKey.constFind(text(st, keyCol));
+            const auto id = rowidOfKey.constFind(cellText(st, keyCol));
             if (id == rowidOfKey.constEnd())
                 return false; // the key does not name the row it was read for
             fresh.append({ r.store.append(st), *id });
         }
     }
+    return true;
+}
+
+void Query::placeChanged(Result& r, const QVector<qint64>& keys, const QVector<std::pair<int, qint64>>& fresh)
+{
+    const int keyCol = r.keyColumn;
+    auto keyOf = [&r, keyCol](int stored) { return r.store.value(stored, keyCol); };
     // Where each changed row stood.
     QHash<qint64, int> oldPlace;
-    for (qint64 k : std::as_const(keys)) {
+    for (qint64 k : keys) {
         const auto it = r.byKey.constFind(k);
         if (it == r.byKey.constEnd())
             continue;
@@ -224,15 +260,15 @@ bool Query::patchKept()
         r.byKey.erase(it);
     }
     // The engine tells which of two rows comes first in the statement's order.
-    Statement cmp = m_conn.statement(from + QStringLiteral(" in (:__a,:__b)"));
+    Statement cmp = m_conn.statement(keyedSelect(r) + QStringLiteral(" in (:__a,:__b)"));
     auto before = [&](const QVariant& a, const QVariant& b) {
         sqlite3_reset(cmp);
         bindAll(cmp, { { QStringLiteral("__a"), a }, { QStringLiteral("__b"), b } });
         if (sqlite3_step(cmp) != SQLITE_ROW)
             throw DbError(m_conn.lastError(), m_sql);
-        return text(cmp, keyCol) == a.toString();
+        return cellText(cmp, keyCol) == a.toString();
     };
-    for (const auto& [s, rowid] : std::as_const(fresh)) {
+    for (const auto& [s, rowid] : fresh) {
         const QVariant k = keyOf(s);
         const int n = int(r.order.size());
         int at = -1;
@@ -256,9 +292,6 @@ bool Query::patchKept()
         r.order.insert(at, s);
         r.byKey.insert(rowid, s);
     }
-    r.stamp = m_conn.readStamp(r.tables);
-    r.keyVersion = m_conn.tableVersion(table);
-    return true;
 }
 
 void Query::refreshKept()
