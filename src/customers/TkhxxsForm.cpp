@@ -1,5 +1,4 @@
-// The customer editor's work: opening it to add or modify, the lists and grids it fills, the
-// relatives, the checks and the save.
+// The customer editor's work: opening to add or modify, relatives, the checks and the save.
 #include "TkhxxsForm.h"
 #include "TqsxxForm.h"
 #include "app/app.h"

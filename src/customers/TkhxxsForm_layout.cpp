@@ -1,5 +1,4 @@
-// The customer editor's widgets: its four tabs, the fields of the customer tab with their layout,
-// the buttons and the binding of each field to its column.
+// The customer editor's widgets: its tabs, the customer tab's fields and layout, their bindings.
 #include "TkhxxsForm.h"
 #include "app/app.h"
 #include "ui/fields.h"

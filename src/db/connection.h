@@ -43,8 +43,8 @@ public:
     // The statement for `sql` from the connection's cache of prepared statements: prepared only when
     // the cache holds none of that text free (the least recently used one makes room), otherwise
     // the one prepared before, to be bound again. Throws DbError as prepare() does; with `tables`
-    // given, the tables the statement reads are added to it. A statement that changes the schema
-    // is never kept.
+    // given, the tables the statement reads are added to it. Statements that change the schema
+    // and pragmas are never kept.
     Statement statement(const QString& sql, QList<QByteArray>* tables = nullptr);
     // How many statements the engine compiled for this connection so far (prepare() and the
     // statements the cache had to prepare): benchmarks and tests read it to see that a loop

@@ -1,5 +1,4 @@
-// A query's statement: its parameters, reading its rows, running it, and the rows and current row
-// it holds once opened.
+// A query's statement: parameters, reading and running it, the rows and current row it holds.
 #include "query.h"
 #include "connection.h"
 #include "db_error.h"

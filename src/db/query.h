@@ -1,4 +1,5 @@
 #pragma once
+// Query: a statement with named parameters and, once opened, its rows held on the client.
 #include "connection.h"
 #include "filter.h"
 #include "row_store.h"

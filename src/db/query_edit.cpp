@@ -1,5 +1,4 @@
-// Writing rows held back to the statement's base table: deleting the current row, editing cells at
-// once or in cached updates applied together.
+// Writing rows held back to the base table: deleting the current row, edits at once or cached.
 #include "connection.h"
 #include "db_error.h"
 #include "query.h"

@@ -1,5 +1,4 @@
-// Rows a query keeps while closed, taken up again when still current, and brought up to date by
-// reading again only the rows written since, found by their key.
+// Rows kept while a query is closed, brought up to date by reading again the rows written since.
 #include "connection.h"
 #include "db_error.h"
 #include "query.h"

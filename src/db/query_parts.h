@@ -1,6 +1,5 @@
 #pragma once
-// What the parts of Query share: binding values, quoting names, reading cells of a statement and
-// filter clauses resolved to result columns.
+// What the parts of Query share: binding, quoting, cell texts and filter clauses bound to columns.
 #include "filter.h"
 #include <QList>
 #include <QString>

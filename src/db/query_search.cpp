@@ -1,5 +1,4 @@
-// The in-memory filter over the rows held: case-folded copies of their columns and the text search
-// over them, narrowed from the last search while the operator types on.
+// The in-memory filter over the rows held: case-folded column copies and the text search in them.
 #include "query.h"
 #include "query_parts.h"
 #include <numeric>

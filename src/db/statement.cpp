@@ -36,6 +36,17 @@ void Statement::release()
     m_conn = nullptr;
 }
 
+namespace {
+
+// A pragma may work out its rows when it is prepared (a table's columns, say): never kept.
+bool keepable(const QString& sql)
+{
+    const QStringView s = QStringView(sql).trimmed();
+    return !s.startsWith(u"pragma", Qt::CaseInsensitive) && !s.startsWith(u"explain", Qt::CaseInsensitive);
+}
+
+} // namespace
+
 Statement Connection::statement(const QString& sql, QList<QByteArray>* tables)
 {
     if (!m_db)
@@ -66,8 +77,8 @@ Statement Connection::statement(const QString& sql, QList<QByteArray>* tables)
                 tables->append(t);
     // The same text already lent (a statement read while another of its text runs) gets a copy of
     // its own, finalised when given back; so does a statement that changed the schema generation,
-    // whose next run must be seen by the engine's authoriser again.
-    if (it == m_statements.end() && m_generation == generation) {
+    // whose next run must be seen by the engine's authoriser again, and a pragma.
+    if (it == m_statements.end() && m_generation == generation && keepable(sql)) {
         if (m_statements.size() >= kCachedStatements) {
             auto oldest = m_statements.end();
             for (auto c = m_statements.begin(); c != m_statements.end(); ++c)
