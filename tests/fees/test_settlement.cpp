@@ -429,10 +429,10 @@ private slots:
                 rows::addService(t, "010001", "陪检", 25, i % 2 ? "已结算" : "新增");
             const quint64 before = t.db().prepareCount();
             const QDateTime start = rows::at("2024-03-01 08:00:00");
-            const SettlementFigures f
-                = computeSettlement(t.dm(), "010001", 200, 20, start, rows::at("2024-03-11 07:59:00"));
+            const SettlementFigures f = computeSettlement(
+                t.dm(), "010001", yuan(200), yuan(20), start, rows::at("2024-03-11 07:59:00"));
             fillChargeLines(t.dm(), "010001", start, f);
-            settle(t.dm(), request(f.totalCharges(0), f.paid));
+            settle(t.dm(), request(f.totalCharges().yuan(), f.paid.yuan()));
             QCOMPARE(t.count("临时缴费明细"), services + 1);
             prepared.append(t.db().prepareCount() - before);
         }
