@@ -11,6 +11,7 @@ static void BM_Generate(benchmark::State& state)
 {
     const int customers = int(state.range(0));
     datagen::Counts counts;
+    quint64 prepares = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
         Connection c;
@@ -24,9 +25,11 @@ static void BM_Generate(benchmark::State& state)
             o.seed = 42;
             o.end = QDateTime(QDate(2025, 6, 30), QTime(17, 0));
             QElapsedTimer t;
+            const quint64 before = c.prepareCount();
             t.start();
             counts = datagen::generate(c, o);
             state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+            prepares += c.prepareCount() - before;
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             break;
@@ -35,6 +38,7 @@ static void BM_Generate(benchmark::State& state)
     state.counters["placements"] = counts.placements;
     state.counters["ledger"] = counts.ledgerRows;
     state.counters["running"] = counts.runningCustomers;
+    state.counters["prepares"] = benchmark::Counter(double(prepares), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Generate)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

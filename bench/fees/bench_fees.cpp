@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 
 // Settling a customer with a long history, and the payment statistics over a busy year.
 // Targets: the settlement's save (from "缴费保存" to the commit) under 50 ms with 1 000 special
 // services and 1 000 ledger rows; opening the statistics over a year of 200 000 ledger rows with
-// a filter under 200 ms.
+// a filter under 200 ms. The settlement benchmarks also report the statements the engine compiled
+// per settlement ("prepares", and "prepares_first" for the first one on the connection): a
+// handful, not one per charge line.
 namespace {
 
 const QByteArray key = "bench";
@@ -125,14 +128,22 @@ void BM_SettleSave(benchmark::State& state)
     rq.operatorName = QStringLiteral("超级用户");
     rq.note = QStringLiteral("客户结算");
     rq.settledAt = end;
+    quint64 prepares = 0;
+    std::optional<quint64> first;
     for (auto _ : state) {
         rq.now = QDateTime::currentDateTime();
         QElapsedTimer t;
+        const quint64 before = dm.mainADOC.prepareCount();
         t.start();
         settlement::settle(dm, rq);
         state.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        prepares += dm.mainADOC.prepareCount() - before;
+        if (!first)
+            first = prepares;
         unsettle(dm.mainADOC);
     }
+    state.counters["prepares"] = benchmark::Counter(double(prepares), benchmark::Counter::kAvgIterations);
+    state.counters["prepares_first"] = double(first.value_or(0));
 }
 BENCHMARK(BM_SettleSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
@@ -143,13 +154,20 @@ void BM_SettleFigures(benchmark::State& state)
     TvelmoraDMForm& dm = *a.dm;
     const QDateTime start(QDate(2022, 1, 1), QTime(8, 0));
     const QDateTime end(QDate(2024, 9, 27), QTime(10, 0));
+    const quint64 before = dm.mainADOC.prepareCount();
+    std::optional<quint64> first;
     for (auto _ : state) {
         const auto f = settlement::computeSettlement(
             dm, contract, Money::fromFen(20000), Money::fromFen(2000), start, end);
         settlement::fillChargeLines(dm, contract, start, f);
         dm.ADODS_tmpjfmx.open();
         benchmark::DoNotOptimize(dm.ADODS_tmpjfmx.recordCount());
+        if (!first)
+            first = dm.mainADOC.prepareCount() - before;
     }
+    state.counters["prepares"]
+        = benchmark::Counter(double(dm.mainADOC.prepareCount() - before), benchmark::Counter::kAvgIterations);
+    state.counters["prepares_first"] = double(first.value_or(0));
 }
 BENCHMARK(BM_SettleFigures)->Unit(benchmark::kMillisecond)->Iterations(20);
 

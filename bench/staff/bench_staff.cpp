@@ -63,18 +63,22 @@ void BM_Import10000RowWorkbook(benchmark::State& state)
 {
     QTemporaryDir files;
     const QString path = writeWorkbook(files, 10000);
+    quint64 prepares = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto db = std::make_unique<Database>();
+        const quint64 before = db->dm->mainADOC.prepareCount();
         state.ResumeTiming();
         const workbook::Sheet sheet = workbook::readFile(path);
         const auto r = employeeimport::importRows(*db->dm, sheet.rows, QDate(2025, 1, 1));
         if (r.imported != 10000)
             state.SkipWithError("not every row imported");
         state.PauseTiming();
+        prepares += db->dm->mainADOC.prepareCount() - before;
         db.reset();
         state.ResumeTiming();
     }
+    state.counters["prepares"] = benchmark::Counter(double(prepares), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Import10000RowWorkbook)->Unit(benchmark::kMillisecond)->Iterations(3);
 

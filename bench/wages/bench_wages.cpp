@@ -8,7 +8,8 @@
 
 // A wage collection settling 1 000 open items of one caregiver (400 special services, 300 rewards
 // and penalties, 300 advances) among 30 000 rows of other caregivers (target: from "确定" to the
-// commit under 50 ms), and the selection that lists those items.
+// commit under 50 ms), and the selection that lists those items. Both report the statements the
+// engine compiled per run ("prepares"): a handful, not one per item.
 namespace {
 
 struct Database {
@@ -90,17 +91,21 @@ void BM_SelectPaymentWith1000Items(benchmark::State& state)
 {
     Database& db = database();
     db.reopen();
+    const quint64 before = db.dm->mainADOC.prepareCount();
     for (auto _ : state) {
         const collection::WageItems items = collection::loadItems(*db.dm, paymentRow());
         if (items.lines.size() != 1001)
             state.SkipWithError("not 1 000 open items");
     }
+    state.counters["prepares"] = benchmark::Counter(
+        double(db.dm->mainADOC.prepareCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SelectPaymentWith1000Items)->Unit(benchmark::kMillisecond);
 
 void BM_CollectWith1000OpenItems(benchmark::State& state)
 {
     Database& db = database();
+    quint64 prepares = 0;
     for (auto _ : state) {
         state.PauseTiming();
         db.reopen();
@@ -119,9 +124,12 @@ void BM_CollectWith1000OpenItems(benchmark::State& state)
         r.advances = items.advances;
         r.net = r.cash = f.net;
         r.operatorName = QStringLiteral("超级用户");
+        const quint64 before = db.dm->mainADOC.prepareCount();
         state.ResumeTiming();
         collection::collect(*db.dm, r);
+        prepares += db.dm->mainADOC.prepareCount() - before;
     }
+    state.counters["prepares"] = benchmark::Counter(double(prepares), benchmark::Counter::kAvgIterations);
     Query open(db.dm->mainADOC,
         QStringLiteral("select count(*) from [员工预支工资] where [员工编号]='H000' and [状态]='新增'"));
     open.open();

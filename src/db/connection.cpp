@@ -102,6 +102,7 @@ void Connection::openWithKeyOf(const Connection& other, const QString& path, boo
 void Connection::close()
 {
     if (m_db) {
+        dropStatements();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
         ++m_generation;
@@ -238,9 +239,15 @@ sqlite3_stmt* Connection::prepare(const QString& sql, QList<QByteArray>* tables)
     if (!m_db)
         throw DbError(lastError(), sql);
     checkInjectedFailure(sql);
+    return compile(sql, tables);
+}
+
+sqlite3_stmt* Connection::compile(const QString& sql, QList<QByteArray>* tables)
+{
     sqlite3_stmt* st = nullptr;
     const QByteArray s = sql.toUtf8();
     m_readTables = tables;
+    ++m_prepares;
     int rc = sqlite3_prepare_v2(m_db, s.constData(), int(s.size()), &st, nullptr);
     m_readTables = nullptr;
     if (rc != SQLITE_OK) {

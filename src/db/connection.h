@@ -1,5 +1,6 @@
 #pragma once
 #include "change.h"
+#include "statement.h"
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -39,6 +40,16 @@ public:
     // Prepares a statement; throws DbError on failure. Caller finalises. With `tables` given, the
     // tables the statement reads are added to it.
     sqlite3_stmt* prepare(const QString& sql, QList<QByteArray>* tables = nullptr);
+    // The statement for `sql` from the connection's cache of prepared statements: prepared only when
+    // the cache holds none of that text free (the least recently used one makes room), otherwise
+    // the one prepared before, to be bound again. Throws DbError as prepare() does; with `tables`
+    // given, the tables the statement reads are added to it. Statements that change the schema
+    // and pragmas are never kept.
+    Statement statement(const QString& sql, QList<QByteArray>* tables = nullptr);
+    // How many statements the engine compiled for this connection so far (prepare() and the
+    // statements the cache had to prepare): benchmarks and tests read it to see that a loop
+    // prepares its statement once.
+    quint64 prepareCount() const { return m_prepares; }
     sqlite3* handle() const { return m_db; }
     QString lastError() const;
     int changes() const;
@@ -94,6 +105,10 @@ public:
     void publishCommitted();
 
 private:
+    friend class Statement;
+    sqlite3_stmt* compile(const QString& sql, QList<QByteArray>* tables);
+    void giveBack(const QString& sql, sqlite3_stmt* st);
+    void dropStatements();
     void openImpl(const QString& path, const QByteArray& key, int flags);
     static void rowWritten(void* self, int op, const char* database, const char* table, qint64 rowid);
     static int authorize(
@@ -116,6 +131,18 @@ private:
     // Why the engine rolled the open transaction back by itself; empty while it has not.
     mutable QString m_abandoned;
     quint64 m_generation = 0;
+    quint64 m_prepares = 0;
+    // Prepared statements by their text; a lent one is in use by a Statement.
+    struct Cached {
+        sqlite3_stmt* st = nullptr;
+        QList<QByteArray> tables;
+        quint64 generation = 0; // the schema generation it was prepared in
+        quint64 used = 0;
+        bool lent = false;
+    };
+    static constexpr int kCachedStatements = 128;
+    QHash<QString, Cached> m_statements;
+    quint64 m_uses = 0;
     QList<ChangeList> m_notes; // one list per open savepoint, innermost last
     ChangeList m_committed;
     ChangeObserver m_observer;

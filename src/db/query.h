@@ -1,4 +1,5 @@
 #pragma once
+// Query: a statement with named parameters and, once opened, its rows held on the client.
 #include "connection.h"
 #include "filter.h"
 #include "row_store.h"
@@ -142,7 +143,15 @@ private:
     Result read(bool learnKey);
     Result readRows(const QString& sql, const QHash<QString, QVariant>& extra, bool learnKey, bool filter);
     QString filteredStatement(QHash<QString, QVariant>& binds) const;
+    // Notes the key column of a result read from one table, so its rows can be read again by key.
+    void learnRowKey(Result& r) const;
+    // Brings the kept rows up to date by reading again those written since; false when they must
+    // be read whole.
     bool patchKept();
+    bool mapRowIds(Result& r); // the stored row of each row id of the table
+    bool readChanged(Result& r, const QVector<qint64>& keys, QVector<std::pair<int, qint64>>& fresh);
+    void placeChanged(Result& r, const QVector<qint64>& keys, const QVector<std::pair<int, qint64>>& fresh);
+    QString keyedSelect(const Result& r) const; // the statement's rows of some keys
     const Folded& folded(const QStringList& columns) const;
     void extendFolded(Folded& f, const QStringList& columns) const;
     void rebuildVisible();

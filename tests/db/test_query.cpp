@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlcipher/sqlite3.h>
 
 Q_DECLARE_METATYPE(Filter)
 
@@ -381,6 +382,99 @@ private slots:
             QCOMPARE(q.recordCount(), e.recordCount());
             QCOMPARE(cells(q), cells(e));
         }
+    }
+
+    // A statement run again is bound again, not prepared again, whichever query runs it; a second
+    // copy is made only while the first is in use, and the cache holds a bounded number.
+    void statementsArePreparedOncePerText()
+    {
+        const QString insert = "insert into [人] ([姓名]) values(:xm)";
+        Query ins(c, insert);
+        const quint64 before = c.prepareCount();
+        for (int i = 0; i < 50; ++i) {
+            ins.setParam("xm", QString::number(i));
+            QCOMPARE(ins.exec(), 1);
+        }
+        Query other(c, insert);
+        other.setParam("xm", "末");
+        QCOMPARE(other.exec(), 1);
+        Query count(c, "select count(*) from [人] where [姓名]<>:xm");
+        for (const char* name : { "0", "末" }) {
+            count.setParam("xm", name);
+            count.open();
+            QCOMPARE(count.value(0, 0).toInt(), 50);
+        }
+        QCOMPARE(c.prepareCount() - before, quint64(2));
+
+        const QString names = "select [姓名] from [人] order by [编号]";
+        auto textOf = [](sqlite3_stmt* st) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        };
+        {
+            Statement a = c.statement(names);
+            QCOMPARE(sqlite3_step(a), SQLITE_ROW);
+            Statement b = c.statement(names); // `a` is in use: a copy of its own, from the first row
+            QVERIFY(a.get() != b.get());
+            QCOMPARE(sqlite3_step(b), SQLITE_ROW);
+            QCOMPARE(textOf(b), QStringLiteral("0"));
+            QCOMPARE(sqlite3_step(a), SQLITE_ROW);
+            QCOMPARE(textOf(a), QStringLiteral("1"));
+        }
+        const quint64 afterCopies = c.prepareCount();
+        {
+            Statement a = c.statement(names); // given back reset: from the first row again
+            QCOMPARE(sqlite3_step(a), SQLITE_ROW);
+            QCOMPARE(textOf(a), QStringLiteral("0"));
+        }
+        QCOMPARE(c.prepareCount(), afterCopies);
+        // Nothing is left running: the file can be compacted.
+        c.execScript("vacuum");
+
+        for (int i = 0; i < 300; ++i)
+            Query(c, QStringLiteral("select %1").arg(i)).open();
+        const quint64 filled = c.prepareCount();
+        Query(c, "select 299").open();
+        QCOMPARE(c.prepareCount(), filled);
+        Query(c, "select 0").open(); // the least recently used ones made room
+        QCOMPARE(c.prepareCount(), filled + 1);
+    }
+
+    // A kept statement sees the table as it is now, fails each time with the engine's text, is
+    // still checked by a test's failure injector, and goes with the file it was prepared for.
+    void keptStatementsFollowTheSchemaAndTheConnection()
+    {
+        Query all(c, "select * from [人]");
+        all.open();
+        QCOMPARE(all.columnCount(), 5);
+        c.execScript("alter table [人] add column [电话] TEXT");
+        all.open();
+        QCOMPARE(all.columnCount(), 6);
+
+        Query dup(c, "insert into [人] ([编号],[姓名]) values(1,'甲')");
+        QCOMPARE(dup.exec(), 1);
+        for (int i = 0; i < 2; ++i) {
+            try {
+                dup.exec();
+                QFAIL("a second row 1 was stored");
+            } catch (const DbError& e) {
+                QVERIFY2(e.engineText().contains("UNIQUE constraint failed"), qPrintable(e.engineText()));
+            }
+        }
+
+        Query ins(c, "insert into [人] ([姓名]) values('乙')");
+        QCOMPARE(ins.exec(), 1);
+        c.setFailureInjector([](const QString& sql) { return sql.startsWith("insert"); });
+        QVERIFY_THROWS_EXCEPTION(DbError, ins.exec());
+        c.setFailureInjector({});
+
+        Statement lent = c.statement("select count(*) from [人]");
+        QCOMPARE(sqlite3_step(lent), SQLITE_ROW);
+        c.close();
+        c.open(dir.filePath("q.db"), "k");
+        lent = Statement(); // given back after the file was closed: finalised
+        QCOMPARE(ins.exec(), 1);
+        all.open();
+        QCOMPARE(all.recordCount(), 3);
     }
 
     void missingParameterIsAnError()

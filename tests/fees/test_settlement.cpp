@@ -415,6 +415,30 @@ private slots:
             { Subject::Placement, "010001" } };
         QCOMPARE(notes.commits, QList<ChangeList> { settled });
     }
+
+    // The whole settlement (figures, charge lines, save) prepares each of its statements once:
+    // a customer with many services costs the engine no more statements than one with two.
+    void settlementPreparesTheSameStatementsWhateverItsLength()
+    {
+        QList<quint64> prepared;
+        for (const int services : { 2, 300 }) {
+            TestDatabase t;
+            QVERIFY(t.start());
+            customerWithHistory(t);
+            for (int i = 0; i < services; ++i)
+                rows::addService(t, "010001", "陪检", 25, i % 2 ? "已结算" : "新增");
+            const quint64 before = t.db().prepareCount();
+            const QDateTime start = rows::at("2024-03-01 08:00:00");
+            const SettlementFigures f = computeSettlement(
+                t.dm(), "010001", yuan(200), yuan(20), start, rows::at("2024-03-11 07:59:00"));
+            fillChargeLines(t.dm(), "010001", start, f);
+            settle(t.dm(), request(f.totalCharges().yuan(), f.paid.yuan()));
+            QCOMPARE(t.count("临时缴费明细"), services + 1);
+            prepared.append(t.db().prepareCount() - before);
+        }
+        QCOMPARE(prepared[1], prepared[0]);
+        QVERIFY2(prepared[0] <= 15, qPrintable(QString::number(prepared[0])));
+    }
 };
 
 QTEST_MAIN(TestSettlement)
