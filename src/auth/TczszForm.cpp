@@ -4,6 +4,7 @@
 #include "auth_commands.h"
 #include "db/db_error.h"
 #include "operators.h"
+#include "permission_edits.h"
 #include "ui/change_watch.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -114,16 +115,7 @@ void TczszForm::showPermissionsOf(const QString& name)
 
 bool TczszForm::writePending()
 {
-    Query& q = m_app.dm().ADOQ_czqx;
-    if (!q.isOpen() || !q.hasPendingUpdates())
-        return true;
-    try {
-        q.applyUpdates();
-    } catch (const DbError& e) {
-        m_app.messages().error(e.engineText(), this);
-        return false;
-    }
-    return true;
+    return m_app.messages().ran([this] { permissionedits::write(m_app.dm()); }, this);
 }
 
 void TczszForm::chooseOperator(int row)
@@ -147,11 +139,8 @@ void TczszForm::chooseOperator(int row)
 
 void TczszForm::permissionClicked(int row, const QString& field)
 {
-    Query& q = m_app.dm().ADOQ_czqx;
-    if (field != kPermissionField || !q.isOpen() || q.isEmpty() || row < 0 || row >= q.recordCount())
-        return;
-    const bool on = q.value(row, kPermissionField).toLongLong() != 0;
-    q.setValue(row, kPermissionField, on ? 0 : 1);
+    if (field == kPermissionField)
+        permissionedits::toggle(m_app.dm(), row);
 }
 
 void TczszForm::addOperator()
@@ -188,7 +177,7 @@ void TczszForm::deleteOperator()
     try {
         operators::remove(dm, name);
         // What was ticked for the deleted operator and not yet written goes with it.
-        dm.ADOQ_czqx.cancelUpdates();
+        permissionedits::drop(dm);
         list.close();
         list.open();
         if (!list.isEmpty()) {
@@ -222,7 +211,7 @@ void TczszForm::hideEvent(QHideEvent* e)
     if (!e->spontaneous()) {
         // Hidden without done(): what cannot be written now is given up, not kept for another operator.
         if (!writePending())
-            m_app.dm().ADOQ_czqx.cancelUpdates();
+            permissionedits::drop(m_app.dm());
         closeQueries();
     }
     QDialog::hideEvent(e);

@@ -1,3 +1,4 @@
 dispatch_add_test(test_signin SOURCES test_signin.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_permissions SOURCES test_permissions.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_password_profile SOURCES test_password_profile.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_permission_edits CORE SOURCES test_permission_edits.cpp LIBS dispatch_auth_ops dispatch_testdb)
