@@ -19,7 +19,8 @@ const QString& kSettled = customerstatus::kSettled;
 } // namespace
 
 TxzkhForm::TxzkhForm(App& app)
-    : m_app(app)
+    : PickerWindow(app.dm().ADODS_listkhxx, app.messages(), app.modal())
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TxzkhForm"));
     setWindowTitle(QStringLiteral("选择客户"));
@@ -31,27 +32,20 @@ TxzkhForm::TxzkhForm(App& app)
     m_name = textField("name");
     m_place = textField("place");
     m_caregiver = textField("caregiver");
-    const Frame frame = build(*this, m_app.dm().ADODS_listkhxx,
-        { { QStringLiteral("合同号"), 60 }, { QStringLiteral("状态"), 40 }, { QStringLiteral("姓名"), 60 },
-            { QStringLiteral("性别"), 40 }, { QStringLiteral("年龄"), 40 },
-            { QStringLiteral("联系电话"), 70 }, { QStringLiteral("用工类别"), 60 },
-            { QStringLiteral("上工日期"), 68 }, { QStringLiteral("护理员"), 60 },
-            { QStringLiteral("护理地点"), 80 }, { QStringLiteral("科室"), 60 },
-            { QStringLiteral("房间号"), 60 }, { QStringLiteral("日护理费"), 60, GridColumn::Money },
-            { QStringLiteral("日管理费"), 60, GridColumn::Money }, { QStringLiteral("缴费天数"), 60 },
-            { QStringLiteral("缴费总额"), 60, GridColumn::Money }, { QStringLiteral("自理情况"), 60 },
-            { QStringLiteral("特殊要求"), 70 }, { QStringLiteral("病情"), 100 },
-            { QStringLiteral("异常表现"), 100 }, { QStringLiteral("下工日期"), 68 },
-            { QStringLiteral("说明"), 150 }, { QStringLiteral("办理人"), 60 } },
+    build({ { QStringLiteral("合同号"), 60 }, { QStringLiteral("状态"), 40 }, { QStringLiteral("姓名"), 60 },
+              { QStringLiteral("性别"), 40 }, { QStringLiteral("年龄"), 40 },
+              { QStringLiteral("联系电话"), 70 }, { QStringLiteral("用工类别"), 60 },
+              { QStringLiteral("上工日期"), 68 }, { QStringLiteral("护理员"), 60 },
+              { QStringLiteral("护理地点"), 80 }, { QStringLiteral("科室"), 60 },
+              { QStringLiteral("房间号"), 60 }, { QStringLiteral("日护理费"), 60, GridColumn::Money },
+              { QStringLiteral("日管理费"), 60, GridColumn::Money }, { QStringLiteral("缴费天数"), 60 },
+              { QStringLiteral("缴费总额"), 60, GridColumn::Money }, { QStringLiteral("自理情况"), 60 },
+              { QStringLiteral("特殊要求"), 70 }, { QStringLiteral("病情"), 100 },
+              { QStringLiteral("异常表现"), 100 }, { QStringLiteral("下工日期"), 68 },
+              { QStringLiteral("说明"), 150 }, { QStringLiteral("办理人"), 60 } },
         { { "状态：", m_status }, { "性别：", m_sex }, { "合同号：", m_contract }, { "姓名：", m_name },
             { "地点：", m_place }, { "护理员：", m_caregiver } },
-        QSize(860, 520), [this] { pickCurrent(); });
-    m_clear = frame.clear;
-    m_query = frame.query;
-    m_grid = frame.grid;
-
-    connect(m_clear, &QPushButton::clicked, this, &TxzkhForm::clearConditions);
-    connect(m_query, &QPushButton::clicked, this, &TxzkhForm::applyConditions);
+        QSize(860, 520));
     m_app.inputMethods().registerFields({ m_name, m_place, m_contract, m_caregiver });
 }
 
@@ -71,9 +65,7 @@ void TxzkhForm::openFor(CustomerPickMode mode, CustomerPickTarget& target)
     m_sex->setCurrentIndex(0);
     for (QLineEdit* f : { m_contract, m_name, m_place, m_caregiver })
         f->clear();
-    m_mode = mode;
-    m_target = &target;
-    m_app.modal().run(*this);
+    present(mode, target);
 }
 
 void TxzkhForm::applyConditions()
@@ -101,30 +93,15 @@ void TxzkhForm::clearConditions()
         f->clear();
 }
 
-void TxzkhForm::pickCurrent()
+bool TxzkhForm::mayPick(const Query& row)
 {
-    Query& q = m_app.dm().ADODS_listkhxx;
-    if (!q.isOpen() || q.isEmpty() || q.eof())
-        return;
-    if (q.text(QStringLiteral("状态")) == kSettled) {
-        m_app.messages().warning(QStringLiteral("客户已下工，不能再进行此项操作！"), this);
-        return;
-    }
-    if (m_target) {
-        try {
-            m_target->customerPicked(PickedCustomer::fromCurrentRow(q));
-        } catch (const DbError& e) {
-            m_app.messages().error(e.engineText(), this);
-            return;
-        }
-    }
-    accept();
+    if (row.text(QStringLiteral("状态")) != kSettled)
+        return true;
+    m_app.messages().warning(QStringLiteral("客户已下工，不能再进行此项操作！"), this);
+    return false;
 }
 
-void TxzkhForm::done(int result)
+void TxzkhForm::hand(CustomerPickTarget& target, const Query& row)
 {
-    // However the picker closes, the shared list is left unfiltered and closed.
-    pickerframe::release(m_app.dm().ADODS_listkhxx);
-    m_target = nullptr;
-    QDialog::done(result);
+    target.customerPicked(PickedCustomer::fromCurrentRow(row));
 }

@@ -24,7 +24,8 @@ LookupCombo* lookupList(const char* name)
 } // namespace
 
 TxzygForm::TxzygForm(App& app)
-    : m_app(app)
+    : PickerWindow(app.dm().ADODS_listygxx, app.messages(), app.modal())
+    , m_app(app)
 {
     setObjectName(QStringLiteral("TxzygForm"));
     setWindowTitle(employeePickerCaption(EmployeePickMode::None));
@@ -45,16 +46,10 @@ TxzygForm::TxzygForm(App& app)
         { QStringLiteral("所持证书"), 90 }, { QStringLiteral("联系电话"), 80 }, { QStringLiteral("备注") } };
     for (int i = 1; i <= 6; ++i)
         cols.append({ QStringLiteral("照片%1").arg(i) });
-    const Frame frame = build(*this, m_app.dm().ADODS_listygxx, cols,
+    build(cols,
         { { "状态：", m_status }, { "性别：", m_sex }, { "部门：", m_department }, { "姓名：", m_name },
             { "学历：", m_education }, { "专业：", m_speciality } },
-        QSize(760, 480), [this] { pickCurrent(); });
-    m_clear = frame.clear;
-    m_query = frame.query;
-    m_grid = frame.grid;
-
-    connect(m_clear, &QPushButton::clicked, this, &TxzygForm::clearConditions);
-    connect(m_query, &QPushButton::clicked, this, &TxzygForm::applyConditions);
+        QSize(760, 480));
     m_app.inputMethods().registerFields({ m_name });
 }
 
@@ -77,9 +72,7 @@ void TxzygForm::openFor(EmployeePickMode mode, EmployeePickTarget& target)
     }
     clearConditions();
     setWindowTitle(employeePickerCaption(mode));
-    m_mode = mode;
-    m_target = &target;
-    m_app.modal().run(*this);
+    present(mode, target);
 }
 
 void TxzygForm::applyConditions()
@@ -107,26 +100,7 @@ void TxzygForm::clearConditions()
     m_name->clear();
 }
 
-void TxzygForm::pickCurrent()
+void TxzygForm::hand(EmployeePickTarget& target, const Query& row)
 {
-    Query& q = m_app.dm().ADODS_listygxx;
-    if (!q.isOpen() || q.isEmpty() || q.eof())
-        return;
-    if (m_target) {
-        try {
-            m_target->employeePicked(q.text(QStringLiteral("姓名")), q.text(QStringLiteral("编号")));
-        } catch (const DbError& e) {
-            m_app.messages().error(e.engineText(), this);
-            return;
-        }
-    }
-    accept();
-}
-
-void TxzygForm::done(int result)
-{
-    // However the picker closes, the shared list is left unfiltered and closed.
-    pickerframe::release(m_app.dm().ADODS_listygxx);
-    m_target = nullptr;
-    QDialog::done(result);
+    target.employeePicked(row.text(QStringLiteral("姓名")), row.text(QStringLiteral("编号")));
 }
