@@ -20,23 +20,26 @@ class QToolButton;
 // field and the window kept open; the save through the operation (which notes the change), an
 // engine error shown with the engine's text. The window declares what differs.
 //
-//     m_frame = new RecordEditor<leave::LeaveEntry>(*this, app.messages(), app.modal());
-//     m_pick = EditorFrame::pickerButton(this, "pickEmployee", "选择员工", [this] { pickEmployee(); });
-//     m_frame->layOut({ { { "员工姓名：", m_name, m_pick }, { "请假事由：", m_reason } }, QSize(420, 330) });
-//     m_frame->fields().text(m_name, "员工姓名", &LeaveEntry::employeeName)
-//         .text(m_reason, "请假事由", &LeaveEntry::reason)
-//         .kept("员工编号", &LeaveEntry::employeeNumber)
-//         .kept("编号", &LeaveEntry::recordNumber);
-//     m_frame->setChecks(leave::checks());
-//     m_frame->setFirstFocus(m_reason);
-//     m_frame->setSave([&app](const LeaveEntry& e, bool adding) {
-//         adding ? leave::addLeave(app.dm(), e, ...) : leave::updateLeave(app.dm(), e);
-//     });
-//     ...
-//     m_frame->openForAdd();            // empty fields
-//     m_frame->openForModify(list);     // the current row of a list (nothing when it has none)
-//     void employeePicked(name, number) { m_name->setText(name); m_frame->fields().keep(&E::employeeNumber,
-//     number); }
+//     class TspxxForm : public RecordEditorWindow<articles::Article> { ... };   // or a RecordEditor member
+//
+//     TspxxForm::TspxxForm(App& app) : RecordEditorWindow(app.messages(), app.modal()) ...
+//     {
+//         frame().layOut({ { { "商品编号：", m_number }, { "商品名称：", m_name } }, QSize(360, 330) });
+//         frame().fields()
+//             .text(m_number, "商品编号", &Article::number)
+//             .text(m_name, "商品名称", &Article::name)
+//             .kept("编号", &Article::recordNumber);            // held for the save, not shown
+//         frame().setChecks(articles::checks());               // in order, each naming its column
+//         frame().setPrepare([this](bool adding) { m_number->setEnabled(adding); return true; });
+//         frame().setSave([&app](const Article& a, bool adding) { articles::save(app.dm(), a, adding); });
+//     }
+//     w->openForAdd();             // empty fields
+//     w->openForModify(list);      // the current row of a list (nothing when it has none)
+//
+// setSaveOrRefuse() takes an operation that refuses while it writes (a duplicate key) and returns
+// the refusal with its column; an operation's OperationRefused is shown as a refusal too. A window
+// with a save of its own (a question first) lays out on a plain EditorFrame and gives
+// setSaveAction().
 
 // A line of the editor: the caption, its field and, beside it, a picker button or a second field.
 struct EditorRow {

@@ -13,12 +13,13 @@
 
 // One table per editor that says, for each field, the column it shows and the member of the record
 // the editor's operation takes: the table fills the fields from a stored row, empties them for a new
-// record and reads them back, so the three never drift apart.
+// record and reads them back, so the three never drift apart. The editor frame (editor_frame.h)
+// holds one per editor.
 //
 //     FieldBinding<CustomerEntry> b;
 //     b.text(m_name, "姓名", &CustomerEntry::name)
 //      .digits(m_age, "年龄", &CustomerEntry::age)
-//      .choice(m_ward, "科室", &CustomerEntry::ward);
+//      .choice(m_ward, "科室", &CustomerEntry::ward)
 //      .kept("编号", &CustomerEntry::recordNumber);   // held for the save, not shown
 //     b.fill(row);            // modify: show the stored row
 //     b.show(entry);          // or a record held
