@@ -261,6 +261,10 @@ private slots:
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 4; ++c)
                 QCOMPARE(q.value(r, c).toString(), want[r][c]);
+
+        // The window opened without a customer starts from an empty work table.
+        clearChargeLines(t.dm());
+        QCOMPARE(t.count("临时缴费明细"), 0);
     }
 
     void settlementStoresTheBalanceAndTheTotals_data()
