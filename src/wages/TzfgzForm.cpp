@@ -33,9 +33,7 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
     ListDescription d;
     d.conditionTitle = QStringLiteral("护工上工清单");
     d.conditions = {
-        // The period is the query's own; it filters nothing in memory.
-        ListCondition::period(QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("上工日期："),
-            QString(), { 0, 1, 3 }),
+        ListCondition::ownPeriod(QStringLiteral("上工日期：")),
         ListCondition::contains(QStringLiteral("caregiver"), QStringLiteral("护工姓名："),
             { QStringLiteral("护工姓名") }, { 0, 5 })
             .width(90),
@@ -122,8 +120,7 @@ DataGrid* TzfgzForm::grid() const
 
 bool TzfgzForm::listHasRow() const
 {
-    const Query& q = m_app.dm().ADOQ_hgsgqd;
-    return q.isOpen() && !q.isEmpty() && !q.eof();
+    return m_frame->hasCurrentRow();
 }
 
 void TzfgzForm::showDetail()
