@@ -7,6 +7,7 @@
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
 #include "tool_bar.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -268,6 +269,22 @@ void ListFrame::buildConditions()
                 m_d.search->run();
         });
         installEnterRunsSearch(fields, m_search);
+        // F5 runs the search from anywhere in the window, as Enter does in a condition.
+        auto* run = new QAction(m_d.search->caption, m_search);
+        connect(run, &QAction::triggered, m_search, &QPushButton::click);
+        giveShortcut(run, m_window, QKeySequence(Qt::Key_F5));
+        m_search->setToolTip(run->toolTip());
+    }
+    // Ctrl+F puts the focus on the first condition, its text selected for typing over.
+    if (!fields.isEmpty()) {
+        auto* find = new QAction(QStringLiteral("查找"), box);
+        QWidget* first = fields.first();
+        connect(find, &QAction::triggered, first, [first] {
+            first->setFocus(Qt::ShortcutFocusReason);
+            if (auto* edit = qobject_cast<QLineEdit*>(first))
+                edit->selectAll();
+        });
+        giveShortcut(find, m_window, QKeySequence(Qt::CTRL | Qt::Key_F));
     }
     for (const auto& [column, stretch] : m_d.columnStretches)
         m_grid->setColumnStretch(column, stretch);
