@@ -76,7 +76,9 @@ ListCondition ListCondition::ownPeriod(const QString& caption, ListCell cell)
 QList<ListTool> ListTool::records(const QString& addCaption, std::function<void()> add,
     std::function<void()> modify, std::function<void()> remove, const QString& modifyName)
 {
-    return { { QStringLiteral("add"), addCaption, QStyle::SP_FileDialogNewFolder, std::move(add) },
+    // The add button is named by what it adds ("请假"): its key is given, not read from the caption.
+    return { { QStringLiteral("add"), addCaption, QStyle::SP_FileDialogNewFolder, std::move(add), Run,
+                 QKeySequence(Qt::CTRL | Qt::Key_N) },
         { modifyName, QStringLiteral("修改"), QStyle::SP_FileDialogContentsView, std::move(modify) },
         { QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon, std::move(remove) },
         print(), exportList(), close() };
@@ -145,6 +147,8 @@ QToolBar* ListFrame::buildToolBar()
     QToolBar* bar = newWindowToolBar(&m_window);
     for (const ListTool& t : m_d.tools) {
         QAction* a = addToolButton(bar, t.objectName, t.caption, t.icon, [this, &t] { runTool(t); });
+        if (!t.key.isEmpty())
+            giveShortcut(a, m_window, t.key);
         m_toolButtons.append(qobject_cast<QToolButton*>(bar->widgetForAction(a)));
     }
     return bar;
