@@ -278,18 +278,9 @@ void ListFrame::buildConditions()
         connect(run, &QAction::triggered, m_search, &QPushButton::click);
         giveShortcut(run, m_window, QKeySequence(Qt::Key_F5));
         m_search->setToolTip(run->toolTip());
+        m_search->setProperty("keyGiven", true);
     }
-    // Ctrl+F puts the focus on the first condition, its text selected for typing over.
-    if (!fields.isEmpty()) {
-        auto* find = new QAction(QStringLiteral("查找"), box);
-        QWidget* first = fields.first();
-        connect(find, &QAction::triggered, first, [first] {
-            first->setFocus(Qt::ShortcutFocusReason);
-            if (auto* edit = qobject_cast<QLineEdit*>(first))
-                edit->selectAll();
-        });
-        giveShortcut(find, m_window, QKeySequence(Qt::CTRL | Qt::Key_F));
-    }
+    giveFindKey(m_window, fields);
     for (const auto& [column, stretch] : m_d.columnStretches)
         m_grid->setColumnStretch(column, stretch);
 }

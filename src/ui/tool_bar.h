@@ -1,5 +1,6 @@
 #pragma once
 #include <QKeySequence>
+#include <QList>
 #include <QStyle>
 #include <functional>
 
@@ -16,8 +17,9 @@ QToolBar* newWindowToolBar(QWidget* window);
 QAction* addToolButton(QToolBar* bar, const QString& objectName, const QString& text,
     QStyle::StandardPixmap icon, std::function<void()> onClick);
 
-// The key of a tool by its caption, the same in every window: "增加…"/"添加…" Ctrl+N, "修改" F2,
-// "删除" Delete, "打印" Ctrl+P, "导出" Ctrl+E, "退出" Esc; none for the others.
+// The key of a tool by its caption, the same in every window: "增加…"/"添加…"/"新增…" Ctrl+N, "修改…" F2,
+// "删除" Delete, "打印" Ctrl+P, "导出" Ctrl+E, "查询"/"条件查询" F5, "退出"/"关闭"/"取消…" Esc;
+// none for the others.
 QKeySequence usualToolKey(const QString& caption);
 
 // `text` with its key as the hints show it: "打印 (Ctrl+P)"; `text` alone without a key.
@@ -26,3 +28,15 @@ QString hintWithKey(const QString& text, const QKeySequence& key);
 // Makes `key` run `action` while the focus is inside `window` (a field of a condition box keeps the
 // keys it edits with, e.g. Delete) and shows the key in the action's hint.
 void giveShortcut(QAction* action, QWidget& window, const QKeySequence& key);
+
+// Gives each push button of `window` with one of the usual captions its usual key (within its tab
+// page when it sits on one) and names the key in its hint; a key the part has already is left to
+// its owner. Called before a window is shown; a second call changes nothing.
+void giveUsualKeys(QWidget& window);
+// The usual keys of the buttons inside `part` work while the focus is inside it (a search line
+// beside a list with tools of its own).
+void markKeyScope(QWidget& part);
+
+// Ctrl+F inside `scope` puts the focus on the first text field of `fields` (a list's conditions or
+// its quick filter; the first field when none takes text), its text selected for typing over.
+void giveFindKey(QWidget& scope, const QList<QWidget*>& fields);

@@ -148,6 +148,7 @@ TmainForm::TmainForm(App& app)
     setCentralWidget(central);
     buildMenu();
     buildStatusBar();
+    giveUsualKeys(*this);
     installActions();
     m_app.provide(static_cast<Desk&>(*m_desk));
     m_app.provide(static_cast<ConsultationList&>(*m_consultation));
