@@ -1,13 +1,13 @@
-// A 10 000-row report: laid out to PDF (target under 2 s) and shown in the preview up to its
-// first page on screen (target under 0.5 s).
+// A 10 000-row report (over 200 pages): laid out to PDF (target under 2 s) and shown in the preview
+// up to its first page on screen (target under 0.1 s, whatever the page count).
 #include "db/connection.h"
 #include "db/query.h"
 #include "fees/TkhjftjreportForm.h"
 #include "print/TQorinPreview.h"
+#include "print/preview_pages.h"
 #include "ui/messages.h"
 #include <QApplication>
 #include <QGraphicsView>
-#include <QPrintPreviewWidget>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -90,16 +90,20 @@ void previewFirstPage(benchmark::State& state)
 {
     Payments& p = payments();
     RecordingMessages messages;
+    int pages = 0, painted = 0;
     for (auto _ : state) {
         TQorinPreview* w = TQorinPreview::open(layout(), *p.list, messages);
         // The first page painted in the page area.
-        auto* view = w->previewWidget()->findChild<QGraphicsView*>();
         QCoreApplication::processEvents();
-        view->viewport()->repaint();
+        w->previewWidget()->view()->viewport()->repaint();
         state.PauseTiming();
+        pages = w->document().pageCount();
+        painted = int(w->previewWidget()->paintedPages().size());
         delete w;
         state.ResumeTiming();
     }
+    state.counters["pages"] = pages;
+    state.counters["painted"] = painted;
 }
 BENCHMARK(previewFirstPage)->Unit(benchmark::kMillisecond)->MinTime(3);
 
