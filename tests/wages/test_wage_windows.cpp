@@ -1,4 +1,5 @@
 #include "db/values.h"
+#include "print/TQorinPreview.h"
 #include "print/report_document.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
@@ -17,6 +18,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 // The wage windows driven as an operator does.
 class TestWageWindows : public QObject {
@@ -54,6 +57,15 @@ class TestWageWindows : public QObject {
         rows::addPlacement(
             t, "010002", "H002", at(firstOfMonth().addDays(-1), "23:59:59"), at(firstOfMonth(), "08:00:00"));
         return n;
+    }
+
+    // The lines of an exported text file, the heading first.
+    static QStringList csvLines(const QString& path)
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
     }
 
     static TzfgzForm* paymentList(TestProgram& t)
@@ -176,6 +188,19 @@ private slots:
 
         w->frame()->field<QLineEdit>("filterName")->setText("秀英");
         QCOMPARE(ui::column(w->grid(), "支付金额"), (QStringList { "3000.00", "1200.00" }));
+        // "打印" and "导出" take the payments listed, with the condition and their total.
+        TQorinPreview* preview = w->frame()->print();
+        QVERIFY(preview);
+        QCOMPARE(preview->document().rowCount(), 2);
+        const QStringList printed = preview->document().pageTexts(0);
+        QVERIFY(printed.contains("支付工资清单") && printed.contains("护工姓名：秀英"));
+        QVERIFY(printed.contains("4200.00") && printed.contains("记录：2"));
+        preview->close();
+        QTemporaryDir dir;
+        QVERIFY(w->frame()->exportList(dir.filePath("清单.csv")));
+        const QStringList lines = csvLines(dir.filePath("清单.csv"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[1].contains("3000.00") && lines[2].contains("1200.00"));
         t.dm().ADOQ_zfgzqd.setCurrentRow(0);
         w->selectPayment();
         QCOMPARE(w->itemBox()->title(), QStringLiteral("护工工资明细（合同号：010001，护工姓名：李秀英）"));
@@ -359,6 +384,24 @@ private slots:
         Query& list = t.dm().ADOQ_hgsgqd;
         QCOMPARE(ui::column(w->grid(), "客户姓名"), (QStringList { "张桂兰", "周玉梅" }));
         QCOMPARE(w->detailBox()->title(), QStringLiteral("支付工资明细（合同号：010001，员工姓名：李秀英）"));
+        // "打印" and "导出" list what the grid shows, under the period and the conditions.
+        w->frame()->field<QLineEdit>("caregiver")->setText("王芳");
+        w->query();
+        TQorinPreview* preview = w->frame()->print();
+        QVERIFY(preview);
+        QCOMPARE(preview->document().rowCount(), 1);
+        const QStringList printed = preview->document().pageTexts(0);
+        QVERIFY(printed.contains("护工上工清单") && printed.contains("周玉梅")
+            && printed.contains("护工姓名：王芳"));
+        QVERIFY(printed.contains(reporttext::period("上工日期：", firstOfMonth(), QDate::currentDate())));
+        preview->close();
+        QTemporaryDir dir;
+        QVERIFY(w->frame()->exportList(dir.filePath("支付工资.csv")));
+        const QStringList lines = csvLines(dir.filePath("支付工资.csv"));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].startsWith("合同号,状态,护工姓名") && lines[1].contains("周玉梅"));
+        w->frame()->field<QLineEdit>("caregiver")->clear();
+        w->query();
 
         // Still at work: no wage total yet, but a payment up to now may be made.
         list.setCurrentRow(0);
