@@ -1,5 +1,7 @@
 // A 10 000-row report (over 200 pages): laid out to PDF (target under 2 s) and shown in the preview
-// up to its first page on screen (target under 0.1 s, whatever the page count).
+// up to its first page on screen (target under 0.1 s, whatever the page count). The anchor,
+// engineFirstPage, is the report engine alone laying the rows out and painting page 1 into an
+// image: the floor the preview stands on, measured in the same run.
 #include "db/connection.h"
 #include "db/query.h"
 #include "fees/TkhjftjreportForm.h"
@@ -8,6 +10,8 @@
 #include "ui/messages.h"
 #include <QApplication>
 #include <QGraphicsView>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -85,6 +89,23 @@ void reportToPdf(benchmark::State& state)
     state.counters["bytes"] = double(QFileInfo(out.filePath("report.pdf")).size());
 }
 BENCHMARK(reportToPdf)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void engineFirstPage(benchmark::State& state)
+{
+    Payments& p = payments();
+    const double pxPerMm = 96 / 25.4;
+    QImage image(QSize(int(210 * pxPerMm), int(297 * pxPerMm)), QImage::Format_ARGB32_Premultiplied);
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportDocument doc(layout(), *p.list);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        doc.paintPage(painter, 0, pxPerMm);
+        pages = doc.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(engineFirstPage)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void previewFirstPage(benchmark::State& state)
 {
