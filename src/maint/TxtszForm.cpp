@@ -163,8 +163,9 @@ QString TxtszForm::listTitle(const DataGrid& grid) const
 
 TQorinPreview* TxtszForm::printList(const DataGrid& grid)
 {
+    // Price lists: their amounts are not added up.
     return gridreport::print(grid, m_app.messages(), listTitle(grid),
-        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this);
+        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, false);
 }
 
 bool TxtszForm::exportList(const DataGrid& grid, const QString& path)

@@ -18,7 +18,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 // The wage windows driven as an operator does.
@@ -57,15 +56,6 @@ class TestWageWindows : public QObject {
         rows::addPlacement(
             t, "010002", "H002", at(firstOfMonth().addDays(-1), "23:59:59"), at(firstOfMonth(), "08:00:00"));
         return n;
-    }
-
-    // The lines of an exported text file, the heading first.
-    static QStringList csvLines(const QString& path)
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromUtf8(f.readAll()).split(QRegularExpression("\r?\n"), Qt::SkipEmptyParts);
     }
 
     static TzfgzForm* paymentList(TestProgram& t)
@@ -195,10 +185,11 @@ private slots:
         const QStringList printed = preview->document().pageTexts(0);
         QVERIFY(printed.contains("支付工资清单") && printed.contains("护工姓名：秀英"));
         QVERIFY(printed.contains("4200.00") && printed.contains("记录：2"));
-        preview->close();
         QTemporaryDir dir;
         QVERIFY(w->frame()->exportList(dir.filePath("清单.csv")));
-        const QStringList lines = csvLines(dir.filePath("清单.csv"));
+        ui::verifyPrintedAndExported(w->frame()->grid(), preview->document(), dir.filePath("清单.csv"));
+        preview->close();
+        const QStringList lines = ui::csvLines(dir.filePath("清单.csv"));
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines[1].contains("3000.00") && lines[2].contains("1200.00"));
         t.dm().ADOQ_zfgzqd.setCurrentRow(0);
@@ -394,10 +385,11 @@ private slots:
         QVERIFY(printed.contains("护工上工清单") && printed.contains("周玉梅")
             && printed.contains("护工姓名：王芳"));
         QVERIFY(printed.contains(reporttext::period("上工日期：", firstOfMonth(), QDate::currentDate())));
-        preview->close();
         QTemporaryDir dir;
         QVERIFY(w->frame()->exportList(dir.filePath("支付工资.csv")));
-        const QStringList lines = csvLines(dir.filePath("支付工资.csv"));
+        ui::verifyPrintedAndExported(w->grid(), preview->document(), dir.filePath("支付工资.csv"));
+        preview->close();
+        const QStringList lines = ui::csvLines(dir.filePath("支付工资.csv"));
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].startsWith("合同号,状态,护工姓名") && lines[1].contains("周玉梅"));
         w->frame()->field<QLineEdit>("caregiver")->clear();
