@@ -21,8 +21,15 @@ void reopenAt(TvelmoraDMForm& dm, int row)
 {
     Query& w = dm.ADODS_tmpkhqs;
     w.open();
-    if (!w.isEmpty())
-        w.setCurrentRow(qBound(0, row, w.recordCount() - 1));
+    if (w.isEmpty())
+        return;
+    // The list may be sorted by the operator: the row listed at that place of the natural order.
+    const int place = qBound(0, row, w.recordCount() - 1);
+    for (int r = 0; r < w.recordCount(); ++r)
+        if (w.statementRow(r) == place) {
+            w.setCurrentRow(r);
+            return;
+        }
 }
 
 void bindRelative(Query& q, const Relative& r)

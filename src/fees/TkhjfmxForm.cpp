@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "ui/grid.h"
 #include "ui/modal.h"
+#include "ui/totals_line.h"
 #include <QVBoxLayout>
 
 TkhjfmxForm::TkhjfmxForm(App& app)
@@ -13,7 +14,13 @@ TkhjfmxForm::TkhjfmxForm(App& app)
     m_grid->setObjectName(QStringLiteral("grid"));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
-    lay->addWidget(m_grid);
+    lay->addWidget(m_grid, 1);
+    auto* totals = new TotalsLine(this);
+    totals->setSums({ { QStringLiteral("缴费天数"), ReportFormat::Integer },
+        { QStringLiteral("应收金额"), ReportFormat::Money },
+        { QStringLiteral("实收金额"), ReportFormat::Money } });
+    totals->setQuery(&app.dm().ADOQ_khjfmx);
+    lay->addWidget(totals);
     resize(800, 360);
     m_grid->setQuery(&app.dm().ADOQ_khjfmx);
     m_grid->setColumns({ { QStringLiteral("客户"), 70 }, { QStringLiteral("上次缴费日期"), 85 },
@@ -36,5 +43,6 @@ void TkhjfmxForm::openFor(const QString& contractNumber)
 void TkhjfmxForm::done(int result)
 {
     m_app.dm().ADOQ_khjfmx.close();
+    m_app.dm().ADOQ_khjfmx.clearSort(); // the next customer's history opens newest receipt first
     QDialog::done(result);
 }

@@ -52,6 +52,7 @@ ThglqgzForm::ThglqgzForm(App& app)
         { QStringLiteral("上工日期"), 68 }, { QStringLiteral("下工日期"), 68 },
         { QStringLiteral("上工天数"), 55 }, { QStringLiteral("实际天数"), 55 },
         { QStringLiteral("支付金额"), 60, GridColumn::Money } };
+    d.totals = true;
     m_frame = new ListFrame(*this, app.dm().ADOQ_zfgzqd, app.messages(), std::move(d));
     auto* left = new QGroupBox(QStringLiteral("支付工资清单"), this);
     auto* leftLay = new QVBoxLayout(left);

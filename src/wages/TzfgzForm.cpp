@@ -54,6 +54,10 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
         { QStringLiteral("上工日期"), 98 }, { QStringLiteral("下工日期"), 98 },
         { QStringLiteral("本单护工工资"), 90, GridColumn::Money }, { QStringLiteral("最近支付工资日期"), 98 },
         { QStringLiteral("已支工资"), 70, GridColumn::Money }, { QStringLiteral("工资是否结清"), 80 } };
+    // The daily rate is not a total.
+    d.totals = true;
+    d.totalSums = QList<TotalsLine::Sum> { { QStringLiteral("缴费总额") }, { QStringLiteral("护工工资总额") },
+        { QStringLiteral("本单护工工资") }, { QStringLiteral("已支工资") } };
     m_frame = new ListFrame(*this, app.dm().ADOQ_hgsgqd, app.messages(), std::move(d));
 
     auto* upper = new QWidget(this);
