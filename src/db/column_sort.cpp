@@ -2,7 +2,11 @@
 #include <QHash>
 #include <QLocale>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -80,9 +84,19 @@ std::optional<double> numberKey(const RowStore& s, int row, int column)
     case RowStore::Real:
         return s.value(row, column).toDouble();
     case RowStore::Text: {
-        bool ok = false;
-        const double v = QString::fromUtf8(s.bytes(row, column)).trimmed().toDouble(&ok);
-        return ok ? std::optional<double>(v) : std::nullopt;
+        // Read from the stored bytes: a number written as text is plain ASCII.
+        QByteArrayView b = s.bytes(row, column);
+        while (!b.isEmpty() && (b.front() == ' ' || b.front() == '\t'))
+            b = b.sliced(1);
+        while (!b.isEmpty() && (b.back() == ' ' || b.back() == '\t'))
+            b.chop(1);
+        if (!b.isEmpty() && b.front() == '+')
+            b = b.sliced(1);
+        double v = 0;
+        const auto [end, error] = std::from_chars(b.data(), b.data() + b.size(), v);
+        if (b.isEmpty() || error != std::errc() || end != b.data() + b.size() || !std::isfinite(v))
+            return std::nullopt;
+        return v;
     }
     default:
         return std::nullopt;
@@ -167,6 +181,43 @@ int ColumnOrder::compare(int a, int b) const
     return x.whole < y.whole ? -1 : x.whole > y.whole ? 1 : 0;
 }
 
+namespace {
+
+// The collation keys of the texts; a long list is keyed on several threads, each with a
+// collator of its own.
+std::vector<QCollatorSortKey> sortKeys(const QCollator& like, const QStringList& texts)
+{
+    std::vector<std::optional<QCollatorSortKey>> keys(size_t(texts.size()));
+    const auto keyRange = [&](qsizetype from, qsizetype to) {
+        QCollator collator(like.locale());
+        collator.setCaseSensitivity(like.caseSensitivity());
+        collator.setNumericMode(like.numericMode());
+        for (qsizetype i = from; i < to; ++i)
+            keys[size_t(i)].emplace(collator.sortKey(texts[i]));
+    };
+    constexpr qsizetype perThread = 8192;
+    const qsizetype threads
+        = qBound<qsizetype>(1, texts.size() / perThread, qMax(1u, std::thread::hardware_concurrency()) / 2);
+    if (threads <= 1) {
+        keyRange(0, texts.size());
+    } else {
+        std::vector<std::thread> running;
+        const qsizetype chunk = (texts.size() + threads - 1) / threads;
+        for (qsizetype from = chunk; from < texts.size(); from += chunk)
+            running.emplace_back(keyRange, from, qMin(texts.size(), from + chunk));
+        keyRange(0, qMin(texts.size(), chunk));
+        for (auto& t : running)
+            t.join();
+    }
+    std::vector<QCollatorSortKey> out;
+    out.reserve(keys.size());
+    for (auto& k : keys)
+        out.push_back(std::move(*k));
+    return out;
+}
+
+} // namespace
+
 QVector<int> ColumnOrder::sorted(const QVector<int>& rows, bool descending) const
 {
     struct Ranked {
@@ -174,63 +225,57 @@ QVector<int> ColumnOrder::sorted(const QVector<int>& rows, bool descending) cons
         int seq; // place in the list given
     };
     std::vector<Ranked> keys(size_t(rows.size()));
-    // Texts rank by the collation; each distinct text (told apart by its stored bytes) is keyed
-    // once.
-    QHash<QByteArrayView, int> distinctOf;
-    std::vector<int> textSlots;
+    // Texts rank by the collation; each distinct text is keyed once (stored texts told apart by
+    // their bytes, cells of other kinds among texts by their text).
+    QHash<QByteArrayView, int> byBytes;
+    QHash<QString, int> byText;
+    QStringList distinct;
+    std::vector<std::pair<int, int>> textSlots; // key slot, distinct text
     for (qsizetype i = 0; i < rows.size(); ++i) {
         bool isText = false;
-        keys[size_t(i)] = Ranked { keyOf(rows[i], isText), int(i) };
+        const int r = rows[i];
+        keys[size_t(i)] = Ranked { keyOf(r, isText), int(i) };
         if (!isText)
             continue;
-        textSlots.push_back(int(i));
-        const RowStore::Kind k = m_store.kind(rows[i], m_column);
-        if (k == RowStore::Text || k == RowStore::Blob)
-            distinctOf.insert(m_store.bytes(rows[i], m_column), 0);
-    }
-    // Cells of other kinds among texts (numbers in a text column) by their text.
-    QHash<QString, int> otherOf;
-    for (int slot : textSlots) {
-        const int r = rows[slot];
         const RowStore::Kind k = m_store.kind(r, m_column);
-        if (k != RowStore::Text && k != RowStore::Blob)
-            otherOf.insert(m_store.text(r, m_column), 0);
-    }
-    if (!textSlots.empty()) {
-        struct Distinct {
-            QCollatorSortKey key;
-            QString text;
-            QByteArrayView bytes; // empty for a cell of another kind
-        };
-        std::vector<Distinct> distinct;
-        distinct.reserve(size_t(distinctOf.size() + otherOf.size()));
-        for (auto it = distinctOf.cbegin(); it != distinctOf.cend(); ++it) {
-            const QString t = QString::fromUtf8(it.key());
-            distinct.push_back(Distinct { m_collator.sortKey(t), t, it.key() });
+        int d;
+        if (k == RowStore::Text || k == RowStore::Blob) {
+            const QByteArrayView b = m_store.bytes(r, m_column);
+            auto it = byBytes.constFind(b);
+            if (it == byBytes.constEnd()) {
+                it = byBytes.insert(b, int(distinct.size()));
+                distinct.append(QString::fromUtf8(b));
+            }
+            d = *it;
+        } else {
+            const QString t = m_store.text(r, m_column);
+            auto it = byText.constFind(t);
+            if (it == byText.constEnd()) {
+                it = byText.insert(t, int(distinct.size()));
+                distinct.append(t);
+            }
+            d = *it;
         }
-        for (auto it = otherOf.cbegin(); it != otherOf.cend(); ++it)
-            distinct.push_back(Distinct { m_collator.sortKey(it.key()), it.key(), {} });
-        std::sort(distinct.begin(), distinct.end(), [](const Distinct& a, const Distinct& b) {
-            const int c = a.key.compare(b.key);
-            return c != 0 ? c < 0 : a.text < b.text;
+        textSlots.emplace_back(int(i), d);
+    }
+    if (!distinct.isEmpty()) {
+        const std::vector<QCollatorSortKey> sortKey = sortKeys(m_collator, distinct);
+        std::vector<int> byOrder(size_t(distinct.size()));
+        std::iota(byOrder.begin(), byOrder.end(), 0);
+        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) {
+            const int c = sortKey[size_t(a)].compare(sortKey[size_t(b)]);
+            return c != 0 ? c < 0 : distinct[a] < distinct[b];
         });
         // Equal texts (the same text stored and written from a number) share one rank.
-        int rank = -1;
-        for (size_t i = 0; i < distinct.size(); ++i) {
-            if (i == 0 || distinct[i].text != distinct[i - 1].text)
-                ++rank;
-            if (distinct[i].bytes.data())
-                distinctOf[distinct[i].bytes] = rank;
-            else
-                otherOf[distinct[i].text] = rank;
+        std::vector<int> rank(size_t(distinct.size()));
+        int r = -1;
+        for (size_t i = 0; i < byOrder.size(); ++i) {
+            if (i == 0 || distinct[byOrder[i]] != distinct[byOrder[i - 1]])
+                ++r;
+            rank[size_t(byOrder[i])] = r;
         }
-        for (int slot : textSlots) {
-            const int r = rows[slot];
-            const RowStore::Kind k = m_store.kind(r, m_column);
-            keys[size_t(slot)].key.whole = k == RowStore::Text || k == RowStore::Blob
-                ? distinctOf.value(m_store.bytes(r, m_column))
-                : otherOf.value(m_store.text(r, m_column));
-        }
+        for (const auto& [slot, d] : textSlots)
+            keys[size_t(slot)].key.whole = rank[size_t(d)];
     }
     const bool byNumber = m_kind == SortKind::Number;
     auto cmp = [byNumber](const Key& a, const Key& b) {

@@ -56,6 +56,8 @@ private slots:
             << QVariantList { 2, 1, 2, 1, 2 } << true << SortKind::Auto << QVector<int> { 0, 2, 4, 1, 3 };
         QTest::newRow("a text among numbers after them")
             << QVariantList { 10, "无", 2 } << false << SortKind::Auto << QVector<int> { 2, 0, 1 };
+        QTest::newRow("signed and padded numbers, not a number last") << QVariantList { " 12", "-1.5", "+3",
+            "nan" } << false << SortKind::Number << QVector<int> { 1, 2, 0, 3 };
         QTest::newRow("money column forced to numbers")
             << QVariantList { "1,000", "20", 3.5 } << false << SortKind::Number << QVector<int> { 2, 1, 0 };
     }
