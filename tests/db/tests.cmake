@@ -1,6 +1,7 @@
 dispatch_add_test(test_query SOURCES test_query.cpp LIBS dispatch_db)
 dispatch_add_test(test_data_module SOURCES test_data_module.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_schema SOURCES test_schema.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_column_sort SOURCES test_column_sort.cpp LIBS dispatch_db)
 dispatch_add_test(test_values SOURCES test_values.cpp LIBS dispatch_db)
 dispatch_add_test(test_changes CORE SOURCES test_changes.cpp LIBS dispatch_db)
 dispatch_add_test(test_private_files CORE SOURCES test_private_files.cpp LIBS dispatch_db)
