@@ -133,6 +133,20 @@ private slots:
         QVERIFY(!before.contains(QStringLiteral("客户信息").toUtf8()));
         QVERIFY(!before.startsWith("SQLite format 3"));
     }
+
+    void theFileRecordsItsVersion()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        QCOMPARE(schema::storedVersion(t.db()), schema::kVersion);
+        QCOMPARE(t.count(schema::versionTable()), 1);
+        // A file made before the version was recorded reads as version 0.
+        QTemporaryDir d;
+        Connection bare;
+        bare.create(d.filePath(QStringLiteral("old.kvd")), "k");
+        bare.execScript(QStringLiteral("create table [客户信息] ([合同号] TEXT)"));
+        QCOMPARE(schema::storedVersion(bare), 0);
+    }
 };
 
 QTEST_MAIN(TestSchema)

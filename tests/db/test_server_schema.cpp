@@ -1,0 +1,156 @@
+#include "admin/deploy.h"
+#include "auth/passwords.h"
+#include "auth/permissions.h"
+#include "db/schema.h"
+#include "db/server_schema.h"
+#include "support/test_database.h"
+#include "support/test_server.h"
+#include <QtTest>
+
+// The schema `dispatch-admin init --server` makes: the file's tables and columns, the delivered rows,
+// the version, and a database that already holds tables left alone.
+class TestServerSchema : public QObject {
+    Q_OBJECT
+
+    // Table → its columns in order, read from the file's own catalogue.
+    static QMap<QString, QStringList> fileCatalogue(TestDatabase& f)
+    {
+        QMap<QString, QStringList> out;
+        Query tables(f.db(),
+            QStringLiteral("select [name] from sqlite_master where type='table' and "
+                           "[name] not like 'sqlite%' order by [name]"));
+        tables.open();
+        for (int r = 0; r < tables.recordCount(); ++r) {
+            const QString t = tables.value(r, 0).toString();
+            Query cols(f.db(), QStringLiteral("select * from [%1] limit 0").arg(t));
+            cols.open();
+            out[t] = cols.fieldNames();
+        }
+        return out;
+    }
+
+    static QMap<QString, QStringList> serverCatalogue(ServerConnection& c, QHash<QString, QString>* types)
+    {
+        QMap<QString, QStringList> out;
+        const auto r = c.execNative(QStringLiteral(
+            "select table_name, column_name, format_type(a.atttypid, a.atttypmod) from "
+            "information_schema.columns "
+            "join pg_attribute a on a.attrelid = format('%I.%I', table_schema, table_name)::regclass "
+            "and a.attname = column_name where table_schema = current_schema() order by table_name, "
+            "ordinal_position"));
+        for (const auto& row : r.rows) {
+            out[row[0].toString()].append(row[1].toString());
+            types->insert(row[0].toString() + QLatin1Char('.') + row[1].toString(), row[2].toString());
+        }
+        return out;
+    }
+
+private slots:
+    void theServerHoldsTheFilesTablesColumnsAndRows()
+    {
+        SKIP_WITHOUT_TEST_SERVER();
+        TestServer s;
+        QVERIFY(s.start());
+        QString error;
+        QVERIFY2(
+            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        TestDatabase file;
+        QVERIFY(file.start());
+        QHash<QString, QString> types;
+        const auto onFile = fileCatalogue(file);
+        const auto onServer = serverCatalogue(s.db(), &types);
+        QCOMPARE(onServer.keys(), onFile.keys());
+        for (auto it = onFile.begin(); it != onFile.end(); ++it)
+            QCOMPARE(onServer.value(it.key()), it.value());
+        QCOMPARE(onFile.size(), 10 + 17 + 20 + 1);
+        // The stored types: amounts exact, dates and moments typed, the text keys without case.
+        QCOMPARE(types.value("客户现金记账.实收金额"), QStringLiteral("numeric(14,2)"));
+        QCOMPARE(types.value("客户现金记账.收款日期"), QStringLiteral("timestamp(0) without time zone"));
+        QCOMPARE(types.value("客户现金记账.下次缴费日期"), QStringLiteral("date"));
+        QCOMPARE(types.value("客户信息.合同号"), QStringLiteral("citext"));
+        QCOMPARE(types.value("客户信息.姓名"), QStringLiteral("text"));
+        QCOMPARE(types.value("商品信息.库存数量"), QStringLiteral("double precision"));
+        // Every table holds as many rows as in a delivered file.
+        for (auto it = onFile.begin(); it != onFile.end(); ++it)
+            QCOMPARE(
+                s.db().exec(QStringLiteral("select count(*) from [%1]").arg(it.key())).rows[0][0].toInt(),
+                file.count(it.key()));
+        QCOMPARE(serverschema::storedVersion(s.db()), schema::kVersion);
+        QCOMPARE(schema::storedVersion(file.db()), schema::kVersion);
+        s.db().requireAgencySchema();
+    }
+
+    void keysAreUniqueWithoutCaseAndRecordNumbersCount()
+    {
+        SKIP_WITHOUT_TEST_SERVER();
+        TestServer s;
+        QVERIFY(s.start());
+        QString error;
+        QVERIFY2(
+            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        auto& c = s.db();
+        c.exec(QStringLiteral("insert into [员工信息] ([编号],[姓名]) values('ab01','甲')"));
+        try {
+            c.exec(QStringLiteral("insert into [员工信息] ([编号],[姓名]) values('AB01','乙')"));
+            QFAIL("a key differing only in case was stored twice");
+        } catch (const ServerError& e) {
+            QCOMPARE(e.sqlState(), QStringLiteral("23505"));
+        }
+        c.exec(QStringLiteral("insert into [客户亲属] ([合同号],[姓名]) values('010001','甲')"));
+        const qint64 first = c.exec(QStringLiteral("select last_insert_rowid()")).rows[0][0].toLongLong();
+        c.exec(QStringLiteral("insert into [客户亲属] ([合同号],[姓名]) values('010001','乙')"));
+        QCOMPARE(
+            c.exec(QStringLiteral("select [编号] from [客户亲属] where [姓名]='乙'")).rows[0][0].toLongLong(),
+            first + 1);
+    }
+
+    void theSuperUserSignsInWithTheInitialPassword()
+    {
+        SKIP_WITHOUT_TEST_SERVER();
+        TestServer s;
+        QVERIFY(s.start());
+        QString error;
+        QVERIFY2(
+            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        // The sign-in's own statement and password check, over the row the server holds.
+        const auto r = s.db().exec(QStringLiteral("select * from [操作人员] where [操作人员]=:czry"),
+            { { "czry", superUserName() } });
+        QCOMPARE(r.size(), 1);
+        const QString stored = r.value(0, QStringLiteral("操作密码")).toString();
+        QVERIFY(stored != TestDatabase::kAdminPassword);
+        QVERIFY(passwords::verify(stored, TestDatabase::kAdminPassword));
+        QVERIFY(!passwords::verify(stored, TestDatabase::kAdminPassword + QLatin1Char('x')));
+        QCOMPARE(s.db().exec(QStringLiteral("select count(*) from [操作权限集合表]")).rows[0][0].toInt(),
+            int(permissionCatalogue().size()));
+    }
+
+    void aDatabaseThatHoldsTablesIsLeftAlone()
+    {
+        SKIP_WITHOUT_TEST_SERVER();
+        TestServer s;
+        QVERIFY(s.start());
+        QString error;
+        QVERIFY2(
+            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        s.db().exec(QStringLiteral("update [用户信息] set [用户名称]='已在用'"));
+        QVERIFY(!deploy::initServer(s.conninfo(), {}, QStringLiteral("another"), &error));
+        QVERIFY2(error.contains(QStringLiteral("不是空的")), qPrintable(error));
+        QCOMPARE(s.db().exec(QStringLiteral("select count(*) from [操作人员]")).rows[0][0].toInt(), 1);
+        QCOMPARE(s.db().exec(QStringLiteral("select [用户名称] from [用户信息]")).rows[0][0].toString(),
+            QStringLiteral("已在用"));
+        // Any table of another program counts as well, and a failed init leaves nothing behind.
+        TestServer other;
+        QVERIFY(other.start());
+        other.db().execScript(QStringLiteral("create table someone_elses (x integer)"));
+        QVERIFY(!deploy::initServer(other.conninfo(), {}, QStringLiteral("another"), &error));
+        QCOMPARE(other.db()
+                     .execNative(QStringLiteral("select count(*) from pg_tables where schemaname = "
+                                                "current_schema()"))
+                     .rows[0][0]
+                     .toInt(),
+            1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerSchema)
+#include "test_server_schema.moc"
