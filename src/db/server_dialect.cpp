@@ -304,11 +304,10 @@ private:
         return QLatin1Char('$') + QString::number(at + 1);
     }
 
-    QStringList args(int open, int close, QList<QVector<int>>* raw = nullptr)
+    QStringList args(int open, int close)
     {
         QStringList out;
         int depth = 0, from = open + 1;
-        QVector<int> rawNow;
         for (int i = open + 1; i <= close; ++i) {
             const T ty = m_t[i].type;
             if (ty == T::Open)
@@ -319,12 +318,7 @@ private:
                 const QString a = join(range(from, i)).trimmed();
                 if (!a.isEmpty() || i != close || !out.isEmpty())
                     out.append(a);
-                if (raw)
-                    raw->append(rawNow);
-                rawNow.clear();
                 from = i + 1;
-            } else if (ty != T::Space) {
-                rawNow.append(i);
             }
         }
         return out;

@@ -77,6 +77,25 @@ private slots:
             inner.commit();
         } // the outer one not committed: its savepoint's rows go with it
         QCOMPARE(count(), 2);
+        // A statement failing inside a savepoint spoils only that savepoint: the server's transaction
+        // goes on once it is rolled back, and the outer rows are stored.
+        {
+            ServerTransaction outer(c);
+            c.exec(QStringLiteral("insert into t values(7)"));
+            try {
+                ServerTransaction inner(c);
+                c.exec(QStringLiteral("insert into t values(8)"));
+                c.exec(QStringLiteral("insert into no_such_table values(1)"));
+                inner.commit();
+            } catch (const ServerError& e) {
+                QCOMPARE(e.sqlState(), QStringLiteral("42P01"));
+            }
+            c.exec(QStringLiteral("insert into t values(9)"));
+            outer.commit();
+        }
+        QCOMPARE(c.execNative(QStringLiteral("select string_agg(n::text, ',' order by n) from t")).rows[0][0],
+            QVariant(QStringLiteral("1,3,7,9")));
+        c.execScript(QStringLiteral("delete from t where n > 3"));
         // A failed statement carries the server's text and code, and the transaction keeps nothing.
         try {
             ServerTransaction tx(c);
