@@ -18,6 +18,9 @@ start)
   [ "$(id -u)" -eq 0 ] && chown postgres: "$dir"
   as_postgres "$bin/initdb" -D "$dir/data" -U postgres -A trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log" >&2; exit 1; }
+  # The administrator signs in without a password; every other role needs its password, so the
+  # tests can see a login refused.
+  printf 'local all postgres trust\nlocal all all scram-sha-256\n' | as_postgres tee "$dir/data/pg_hba.conf" >/dev/null
   as_postgres "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -s \
     -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=off -c max_connections=200" start >&2 \
     || { cat "$dir/server.log" >&2; exit 1; }

@@ -124,6 +124,66 @@ private slots:
             int(permissionCatalogue().size()));
     }
 
+    // The agency's own role, without any right beyond owning its database, signs in with its password
+    // (given, or from libpq's password file) and creates the schema; a wrong password is refused.
+    void aRoleWithoutSuperuserRightsSignsInWithItsPasswordAndInits()
+    {
+        SKIP_WITHOUT_TEST_SERVER();
+        ServerConnection roles;
+        roles.open(TestServer::adminConninfo());
+        // Dropped after the test's database, which it owns.
+        struct DropRole {
+            ServerConnection& c;
+            QString name;
+            ~DropRole()
+            {
+                try {
+                    c.execScript(QStringLiteral("drop role if exists %1").arg(name));
+                } catch (const std::exception& e) {
+                    qWarning("test role %s not dropped: %s", qPrintable(name), e.what());
+                }
+            }
+        };
+        const DropRole role { roles,
+            QStringLiteral("dispatch_desk_%1").arg(QCoreApplication::applicationPid()) };
+        TestServer s;
+        QVERIFY(s.start());
+        roles.execScript(QStringLiteral("drop role if exists %1; create role %1 login password 'Right-Pw-1' "
+                                        "nosuperuser nocreatedb nocreaterole; alter database %2 owner to %1")
+                             .arg(role.name, s.databaseName()));
+        const QString desk = TestServer::withKeyword(s.conninfo(), QStringLiteral("user"), role.name);
+        ServerConnection c;
+        try {
+            c.open(desk, "Wrong-Pw-2");
+            QSKIP("the test server lets this role in without checking its password");
+        } catch (const ServerError& e) {
+            const QString msg = QString::fromUtf8(e.what());
+            QCOMPARE(e.kind(), ServerError::Kind::LoginRefused);
+            QVERIFY2(msg.contains(QStringLiteral("拒绝了登录")) && msg.contains(role.name), qPrintable(msg));
+            QVERIFY2(!msg.contains(QLatin1String("Wrong-Pw-2")), qPrintable(msg));
+        }
+        QString error;
+        QVERIFY2(
+            deploy::initServer(desk, "Right-Pw-1", TestDatabase::kAdminPassword, &error), qPrintable(error));
+        // libpq's password file, readable by its owner only, serves when no password is given.
+        QTemporaryDir d;
+        const QString passfile = d.filePath(QStringLiteral("pgpass"));
+        QFile f(passfile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("*:*:*:%1:Right-Pw-1\n").arg(role.name).toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qputenv("PGPASSFILE", passfile.toLocal8Bit());
+        c.open(desk);
+        qunsetenv("PGPASSFILE");
+        c.requireAgencySchema();
+        QCOMPARE(c.exec(QStringLiteral("select count(*) from [操作人员]")).rows[0][0].toInt(), 1);
+        QCOMPARE(c.execNative(QStringLiteral("select rolsuper from pg_roles where rolname = current_user"))
+                     .rows[0][0],
+            QVariant(qlonglong(0)));
+        c.close();
+    }
+
     void aDatabaseThatHoldsTablesIsLeftAlone()
     {
         SKIP_WITHOUT_TEST_SERVER();
