@@ -1,5 +1,6 @@
 #include "schema.h"
 #include "connection.h"
+#include "db_error.h"
 #include "query.h"
 
 namespace schema {
@@ -212,8 +213,48 @@ void create(Connection& c)
     }
     for (const auto& [table, column] : indexes())
         c.execScript(QStringLiteral("create index [ix_%1_%2] on [%1] ([%2])").arg(table, column));
-    c.execScript(QStringLiteral("create table [%1] ([版本] INTEGER NOT NULL, [创建时间] TEXT); "
-                                "insert into [%1] values(%2, datetime('now','localtime'))")
+    for (const auto& m : migrations())
+        for (const auto& sql : m.file)
+            c.execScript(sql);
+    c.execScript(QStringLiteral("insert into [%1] values(%2, datetime('now','localtime'))")
+                     .arg(versionTable())
+                     .arg(kVersion));
+    tx.commit();
+}
+
+const QList<Migration>& migrations()
+{
+    static const QList<Migration> l {
+        { 1,
+            { QStringLiteral(
+                "create table if not exists [数据库版本] ([版本] INTEGER NOT NULL, [创建时间] TEXT)") },
+            { QStringLiteral("create table if not exists \"数据库版本\" (\"版本\" integer not null, "
+                             "\"创建时间\" timestamp(0))") } },
+    };
+    return l;
+}
+
+QString newerThanProgram(int stored)
+{
+    return QStringLiteral(
+        "数据库的格式版本（%1）比本程序的（%2）新，是更新版本的程序写的：请先安装新版本的程序。")
+        .arg(stored)
+        .arg(kVersion);
+}
+
+void upgrade(Connection& c)
+{
+    const int stored = storedVersion(c);
+    if (stored > kVersion)
+        throw DbError(newerThanProgram(stored));
+    if (stored == kVersion)
+        return;
+    Transaction tx(c);
+    for (const auto& m : migrations())
+        if (m.version > stored)
+            for (const auto& sql : m.file)
+                c.execScript(sql);
+    c.execScript(QStringLiteral("delete from [%1]; insert into [%1] values(%2, datetime('now','localtime'))")
                      .arg(versionTable())
                      .arg(kVersion));
     tx.commit();

@@ -85,8 +85,9 @@ void create(ServerConnection& c)
     for (const auto& [table, column] : schema::indexes())
         c.execScript(QStringLiteral("create index %1 on %2 (%3)")
                          .arg(quoted(indexName(table, column, ++number)), quoted(table), quoted(column)));
-    c.execScript(QStringLiteral("create table %1 (\"版本\" integer not null, \"创建时间\" timestamp(0))")
-                     .arg(quoted(schema::versionTable())));
+    for (const auto& m : schema::migrations())
+        for (const auto& sql : m.server)
+            c.execScript(sql);
     c.execNative(
         QStringLiteral("insert into %1 values($1, localtimestamp(0))").arg(quoted(schema::versionTable())),
         { schema::kVersion });
@@ -102,6 +103,25 @@ int storedVersion(ServerConnection& c)
     const auto v
         = c.execNative(QStringLiteral("select max(\"版本\") from %1").arg(quoted(schema::versionTable())));
     return int(v.rows.value(0).value(0).toLongLong());
+}
+
+void upgrade(ServerConnection& c)
+{
+    ServerTransaction tx(c);
+    const int stored = storedVersion(c);
+    if (stored > schema::kVersion)
+        throw DbError(schema::newerThanProgram(stored));
+    if (stored == schema::kVersion)
+        return;
+    for (const auto& m : schema::migrations())
+        if (m.version > stored)
+            for (const auto& sql : m.server)
+                c.execScript(sql);
+    c.execScript(QStringLiteral("delete from %1").arg(quoted(schema::versionTable())));
+    c.execNative(
+        QStringLiteral("insert into %1 values($1, localtimestamp(0))").arg(quoted(schema::versionTable())),
+        { schema::kVersion });
+    tx.commit();
 }
 
 } // namespace serverschema

@@ -16,5 +16,9 @@ bool isEmpty(ServerConnection& c);
 void create(ServerConnection& c);
 // The version the server's database records; 0 without a version table.
 int storedVersion(ServerConnection& c);
+// Applies the migrations (schema::migrations()) the server's database lacks, in one transaction,
+// and records schema::kVersion; throws DbError when it is newer than the program, changing nothing.
+// The step the program takes on the server at start-up, after requireAgencySchema().
+void upgrade(ServerConnection& c);
 
 } // namespace serverschema

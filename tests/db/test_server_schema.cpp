@@ -184,6 +184,31 @@ private slots:
         c.close();
     }
 
+    void aDatabaseWithoutTheVersionIsUpgradedAndANewerOneRefused()
+    {
+        SKIP_WITHOUT_TEST_SERVER();
+        TestServer s;
+        QVERIFY(s.start());
+        QString error;
+        QVERIFY2(
+            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        auto& c = s.db();
+        c.exec(QStringLiteral("drop table [%1]").arg(schema::versionTable()));
+        QCOMPARE(serverschema::storedVersion(c), 0);
+        serverschema::upgrade(c);
+        serverschema::upgrade(c);
+        QCOMPARE(serverschema::storedVersion(c), schema::kVersion);
+        QCOMPARE(c.exec(QStringLiteral("select count(*) from [%1]").arg(schema::versionTable()))
+                     .rows[0][0]
+                     .toInt(),
+            1);
+        c.exec(QStringLiteral("update [%1] set [版本]=:v").arg(schema::versionTable()),
+            { { "v", schema::kVersion + 1 } });
+        QVERIFY_THROWS_EXCEPTION(DbError, serverschema::upgrade(c));
+        QVERIFY(!c.inTransaction());
+        QCOMPARE(serverschema::storedVersion(c), schema::kVersion + 1);
+    }
+
     void aDatabaseThatHoldsTablesIsLeftAlone()
     {
         SKIP_WITHOUT_TEST_SERVER();
