@@ -6,6 +6,7 @@
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -133,7 +134,7 @@ TspjthForm::TspjthForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(m_form);
     lay->addWidget(m_picker);
-    setFixedSize(560, 440);
+    setOpeningSize(this, QSize(560, 440));
 
     connect(m_pickButton, &QToolButton::clicked, this, &TspjthForm::showPicker);
     connect(pickOk, &QPushButton::clicked, this, &TspjthForm::pick);
