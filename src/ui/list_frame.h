@@ -6,6 +6,7 @@
 #include "ui/messages.h"
 #include <QDate>
 #include <QHash>
+#include <QKeySequence>
 #include <QObject>
 #include <QStyle>
 #include <functional>
@@ -124,6 +125,7 @@ struct ListTool {
     QStyle::StandardPixmap icon = QStyle::SP_FileIcon;
     std::function<void()> run {};
     Kind kind = Run;
+    QKeySequence key {}; // none: the usual key of its caption (usualToolKey())
 
     static ListTool print(const QString& objectName = QStringLiteral("print")); // "打印"
     static ListTool exportList(const QString& objectName = QStringLiteral("export")); // "导出"
