@@ -216,6 +216,7 @@ private slots:
         QCOMPARE(columnWidth(w->grid(), "联系电话"), fitted["联系电话"]);
         QCOMPARE(w->grid()->sortField(), QStringLiteral("客户姓名"));
         QCOMPARE(w->grid()->sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(ui::column(w->grid(), "客户姓名"), (QStringList { "王芳", "欧阳明珠" }));
         QCOMPARE(
             columnWidth(deskGrid = t.app().mainForm()->desk()->detailGrid(CustomerDesk::Tab(0)), deskField),
             deskWidth + 25);
@@ -236,6 +237,7 @@ private slots:
         QCOMPARE(w->size(), opening);
         QCOMPARE(widths(w->grid()), fitted);
         QCOMPARE(w->grid()->sortField(), QString());
+        QCOMPARE(ui::column(w->grid(), "客户姓名"), (QStringList { "欧阳明珠", "王芳" }));
         w->resize(640, 380);
         w->reject();
 
