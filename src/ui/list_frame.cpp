@@ -116,6 +116,17 @@ ListFrame::ListFrame(QWidget& window, Query& query, Messages& messages, ListDesc
     m_dataGrid->setColumns(m_d.columns);
     if (m_d.activate)
         connect(m_dataGrid, &DataGrid::rowActivated, this, [this](int) { m_d.activate(); });
+    if (m_d.totals) {
+        m_totals = new TotalsLine(&window);
+        m_totals->setQuery(&query);
+        // The report's layout is asked for once the list is open: its texts may read the window.
+        connect(&query, &Query::reset, this, [this] {
+            if (!m_sumsChosen && m_query.isOpen()) {
+                m_sumsChosen = true;
+                m_totals->setSums(totalSums());
+            }
+        });
+    }
     if (auto* dialog = qobject_cast<QDialog*>(&window))
         connect(dialog, &QDialog::finished, this, &ListFrame::release);
 }
@@ -292,6 +303,22 @@ void ListFrame::addTo(QBoxLayout& layout)
     if (m_box)
         layout.addWidget(m_box);
     layout.addWidget(m_dataGrid, 1);
+    if (m_totals)
+        layout.addWidget(m_totals);
+}
+
+QList<TotalsLine::Sum> ListFrame::totalSums() const
+{
+    if (m_d.totalSums)
+        return *m_d.totalSums;
+    if (m_d.report)
+        if (QList<TotalsLine::Sum> sums = TotalsLine::sumsOf(m_d.report()); !sums.isEmpty())
+            return sums;
+    QList<TotalsLine::Sum> sums;
+    for (const auto& c : m_d.columns)
+        if (c.format == GridColumn::Money)
+            sums.append({ c.field, ReportFormat::Money });
+    return sums;
 }
 
 QList<QWidget*> ListFrame::textFields() const
@@ -478,5 +505,7 @@ void ListFrame::release()
 {
     m_query.clearFilter();
     m_query.close();
+    // The next opening lists in the statement's order again.
+    m_query.clearSort();
     m_query.setReadFilter(Filter());
 }

@@ -1,4 +1,5 @@
 #include "db/period.h"
+#include "print/report_document.h"
 #include "support/test_database.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -334,6 +335,55 @@ private slots:
         QVERIFY(!w.dialog.isVisible());
         QVERIFY(!w.query.isOpen());
         QVERIFY(w.query.filter().isEmpty());
+    }
+    // The totals line counts and sums exactly the rows listed, after a quick filter and a sort as
+    // well: the columns the report sums (a daily rate is not one), written as the printed report
+    // writes its summary.
+    void totalsLineSumsTheRowsListedAsTheReportDoes()
+    {
+        TestDatabase db;
+        db.start();
+        RecordingMessages messages;
+        QDialog dialog;
+        Query query(db.db(),
+            "select '甲' as [名称], 10.1 as [日费], 3 as [天数], 30.3 as [应收] "
+            "union all select '乙', 0.2, 1, null union all select '甲乙', 100, 2, 100.2 "
+            "union all select '丙', 0.1, 4, 0.1");
+        ReportLayout layout;
+        layout.columns = { ReportColumn("名称", "名称", 30),
+            ReportColumn("日费", "日费", 20, Qt::AlignRight, ReportFormat::Money),
+            ReportColumn("天数", "天数", 20, Qt::AlignRight, ReportFormat::Integer).summed(),
+            ReportColumn("应收", "应收", 30, Qt::AlignRight, ReportFormat::Money).summed() };
+        ListDescription d;
+        d.columns = { { "名称", 60 }, { "日费", 60, GridColumn::Money }, { "天数", 40 },
+            { "应收", 60, GridColumn::Money } };
+        d.report = [layout] { return layout; };
+        d.totals = true;
+        ListFrame frame(dialog, query, messages, std::move(d));
+        frame.addTo(*new QVBoxLayout(&dialog));
+        QLabel* line = frame.totalsLine();
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("记录数：0"));
+        query.open();
+        QCOMPARE(line->text(), QStringLiteral("记录数：4    天数：10    应收：130.60"));
+        query.setFilter(Filter().contains("名称", "乙"));
+        QCOMPARE(line->text(), QStringLiteral("记录数：2    天数：3    应收：100.20"));
+        frame.grid()->sortBy("应收", Qt::DescendingOrder);
+        QCOMPARE(line->text(), QStringLiteral("记录数：2    天数：3    应收：100.20"));
+
+        // The summary band of the printed report: the count, then the totals under their columns.
+        const ReportDocument report(layout, query);
+        const QStringList lines = report.pageLines(report.pageCount() - 1);
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("记录数：2 | -------- | 3 | 100.20"));
+
+        // Without a report the grid's amount columns are summed.
+        Query other(db.db(), "select 5.5 as [金额], 'x' as [名称] union all select 1.25, 'y'");
+        ListDescription plain;
+        plain.columns = { { "名称", 60 }, { "金额", 60, GridColumn::Money } };
+        plain.totals = true;
+        ListFrame second(dialog, other, messages, std::move(plain));
+        other.open();
+        QCOMPARE(second.totalsLine()->text(), QStringLiteral("记录数：2    金额：6.75"));
     }
 };
 
