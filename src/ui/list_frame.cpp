@@ -7,6 +7,7 @@
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
 #include "tool_bar.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -75,7 +76,9 @@ ListCondition ListCondition::ownPeriod(const QString& caption, ListCell cell)
 QList<ListTool> ListTool::records(const QString& addCaption, std::function<void()> add,
     std::function<void()> modify, std::function<void()> remove, const QString& modifyName)
 {
-    return { { QStringLiteral("add"), addCaption, QStyle::SP_FileDialogNewFolder, std::move(add) },
+    // The add button is named by what it adds ("请假"): its key is given, not read from the caption.
+    return { { QStringLiteral("add"), addCaption, QStyle::SP_FileDialogNewFolder, std::move(add), Run,
+                 QKeySequence(Qt::CTRL | Qt::Key_N) },
         { modifyName, QStringLiteral("修改"), QStyle::SP_FileDialogContentsView, std::move(modify) },
         { QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon, std::move(remove) },
         print(), exportList(), close() };
@@ -155,6 +158,8 @@ QToolBar* ListFrame::buildToolBar()
     QToolBar* bar = newWindowToolBar(&m_window);
     for (const ListTool& t : m_d.tools) {
         QAction* a = addToolButton(bar, t.objectName, t.caption, t.icon, [this, &t] { runTool(t); });
+        if (!t.key.isEmpty())
+            giveShortcut(a, m_window, t.key);
         m_toolButtons.append(qobject_cast<QToolButton*>(bar->widgetForAction(a)));
     }
     return bar;
@@ -279,7 +284,14 @@ void ListFrame::buildConditions()
                 m_d.search->run();
         });
         installEnterRunsSearch(fields, m_search);
+        // F5 runs the search from anywhere in the window, as Enter does in a condition.
+        auto* run = new QAction(m_d.search->caption, m_search);
+        connect(run, &QAction::triggered, m_search, &QPushButton::click);
+        giveShortcut(run, m_window, QKeySequence(Qt::Key_F5));
+        m_search->setToolTip(run->toolTip());
+        m_search->setProperty("keyGiven", true);
     }
+    giveFindKey(m_window, fields);
     for (const auto& [column, stretch] : m_d.columnStretches)
         m_grid->setColumnStretch(column, stretch);
 }

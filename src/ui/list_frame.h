@@ -7,6 +7,7 @@
 #include "ui/totals_line.h"
 #include <QDate>
 #include <QHash>
+#include <QKeySequence>
 #include <QObject>
 #include <QStyle>
 #include <functional>
@@ -125,6 +126,7 @@ struct ListTool {
     QStyle::StandardPixmap icon = QStyle::SP_FileIcon;
     std::function<void()> run {};
     Kind kind = Run;
+    QKeySequence key {}; // none: the usual key of its caption (usualToolKey())
 
     static ListTool print(const QString& objectName = QStringLiteral("print")); // "打印"
     static ListTool exportList(const QString& objectName = QStringLiteral("export")); // "导出"

@@ -89,6 +89,33 @@ struct Window {
     }
 };
 
+// A record list on the frame whose handlers note what they ran: the tools of a record list, a
+// condition with its search, Enter on a row modifying.
+struct RecordList {
+    TestDatabase db;
+    RecordingMessages messages;
+    QDialog dialog;
+    Query query;
+    ListFrame* frame = nullptr;
+    QStringList ran;
+
+    RecordList()
+        : query((db.start(), db.db()), QString::fromUtf8(kRows))
+    {
+        ListDescription d;
+        d.conditions = { ListCondition::contains("name", "名称：", { "名称" }, { 0, 1 }),
+            ListCondition::contains("note", "备注：", { "备注" }, { 0, 3 }) };
+        d.search = ListButton { "search", "查询", { 0, 4 }, [this] { ran << "search"; } };
+        d.tools = ListTool::records(
+            "请假", [this] { ran << "add"; }, [this] { ran << "modify"; }, [this] { ran << "remove"; });
+        d.activate = [this] { ran << "modify"; };
+        d.columns = { { "编号", 40 }, { "名称", 80 } };
+        frame = new ListFrame(dialog, query, messages, std::move(d));
+        frame->addTo(*new QVBoxLayout(&dialog));
+        query.open();
+    }
+};
+
 } // namespace
 
 // The list-window frame: each kind of condition, Enter and the clear button, the period bounds a
@@ -212,6 +239,74 @@ private slots:
                 { { "time1", b.from }, { "time2", b.to } });
             QCOMPARE(n.toInt(), expected);
         }
+    }
+
+    // What each key does in a list window, with the focus on the grid or in a condition.
+    void keysOfAListWindow_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("ran");
+        QTest::addColumn<QString>("focusAfter");
+        const QString grid = "grid", name = "name", note = "note";
+        QTest::newRow("Ctrl+N adds") << grid << QKeySequence("Ctrl+N") << "add" << grid;
+        QTest::newRow("F2 modifies") << grid << QKeySequence("F2") << "modify" << grid;
+        QTest::newRow("Enter on a row modifies") << grid << QKeySequence("Return") << "modify" << grid;
+        QTest::newRow("Delete deletes") << grid << QKeySequence("Del") << "remove" << grid;
+        QTest::newRow("F5 searches") << grid << QKeySequence("F5") << "search" << grid;
+        QTest::newRow("F5 in a condition") << note << QKeySequence("F5") << "search" << note;
+        QTest::newRow("Enter in a condition searches") << note << QKeySequence("Return") << "search" << note;
+        QTest::newRow("Delete in a condition edits it") << name << QKeySequence("Del") << "" << name;
+        QTest::newRow("Ctrl+N in a condition adds") << name << QKeySequence("Ctrl+N") << "add" << name;
+        QTest::newRow("Ctrl+F to the first condition") << grid << QKeySequence("Ctrl+F") << "" << name;
+        QTest::newRow("Ctrl+F from another condition") << note << QKeySequence("Ctrl+F") << "" << name;
+        QTest::newRow("Esc closes") << grid << QKeySequence("Esc") << ""
+                                    << "closed";
+    }
+
+    void keysOfAListWindow()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, ran);
+        QFETCH(QString, focusAfter);
+        RecordList w;
+        w.dialog.show();
+        w.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
+        w.frame->grid()->setCurrentIndex(w.frame->grid()->model()->index(1, 0));
+        auto* name = w.frame->field<QLineEdit>("name");
+        name->setText("ab");
+        name->setCursorPosition(0);
+        QWidget* target
+            = focus == "grid" ? static_cast<QWidget*>(w.frame->grid()) : w.frame->field<QLineEdit>(focus);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keySequence(target, key);
+        QCOMPARE(w.ran.join(','), ran);
+        if (focusAfter == "closed") {
+            QVERIFY(!w.dialog.isVisible());
+            return;
+        }
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        // Delete took the letter under the cursor; Ctrl+F selected the text for typing over.
+        QCOMPARE(name->text(), key == QKeySequence("Del") && focus == "name" ? "b" : "ab");
+        if (key == QKeySequence("Ctrl+F"))
+            QCOMPARE(name->selectedText(), "ab");
+    }
+
+    // The hints name the keys.
+    void toolHintsShowTheirKeys()
+    {
+        RecordList w;
+        QStringList hints;
+        for (QToolButton* b : w.frame->toolButtons())
+            hints << b->toolTip();
+        QCOMPARE(hints,
+            QStringList({ "请假 (Ctrl+N)", "修改 (F2)", "删除 (Del)", "打印 (Ctrl+P)", "导出 (Ctrl+E)",
+                "退出 (Esc)" }));
+        QCOMPARE(w.frame->searchButton()->toolTip(), "查询 (F5)");
     }
 
     void toolsAndClosingTheWindow()
