@@ -273,7 +273,10 @@ void DataGrid::syncSortIndicator()
     const int logical = q && !q->sortColumn().isEmpty() ? q->fieldIndex(q->sortColumn()) : -1;
     QHeaderView* h = horizontalHeader();
     h->setSortIndicatorShown(logical >= 0);
-    h->setSortIndicator(logical, sortOrder());
+    // The header draws an ascending sort with its arrow pointing down; the arrow points up for
+    // ascending (A to Z, oldest first) as operators know it, so the header is given the other order.
+    h->setSortIndicator(
+        logical, sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
     // The sorted column's title keeps room for the indicator beside it.
     if (logical >= 0 && !isColumnHidden(logical) && columnWidth(logical) < h->sectionSizeHint(logical))
         setColumnWidth(logical, h->sectionSizeHint(logical));
