@@ -6,9 +6,10 @@ namespace {
 
 using K = Kind;
 
-Table t(const QString& name, std::initializer_list<std::pair<const char*, Kind>> cols, QStringList keys = {})
+Table t(const QString& name, std::initializer_list<std::pair<const char*, Kind>> cols, QStringList keys = {},
+    QStringList caseless = {})
 {
-    Table tb { name, {}, keys };
+    Table tb { name, {}, keys, caseless };
     for (const auto& c : cols)
         tb.columns.append({ QString::fromUtf8(c.first), c.second });
     return tb;
@@ -40,7 +41,8 @@ QList<Table> build()
     ts << t(QStringLiteral("护工上工明细"),
         { { "编号", K::RecordNumber }, { "合同号", K::Text }, { "状态", K::Text }, { "护工编号", K::Text },
             { "上工日期", K::DateTime }, { "下工日期", K::DateTime }, { "工资总额", K::Money },
-            { "最近支付工资日期", K::DateTime }, { "已支工资", K::Money }, { "工资是否结清", K::Text } });
+            { "最近支付工资日期", K::DateTime }, { "已支工资", K::Money }, { "工资是否结清", K::Text } },
+        {}, { QStringLiteral("合同号"), QStringLiteral("护工编号") });
     ts << t(QStringLiteral("客户现金记账"),
         { { "编号", K::RecordNumber }, { "合同号", K::Text }, { "客户", K::Text }, { "收款日期", K::DateTime },
             { "单号", K::Text }, { "上次缴费日期", K::Date }, { "日费用", K::Money }, { "缴费天数", K::Integer },
@@ -91,7 +93,8 @@ QList<Table> build()
         { { "编号", K::RecordNumber }, { "合同号", K::Text }, { "护工编号", K::Text }, { "上工日期", K::DateTime },
             { "下工日期", K::DateTime }, { "上工天数", K::Integer }, { "实际天数", K::Integer },
             { "支付金额", K::Money }, { "支付人", K::Text }, { "工资是否领取", K::Text },
-            { "护工上工编号", K::Integer } });
+            { "护工上工编号", K::Integer } },
+        {}, { QStringLiteral("护工编号") });
     ts << t(QStringLiteral("领取工资明细"),
         { { "编号", K::RecordNumber }, { "发放日期", K::Date }, { "合同号", K::Text }, { "护工编号", K::Text },
             { "护工姓名", K::Text }, { "上工日期", K::Date }, { "下工日期", K::Date }, { "上工天数", K::Integer },
@@ -176,17 +179,29 @@ const Table* find(const QString& name)
     return nullptr;
 }
 
+QString readingIndexes()
+{
+    // The daily reminder at every sign-in reads the customers at work whose fees fall due: by
+    // status and date, not the whole customer table.
+    return QStringLiteral(
+        "create index if not exists [ix_客户信息_状态_提醒日期] on [客户信息] ([状态],[提醒日期])");
+}
+
+QString columnDefinition(const Table& tb, const Column& col)
+{
+    QString def = QLatin1Char('[') + col.name + QStringLiteral("] ") + sqlType(col.kind);
+    if (col.kind == K::Text && (tb.uniqueKeys.contains(col.name) || tb.caselessColumns.contains(col.name)))
+        def += QStringLiteral(" COLLATE NOCASE");
+    return def;
+}
+
 void create(Connection& c)
 {
     Transaction tx(c);
     for (const auto& tb : tables()) {
         QStringList cols;
-        for (const auto& col : tb.columns) {
-            QString def = QLatin1Char('[') + col.name + QStringLiteral("] ") + sqlType(col.kind);
-            if (col.kind == K::Text && tb.uniqueKeys.contains(col.name))
-                def += QStringLiteral(" COLLATE NOCASE");
-            cols.append(def);
-        }
+        for (const auto& col : tb.columns)
+            cols.append(columnDefinition(tb, col));
         c.execScript(QStringLiteral("create table [%1] (%2)").arg(tb.name, cols.join(QStringLiteral(", "))));
         for (const auto& k : tb.uniqueKeys)
             c.execScript(QStringLiteral("create unique index [ix_%1_%2] on [%1] ([%2] collate nocase)")
@@ -201,6 +216,8 @@ void create(Connection& c)
     for (const auto& p : plain)
         c.execScript(QStringLiteral("create index [ix_%1_%2] on [%1] ([%2])")
                          .arg(QString::fromUtf8(p[0]), QString::fromUtf8(p[1])));
+    c.execScript(readingIndexes());
+    c.execScript(QStringLiteral("pragma user_version=%1").arg(kVersion));
     tx.commit();
 }
 

@@ -4,12 +4,14 @@
 #include "db/db_error.h"
 #include "db/private_files.h"
 #include "db/query.h"
+#include "db/schema.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
@@ -159,11 +161,22 @@ OperatorCheck restoreFrom(
     if (!renamed)
         QFile::remove(temp);
     db.reopen();
+    // A backup of an earlier layout is brought up to this program's before anything reads it.
+    std::exception_ptr failed;
+    if (renamed) {
+        try {
+            schema::upgrade(db);
+        } catch (const DbError&) {
+            failed = std::current_exception();
+        }
+    }
     // Every shared query was closed: the desk and the lists read afresh, from the restored file or,
     // when the rename failed, from the unchanged one.
     db.note(Subject::Database, {});
     if (!renamed)
         throw MaintenanceError(systemText(err));
+    if (failed)
+        std::rethrow_exception(failed);
     if (signedInOperator.isEmpty())
         return OperatorCheck::Unchanged;
     const QVariant after = storedPassword(db, signedInOperator);
