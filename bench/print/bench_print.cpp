@@ -1,13 +1,17 @@
-// A 10 000-row report: laid out to PDF (target under 2 s) and shown in the preview up to its
-// first page on screen (target under 0.5 s).
+// A 10 000-row report (over 200 pages): laid out to PDF (target under 2 s) and shown in the preview
+// up to its first page on screen (target under 0.1 s, whatever the page count). The anchor,
+// engineFirstPage, is the report engine alone laying the rows out and painting page 1 into an
+// image: the floor the preview stands on, measured in the same run.
 #include "db/connection.h"
 #include "db/query.h"
 #include "fees/TkhjftjreportForm.h"
 #include "print/TQorinPreview.h"
+#include "print/preview_pages.h"
 #include "ui/messages.h"
 #include <QApplication>
 #include <QGraphicsView>
-#include <QPrintPreviewWidget>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -86,20 +90,41 @@ void reportToPdf(benchmark::State& state)
 }
 BENCHMARK(reportToPdf)->Unit(benchmark::kMillisecond)->MinTime(3);
 
+void engineFirstPage(benchmark::State& state)
+{
+    Payments& p = payments();
+    const double pxPerMm = 96 / 25.4;
+    QImage image(QSize(int(210 * pxPerMm), int(297 * pxPerMm)), QImage::Format_ARGB32_Premultiplied);
+    int pages = 0;
+    for (auto _ : state) {
+        const ReportDocument doc(layout(), *p.list);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        doc.paintPage(painter, 0, pxPerMm);
+        pages = doc.pageCount();
+    }
+    state.counters["pages"] = pages;
+}
+BENCHMARK(engineFirstPage)->Unit(benchmark::kMillisecond)->MinTime(3);
+
 void previewFirstPage(benchmark::State& state)
 {
     Payments& p = payments();
     RecordingMessages messages;
+    int pages = 0, painted = 0;
     for (auto _ : state) {
         TQorinPreview* w = TQorinPreview::open(layout(), *p.list, messages);
         // The first page painted in the page area.
-        auto* view = w->previewWidget()->findChild<QGraphicsView*>();
         QCoreApplication::processEvents();
-        view->viewport()->repaint();
+        w->previewWidget()->view()->viewport()->repaint();
         state.PauseTiming();
+        pages = w->document().pageCount();
+        painted = int(w->previewWidget()->paintedPages().size());
         delete w;
         state.ResumeTiming();
     }
+    state.counters["pages"] = pages;
+    state.counters["painted"] = painted;
 }
 BENCHMARK(previewFirstPage)->Unit(benchmark::kMillisecond)->MinTime(3);
 

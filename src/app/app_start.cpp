@@ -56,6 +56,7 @@ bool App::start(const QString& programDir, bool withSplash)
     try {
         m_dm.mainADOC.close();
         m_dm.mainADOC.open(path, key);
+        // A file of an earlier release gains what the format added since; a newer one is refused.
         schema::upgrade(m_dm.mainADOC);
         signin::hashPlainPasswords(m_dm);
     } catch (const DbError& e) {

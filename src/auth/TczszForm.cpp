@@ -5,6 +5,7 @@
 #include "db/db_error.h"
 #include "operators.h"
 #include "permission_edits.h"
+#include "print/grid_report.h"
 #include "ui/change_watch.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
@@ -26,6 +27,8 @@ TczszForm::TczszForm(App& app)
     , m_permissions(new DataGrid(this))
     , m_add(new QPushButton(QStringLiteral("增加"), this))
     , m_delete(new QPushButton(QStringLiteral("删除"), this))
+    , m_print(new QPushButton(QStringLiteral("打印"), this))
+    , m_export(new QPushButton(QStringLiteral("导出"), this))
 {
     setObjectName(QStringLiteral("TczszForm"));
     setWindowTitle(QStringLiteral("操作人员权限设置"));
@@ -33,6 +36,8 @@ TczszForm::TczszForm(App& app)
     m_permissions->setObjectName(QStringLiteral("permissions"));
     m_add->setObjectName(QStringLiteral("add"));
     m_delete->setObjectName(QStringLiteral("delete"));
+    m_print->setObjectName(QStringLiteral("print"));
+    m_export->setObjectName(QStringLiteral("export"));
 
     TvelmoraDMForm& dm = app.dm();
     m_operators->setQuery(&dm.ADODS_gzry);
@@ -41,7 +46,7 @@ TczszForm::TczszForm(App& app)
     m_permissions->setColumns({ { QStringLiteral("系统功能类别"), 125 },
         { QStringLiteral("系统功能名称"), 150 }, { kPermissionField, 80, GridColumn::CheckBox } });
 
-    for (QPushButton* b : { m_add, m_delete }) {
+    for (QPushButton* b : { m_add, m_delete, m_print, m_export }) {
         b->setFixedWidth(44);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         b->setAutoDefault(false);
@@ -49,6 +54,8 @@ TczszForm::TczszForm(App& app)
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_add, 1);
     buttons->addWidget(m_delete, 1);
+    buttons->addWidget(m_print, 1);
+    buttons->addWidget(m_export, 1);
     m_operators->setFixedWidth(118);
 
     auto* lay = new QHBoxLayout(this);
@@ -70,6 +77,8 @@ TczszForm::TczszForm(App& app)
     connect(m_permissions, &DataGrid::checkCellToggled, this, &TczszForm::permissionClicked);
     connect(m_add, &QPushButton::clicked, this, &TczszForm::addOperator);
     connect(m_delete, &QPushButton::clicked, this, &TczszForm::deleteOperator);
+    connect(m_print, &QPushButton::clicked, this, &TczszForm::printOperators);
+    connect(m_export, &QPushButton::clicked, this, [this] { exportOperators(); });
     // An operator added elsewhere (the add window) is not in the list yet; a removal here reloads itself.
     new ChangeWatch(
         m_app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
@@ -215,4 +224,15 @@ void TczszForm::hideEvent(QHideEvent* e)
         closeQueries();
     }
     QDialog::hideEvent(e);
+}
+
+TQorinPreview* TczszForm::printOperators()
+{
+    return gridreport::print(*m_operators, m_app.messages(), QStringLiteral("操作人员"),
+        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this);
+}
+
+bool TczszForm::exportOperators(const QString& path)
+{
+    return gridreport::exportRows(*m_operators, m_app.messages(), QStringLiteral("操作人员"), path, this);
 }

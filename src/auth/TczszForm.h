@@ -4,6 +4,7 @@
 class App;
 class DataGrid;
 class QPushButton;
+class TQorinPreview;
 
 // "操作人员权限设置": the super user adds and removes operators and ticks their permissions.
 class TczszForm : public QDialog {
@@ -30,6 +31,9 @@ public:
     void deleteOperator();
     // Re-reads the operator list after a new operator was stored (by the operator window).
     void operatorAdded();
+    // "打印" and "导出" of the operator list; the export asks for the file when `path` is empty.
+    TQorinPreview* printOperators();
+    bool exportOperators(const QString& path = QString());
 
     // Closing by any means writes the pending permission changes first.
     void done(int r) override;
@@ -47,5 +51,7 @@ private:
     DataGrid* m_permissions;
     QPushButton* m_add;
     QPushButton* m_delete;
+    QPushButton* m_print;
+    QPushButton* m_export;
     QString m_shown;
 };

@@ -1,5 +1,7 @@
 #include "schema.h"
 #include "connection.h"
+#include "db_error.h"
+#include "query.h"
 
 namespace schema {
 namespace {
@@ -165,6 +167,23 @@ const QStringList& lookupLists()
     return l;
 }
 
+const QList<std::pair<QString, QString>>& indexes()
+{
+    static const QList<std::pair<QString, QString>> l = [] {
+        const char* plain[][2] = { { "客户亲属", "合同号" }, { "护工上工明细", "合同号" },
+            { "客户现金记账", "合同号" }, { "客户现金记账", "收款日期" }, { "客户特殊服务", "合同号" },
+            { "客户特殊服务", "服务日期" }, { "客户护理", "合同号" }, { "员工奖惩", "合同号" },
+            { "支付工资明细", "护工上工编号" }, { "工作人员操作权限", "操作人员" },
+            { "客户信息", "提醒日期" }, { "客户特殊服务", "护工编号" }, { "员工奖惩", "员工编号" },
+            { "员工预支工资", "员工编号" } };
+        QList<std::pair<QString, QString>> out;
+        for (const auto& p : plain)
+            out.append({ QString::fromUtf8(p[0]), QString::fromUtf8(p[1]) });
+        return out;
+    }();
+    return l;
+}
+
 const QList<Table>& tables()
 {
     static const QList<Table> ts = build();
@@ -179,14 +198,6 @@ const Table* find(const QString& name)
     return nullptr;
 }
 
-QString readingIndexes()
-{
-    // The daily reminder at every sign-in reads the customers at work whose fees fall due: by
-    // status and date, not the whole customer table.
-    return QStringLiteral(
-        "create index if not exists [ix_客户信息_状态_提醒日期] on [客户信息] ([状态],[提醒日期])");
-}
-
 QString columnDefinition(const Table& tb, const Column& col)
 {
     QString def = QLatin1Char('[') + col.name + QStringLiteral("] ") + sqlType(col.kind);
@@ -194,6 +205,43 @@ QString columnDefinition(const Table& tb, const Column& col)
         def += QStringLiteral(" COLLATE NOCASE");
     return def;
 }
+
+namespace {
+
+// The engine cannot change a column's collation in place: the table is made again under its
+// current definition, its rows copied with their record numbers, its indexes made again (they
+// then order by the new collation) and its next record number kept (a number given once is never
+// given again, even that of a row deleted since).
+QStringList rebuilt(const QString& name)
+{
+    const Table& tb = *find(name);
+    const QString fresh = name + QStringLiteral("__upgrade");
+    QStringList defs, cols;
+    for (const auto& col : tb.columns) {
+        defs.append(columnDefinition(tb, col));
+        cols.append(QLatin1Char('[') + col.name + QLatin1Char(']'));
+    }
+    const QString list = cols.join(QLatin1Char(','));
+    QStringList sql {
+        QStringLiteral("create table [%1] (%2)").arg(fresh, defs.join(QStringLiteral(", "))),
+        QStringLiteral("insert into [%1] (%2) select %2 from [%3]").arg(fresh, list, name),
+        QStringLiteral("insert into [sqlite_sequence] ([name],[seq]) select '%1',0 where not exists "
+                       "(select 1 from [sqlite_sequence] where [name]='%1')")
+            .arg(fresh),
+        QStringLiteral("update [sqlite_sequence] set [seq]=max([seq],coalesce((select [seq] from "
+                       "[sqlite_sequence] where [name]='%2'),0)) where [name]='%1'")
+            .arg(fresh, name),
+        QStringLiteral("drop table [%1]").arg(name),
+        QStringLiteral("alter table [%1] rename to [%2]").arg(fresh, name),
+    };
+    for (const auto& [table, column] : indexes())
+        if (table == name)
+            sql.append(
+                QStringLiteral("create index if not exists [ix_%1_%2] on [%1] ([%2])").arg(table, column));
+    return sql;
+}
+
+} // namespace
 
 void create(Connection& c)
 {
@@ -207,18 +255,81 @@ void create(Connection& c)
             c.execScript(QStringLiteral("create unique index [ix_%1_%2] on [%1] ([%2] collate nocase)")
                              .arg(tb.name, k));
     }
-    // Indexes on the columns most lists select by.
-    const char* plain[][2] = { { "客户亲属", "合同号" }, { "护工上工明细", "合同号" },
-        { "客户现金记账", "合同号" }, { "客户现金记账", "收款日期" }, { "客户特殊服务", "合同号" },
-        { "客户特殊服务", "服务日期" }, { "客户护理", "合同号" }, { "员工奖惩", "合同号" },
-        { "支付工资明细", "护工上工编号" }, { "工作人员操作权限", "操作人员" }, { "客户信息", "提醒日期" },
-        { "客户特殊服务", "护工编号" }, { "员工奖惩", "员工编号" }, { "员工预支工资", "员工编号" } };
-    for (const auto& p : plain)
-        c.execScript(QStringLiteral("create index [ix_%1_%2] on [%1] ([%2])")
-                         .arg(QString::fromUtf8(p[0]), QString::fromUtf8(p[1])));
-    c.execScript(readingIndexes());
-    c.execScript(QStringLiteral("pragma user_version=%1").arg(kVersion));
+    for (const auto& [table, column] : indexes())
+        c.execScript(QStringLiteral("create index [ix_%1_%2] on [%1] ([%2])").arg(table, column));
+    for (const auto& m : migrations())
+        for (const auto& sql : m.file)
+            c.execScript(sql);
+    c.execScript(QStringLiteral("insert into [%1] values(%2, datetime('now','localtime'))")
+                     .arg(versionTable())
+                     .arg(kVersion));
     tx.commit();
+}
+
+const QList<Migration>& migrations()
+{
+    static const QList<Migration> l {
+        { 1,
+            { QStringLiteral(
+                "create table if not exists [数据库版本] ([版本] INTEGER NOT NULL, [创建时间] TEXT)") },
+            { QStringLiteral("create table if not exists \"数据库版本\" (\"版本\" integer not null, "
+                             "\"创建时间\" timestamp(0))") } },
+        // 2: the columns of placements and wage lines naming a customer's contract or an employee's
+        // number compare without regard to case like the keys they name, so the lists' joins look
+        // the keys up through their indexes; the daily reminder at every sign-in reads the customers
+        // at work whose fees fall due by status and date, not the whole customer table.
+        { 2,
+            rebuilt(QStringLiteral("护工上工明细")) + rebuilt(QStringLiteral("支付工资明细"))
+                + QStringList { QStringLiteral("create index if not exists [ix_客户信息_状态_提醒日期] on "
+                                               "[客户信息] ([状态],[提醒日期])") },
+            { QStringLiteral("create index if not exists \"ix_客户信息_状态_提醒日期\" on \"客户信息\" "
+                             "(\"状态\",\"提醒日期\")") } },
+    };
+    return l;
+}
+
+QString newerThanProgram(int stored)
+{
+    return QStringLiteral(
+        "数据库的格式版本（%1）比本程序的（%2）新，是更新版本的程序写的：请先安装新版本的程序。")
+        .arg(stored)
+        .arg(kVersion);
+}
+
+void upgrade(Connection& c)
+{
+    const int stored = storedVersion(c);
+    if (stored > kVersion)
+        throw DbError(newerThanProgram(stored));
+    if (stored == kVersion)
+        return;
+    Transaction tx(c);
+    for (const auto& m : migrations())
+        if (m.version > stored)
+            for (const auto& sql : m.file)
+                c.execScript(sql);
+    c.execScript(QStringLiteral("delete from [%1]; insert into [%1] values(%2, datetime('now','localtime'))")
+                     .arg(versionTable())
+                     .arg(kVersion));
+    tx.commit();
+}
+
+const QString& versionTable()
+{
+    static const QString name = QStringLiteral("数据库版本");
+    return name;
+}
+
+int storedVersion(Connection& c)
+{
+    Query has(c, QStringLiteral("select count(*) from sqlite_master where type='table' and name=:n"));
+    has.setParam(QStringLiteral("n"), versionTable());
+    has.open();
+    if (has.value(0, 0).toInt() == 0)
+        return 0;
+    Query v(c, QStringLiteral("select max([版本]) from [%1]").arg(versionTable()));
+    v.open();
+    return v.value(0, 0).toInt();
 }
 
 } // namespace schema

@@ -3,6 +3,7 @@
 
 class App;
 class DataGrid;
+class TQorinPreview;
 
 // "客户缴费明细": every ledger row of one customer, newest receipt first.
 class TkhjfmxForm : public QDialog {
@@ -11,9 +12,14 @@ public:
     explicit TkhjfmxForm(App& app);
     void openFor(const QString& contractNumber);
     DataGrid* grid() const { return m_grid; }
+    // "打印" and "导出": the payments listed; the export asks for the file when `path` is empty.
+    TQorinPreview* print();
+    bool exportList(const QString& path = QString());
     void done(int result) override;
 
 private:
+    QString heading() const;
+
     App& m_app;
     DataGrid* m_grid;
 };

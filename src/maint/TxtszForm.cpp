@@ -4,6 +4,7 @@
 #include "TtsfyszForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "print/grid_report.h"
 #include "settings_commands.h"
 #include "system_settings.h"
 #include "ui/change_watch.h"
@@ -83,12 +84,16 @@ TxtszForm::TxtszForm(App& app)
     m_tabs->addTab(newTab(m_categories,
                        { newButton(this, "addCategory", QStringLiteral("增加标准")),
                            newButton(this, "modifyCategory", QStringLiteral("修改标准")),
-                           newButton(this, "deleteCategory", QStringLiteral("删除标准")) }),
+                           newButton(this, "deleteCategory", QStringLiteral("删除标准")),
+                           newButton(this, "printCategories", QStringLiteral("打印")),
+                           newButton(this, "exportCategories", QStringLiteral("导出")) }),
         QStringLiteral("护理收费标准设置"));
     m_tabs->addTab(newTab(m_fees,
                        { newButton(this, "addFee", QStringLiteral("增加费用")),
                            newButton(this, "modifyFee", QStringLiteral("修改费用")),
-                           newButton(this, "deleteFee", QStringLiteral("删除费用")) }),
+                           newButton(this, "deleteFee", QStringLiteral("删除费用")),
+                           newButton(this, "printFees", QStringLiteral("打印")),
+                           newButton(this, "exportFees", QStringLiteral("导出")) }),
         QStringLiteral("特殊服务费设置"));
     auto* dictionary = new QWidget;
     auto* dictLay = new QHBoxLayout(dictionary);
@@ -98,7 +103,9 @@ TxtszForm::TxtszForm(App& app)
     m_tabs->addTab(newTab(dictionary,
                        { newButton(this, "addEntry", QStringLiteral("增加项目")),
                            newButton(this, "modifyEntry", QStringLiteral("修改项目")),
-                           newButton(this, "deleteEntry", QStringLiteral("删除项目")) }),
+                           newButton(this, "deleteEntry", QStringLiteral("删除项目")),
+                           newButton(this, "printEntries", QStringLiteral("打印")),
+                           newButton(this, "exportEntries", QStringLiteral("导出")) }),
         QStringLiteral("数据字典"));
     auto* parameters = new QWidget;
     auto* paramLay = new QVBoxLayout(parameters);
@@ -124,12 +131,48 @@ TxtszForm::TxtszForm(App& app)
     for (const auto& [name, action] : actions)
         connect(button(QString::fromLatin1(name)), &QPushButton::clicked, this, action);
     connect(button(QStringLiteral("close")), &QPushButton::clicked, this, &TxtszForm::reject);
+    const struct {
+        const char* print;
+        const char* save;
+        DataGrid* grid;
+    } lists[] = { { "printCategories", "exportCategories", m_categories },
+        { "printFees", "exportFees", m_fees }, { "printEntries", "exportEntries", m_listGrid } };
+    for (const auto& l : lists) {
+        DataGrid* grid = l.grid;
+        connect(button(QString::fromLatin1(l.print)), &QPushButton::clicked, this,
+            [this, grid] { printList(*grid); });
+        connect(button(QString::fromLatin1(l.save)), &QPushButton::clicked, this,
+            [this, grid] { exportList(*grid); });
+    }
     connect(m_categories, &DataGrid::rowActivated, this, [this] { modifyCategory(); });
     connect(m_fees, &DataGrid::rowActivated, this, [this] { modifyFee(); });
     connect(m_listGrid, &DataGrid::rowActivated, this, [this] { modifyEntry(); });
     // The editors save through the settings operations; their lists show the change at once.
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop,
         [this](const ChangeList& changes) { reload(changes); });
+}
+
+QString TxtszForm::listTitle(const DataGrid& grid) const
+{
+    if (&grid == m_categories)
+        return QStringLiteral("护理收费标准");
+    if (&grid == m_fees)
+        return QStringLiteral("特殊服务费");
+    return QStringLiteral("数据字典：") + selectedListName();
+}
+
+TQorinPreview* TxtszForm::printList(const DataGrid& grid)
+{
+    // Price lists: their amounts are not added up.
+    return gridreport::print(grid, m_app.messages(), listTitle(grid),
+        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, false);
+}
+
+bool TxtszForm::exportList(const DataGrid& grid, const QString& path)
+{
+    QString name = listTitle(grid);
+    name.replace(QStringLiteral("："), QStringLiteral("_"));
+    return gridreport::exportRows(grid, m_app.messages(), name, path, this);
 }
 
 QPushButton* TxtszForm::button(const QString& objectName) const

@@ -8,6 +8,7 @@ class QCheckBox;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class TQorinPreview;
 class Query;
 class TvelmoraDMForm;
 #include "db/change.h"
@@ -34,6 +35,10 @@ public:
     void modifyEntry(); // "修改项目" and double-click
     void deleteEntry(); // "删除项目"
     void saveParameters(); // "保存"
+    // "打印" and "导出" of a tab's list (one of the three grids): the rows it shows. The export asks
+    // for the file when `path` is empty.
+    TQorinPreview* printList(const DataGrid& grid);
+    bool exportList(const DataGrid& grid, const QString& path = QString());
 
     QTabWidget* tabs() const { return m_tabs; }
     DataGrid* categoryGrid() const { return m_categories; }
@@ -51,6 +56,7 @@ private:
         const std::function<void(TvelmoraDMForm&, const Query&)>& remove);
     void reload(const ChangeList& changes);
     void layOutListGrid();
+    QString listTitle(const DataGrid& grid) const;
 
     App& m_app;
     QTabWidget* m_tabs;

@@ -1,16 +1,15 @@
 #include "TQorinPreview.h"
+#include "preview_pages.h"
 #include "save_dialog.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/window_geometry.h"
 #include <QEvent>
-#include <QGraphicsItem>
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScrollBar>
@@ -25,7 +24,6 @@ namespace {
 enum Picture { FitPage, FitWidth, ActualSize, First, Previous, Next, Last, Setup, Print, Pdf, Close };
 
 constexpr double FitMarginPx = 2; // room around a fitted page
-const QColor PageAreaGreen(0, 128, 0);
 
 // Toolbar pictures, drawn here so that they need no files.
 QIcon picture(int kind)
@@ -201,30 +199,19 @@ TQorinPreview::TQorinPreview(
     connect(addButton(QStringLiteral("closeButton"), QStringLiteral("关闭"), Close), &QToolButton::clicked,
         this, &QWidget::close);
 
-    m_preview = new QPrintPreviewWidget(m_printer.get(), this);
+    m_preview
+        = new PreviewPages(m_doc, m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size(), this);
     m_preview->setObjectName(QStringLiteral("previewPages"));
-    m_preview->setViewMode(QPrintPreviewWidget::SinglePageView);
     m_preview->setZoomFactor(m_state.zoom() / 100.0);
-    if (auto* view = m_preview->findChild<QGraphicsView*>()) {
-        view->installEventFilter(this);
-        view->setBackgroundBrush(PageAreaGreen);
-        if (view->scene())
-            view->scene()->setBackgroundBrush(PageAreaGreen);
-    }
+    m_preview->view()->installEventFilter(this);
     setCentralWidget(m_preview);
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
     statusBar()->addWidget(m_pageLabel);
-    showPageNumber();
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this,
-        [this](QPrinter* printer) { m_doc->print(*printer, true); });
-    connect(m_preview, &QPrintPreviewWidget::previewChanged, this, &TQorinPreview::syncFromPreview);
+    showCurrentPage();
 }
 
-TQorinPreview::~TQorinPreview()
-{
-    delete m_preview; // before the printer it paints on
-}
+TQorinPreview::~TQorinPreview() = default;
 
 TQorinPreview* TQorinPreview::open(
     const ReportLayout& layout, const Query& source, Messages& messages, QWidget* parent)
@@ -274,16 +261,11 @@ void TQorinPreview::sliderMoved(int position)
     showCurrentPage();
 }
 
-static QGraphicsView* pageView(QPrintPreviewWidget* preview)
-{
-    return preview->findChild<QGraphicsView*>();
-}
-
 bool TQorinPreview::eventFilter(QObject* watched, QEvent* event)
 {
     // A new size of the page area (the window being maximised, for one) shows the current page
     // from its top-left corner again.
-    if (event->type() == QEvent::Resize && m_pagesShown)
+    if (event->type() == QEvent::Resize)
         QMetaObject::invokeMethod(this, &TQorinPreview::showCurrentPage, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }
@@ -297,42 +279,16 @@ static QSizeF fitArea(QGraphicsView* view)
     return area;
 }
 
-// The size a page takes in the page area, in millimetres: the paper and the frame the preview
-// draws around it.
-static QSizeF pageExtentMm(QGraphicsView* view, const QPrinter& printer)
-{
-    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
-    if (!view->scene() || view->scene()->items().isEmpty())
-        return paper;
-    return view->scene()->items().first()->boundingRect().size() / printer.logicalDpiX() * 25.4;
-}
-
 void TQorinPreview::fitPage()
 {
-    if (auto* view = pageView(m_preview))
-        setZoom(PreviewState::fitPageZoom(
-            pageExtentMm(view, *m_printer), fitArea(view), m_preview->logicalDpiY(), FitMarginPx));
+    setZoom(PreviewState::fitPageZoom(
+        m_preview->pageExtentMm(), fitArea(m_preview->view()), m_preview->logicalDpiY(), FitMarginPx));
 }
 
 void TQorinPreview::fitWidth()
 {
-    if (auto* view = pageView(m_preview))
-        setZoom(PreviewState::fitWidthZoom(
-            pageExtentMm(view, *m_printer), fitArea(view), m_preview->logicalDpiY(), FitMarginPx));
-}
-
-// The page items of the preview, in page order (they stand in one column).
-static QList<QGraphicsItem*> pageItems(QGraphicsView* view)
-{
-    QList<QGraphicsItem*> pages;
-    if (!view || !view->scene())
-        return pages;
-    for (QGraphicsItem* it : view->scene()->items())
-        if (!it->parentItem())
-            pages.append(it);
-    std::sort(pages.begin(), pages.end(),
-        [](QGraphicsItem* a, QGraphicsItem* b) { return a->scenePos().y() < b->scenePos().y(); });
-    return pages;
+    setZoom(PreviewState::fitWidthZoom(
+        m_preview->pageExtentMm(), fitArea(m_preview->view()), m_preview->logicalDpiY(), FitMarginPx));
 }
 
 void TQorinPreview::showPageNumber()
@@ -342,37 +298,9 @@ void TQorinPreview::showPageNumber()
 
 void TQorinPreview::showCurrentPage()
 {
+    // One page at a time, from its top-left corner: the page changes only through the toolbar.
     showPageNumber();
-    // One page at a time: the others are hidden and scrolling stays within the current page, so
-    // the page changes only through the toolbar.
-    const QSignalBlocker block(m_preview);
     m_preview->setCurrentPage(m_state.page());
-    QGraphicsView* view = pageView(m_preview);
-    const QList<QGraphicsItem*> pages = pageItems(view);
-    if (m_state.page() > pages.size())
-        return;
-    for (int i = 0; i < pages.size(); ++i)
-        pages[i]->setVisible(i == m_state.page() - 1);
-    view->setSceneRect(pages[m_state.page() - 1]->sceneBoundingRect());
-    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
-    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
-}
-
-void TQorinPreview::syncFromPreview()
-{
-    // Called when the widget has made its pages (on showing, after a printer set-up) and when it
-    // thinks another page is in view; only new pages concern us.
-    const QList<QGraphicsItem*> pages = pageItems(pageView(m_preview));
-    if (pages.isEmpty())
-        return;
-    // Pages made anew are all visible; those we show are all hidden but one.
-    const auto shown
-        = std::count_if(pages.begin(), pages.end(), [](QGraphicsItem* p) { return p->isVisible(); });
-    if (m_pagesShown && shown == 1 && pages.size() == m_state.pageCount())
-        return;
-    m_pagesShown = true;
-    m_state.setPageCount(int(pages.size()));
-    showCurrentPage();
 }
 
 bool TQorinPreview::printerAvailable()
@@ -401,7 +329,7 @@ void TQorinPreview::printerSetup()
     static ModalRunner execRunner;
     ModalRunner& runner = m_runner ? *m_runner : execRunner;
     if (runner.run(dialog) == QDialog::Accepted)
-        m_preview->updatePreview();
+        m_preview->setPaperSize(m_printer->pageLayout().fullRect(QPageLayout::Millimeter).size());
 }
 
 void TQorinPreview::printReport()

@@ -7,7 +7,7 @@
 class Messages;
 class ModalRunner;
 class QLabel;
-class QPrintPreviewWidget;
+class PreviewPages;
 class QPrinter;
 class QSlider;
 class QToolButton;
@@ -29,7 +29,7 @@ public:
 
     const ReportDocument& document() const { return *m_doc; }
     const PreviewState& state() const { return m_state; }
-    QPrintPreviewWidget* previewWidget() const { return m_preview; }
+    PreviewPages* previewWidget() const { return m_preview; }
     QPrinter& printer() { return *m_printer; }
 
     // Dialogs of the printer set-up run through this runner (exec() unless replaced).
@@ -46,7 +46,6 @@ private:
     void setZoom(double percent);
     void showCurrentPage();
     void showPageNumber();
-    void syncFromPreview();
     void fitPage();
     void fitWidth();
     void sliderMoved(int position);
@@ -59,9 +58,8 @@ private:
     Messages& m_messages;
     ModalRunner* m_runner;
     std::unique_ptr<QPrinter> m_printer;
-    QPrintPreviewWidget* m_preview = nullptr;
+    PreviewPages* m_preview = nullptr;
     QSlider* m_slider = nullptr;
     QLabel* m_pageLabel = nullptr; // "第 2 页 / 共 3 页"
     PreviewState m_state;
-    bool m_pagesShown = false; // the widget has made its pages and we show one of them
 };

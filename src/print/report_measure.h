@@ -32,6 +32,12 @@ inline QFont makeFont(const ReportLayout& l, ReportDocument::Style style)
     return f;
 }
 
+// Whether a line may end before text[at] (0 < at < size): after a blank; between two Chinese
+// characters; not inside a run of digits and Latin letters ("1203", "2024-01-01"), nor between
+// a number and the Chinese unit after it ("12号楼", "3单元", "1203室"), nor before a closing
+// mark or after an opening one.
+bool mayBreak(const QString& text, qsizetype at);
+
 } // namespace reportpage
 
 // Text widths in one report font, in millimetres, from the advances of single characters: the
@@ -64,10 +70,11 @@ public:
     // Distance from one line of a wrapped text to the next.
     double lineHeightMm() const { return m_lineHeight; }
 
-    // The text broken into lines no wider than the room: at line feeds, after the last blank that
-    // lets the line fit, or else between two characters (Chinese text has no blanks). Nothing is
-    // dropped: the lines put together give the text without its line feeds. Beyond maxLines the
-    // last line is shortened with "…".
+    // The text broken into lines no wider than the room: at line feeds, else at the last place
+    // where a line may end that lets the line fit (reportpage::mayBreak: after a blank, between
+    // Chinese characters, never inside a number or a word nor before a closing mark), or else
+    // between two characters when no such place fits. Nothing is dropped: the lines put together
+    // give the text without its line feeds. Beyond maxLines the last line is shortened with "…".
     QStringList wrap(const QString& text, double roomMm, int maxLines) const
     {
         QStringList out;
@@ -77,23 +84,26 @@ public:
         for (const QString& paragraph : plain.split(QLatin1Char('\n'))) {
             QString line;
             double width = 0;
-            qsizetype afterBlank = -1; // where the line may be broken after a blank
+            qsizetype lastBreak = -1; // the last place in the line where it may end
             for (qsizetype i = 0; i < paragraph.size();) {
                 const qsizetype len = paragraph.at(i).isHighSurrogate() && i + 1 < paragraph.size() ? 2 : 1;
                 const QString ch = paragraph.mid(i, len);
                 const double a = len == 1 ? advancePx(ch.front()) : m_metrics->horizontalAdvance(ch);
-                if (width + a > room && !line.isEmpty()) {
-                    const qsizetype cut = afterBlank > 0 ? afterBlank : line.size();
+                while (width + a > room && !line.isEmpty()) {
+                    const qsizetype cut = lastBreak > 0 ? lastBreak : line.size();
                     out.append(line.left(cut));
                     line = line.mid(cut);
                     width = widthMm(line) / m_mmPerPx;
-                    afterBlank = -1;
+                    lastBreak = -1;
+                    for (qsizetype k = 1; k < line.size(); ++k)
+                        if (reportpage::mayBreak(line, k))
+                            lastBreak = k;
                 }
                 line += ch;
                 width += a;
-                if (ch == QStringLiteral(" "))
-                    afterBlank = line.size();
                 i += len;
+                if (i < paragraph.size() && reportpage::mayBreak(paragraph, i))
+                    lastBreak = line.size();
             }
             out.append(line);
         }

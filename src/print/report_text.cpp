@@ -2,6 +2,7 @@
 #include "db/query.h"
 #include "db/values.h"
 #include "report_layout.h"
+#include "report_measure.h"
 
 int ReportLayout::columnIndex(const QString& field) const
 {
@@ -52,7 +53,40 @@ bool isStoredDateText(const QString& t, int length)
     return true;
 }
 
+// Digits, Latin letters and the signs written inside numbers and codes, in half or full width.
+bool isWordChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u > 0x20 && u < 0x7f) || (u >= 0xff10 && u <= 0xff19) || (u >= 0xff21 && u <= 0xff3a)
+        || (u >= 0xff41 && u <= 0xff5a);
+}
+
 } // namespace
+
+namespace reportpage {
+
+bool mayBreak(const QString& text, qsizetype at)
+{
+    // The Chinese units that follow a number in an address or a count.
+    static const QString units = QStringLiteral("号室楼栋幢层座组弄巷户院单元床区排期");
+    static const QString closing = QStringLiteral("，。、；：！？）】」』”’》〉%…,.;:!?)]}");
+    static const QString opening = QStringLiteral("（【「『“‘《〈([{");
+    const QChar a = text.at(at - 1);
+    const QChar b = text.at(at);
+    if (b == QLatin1Char(' ') || closing.contains(b) || opening.contains(a))
+        return false;
+    if (a == QLatin1Char(' '))
+        return true;
+    if (isWordChar(a) && (isWordChar(b) || units.contains(b)))
+        return false;
+    // "3单元", "12号楼", "5号院": the unit's second character stays with the first.
+    if ((a == QChar(u'单') && b == QChar(u'元'))
+        || (a == QChar(u'号') && (b == QChar(u'楼') || b == QChar(u'院'))))
+        return false;
+    return true;
+}
+
+} // namespace reportpage
 
 namespace reporttext {
 

@@ -2,6 +2,7 @@
 #include "app/app.h"
 #include "db/db_error.h"
 #include "db/values.h"
+#include "print/grid_report.h"
 #include "status.h"
 #include "ui/change_watch.h"
 #include "ui/fields.h"
@@ -52,6 +53,17 @@ ThglqgzForm::ThglqgzForm(App& app)
         { QStringLiteral("上工日期"), 68 }, { QStringLiteral("下工日期"), 68 },
         { QStringLiteral("上工天数"), 55 }, { QStringLiteral("实际天数"), 55 },
         { QStringLiteral("支付金额"), 60, GridColumn::Money } };
+    d.tools = { ListTool::print(), ListTool::exportList() };
+    d.exportName = QStringLiteral("支付工资清单");
+    d.report = [this] {
+        const QString name = m_frame->field<QLineEdit>(QStringLiteral("filterName"))->text().trimmed();
+        ReportLayout l = gridreport::layout(*m_frame->grid(), QStringLiteral("支付工资清单"),
+            { { name.isEmpty() ? QString() : QStringLiteral("护工姓名：") + name, {},
+                reporttext::printTime(QDateTime::currentDateTime()) } });
+        l.countLabel = QStringLiteral("记录：");
+        return l;
+    };
+    d.totals = true;
     m_frame = new ListFrame(*this, app.dm().ADOQ_zfgzqd, app.messages(), std::move(d));
     auto* left = new QGroupBox(QStringLiteral("支付工资清单"), this);
     auto* leftLay = new QVBoxLayout(left);

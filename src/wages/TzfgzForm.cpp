@@ -3,6 +3,7 @@
 #include "TzfgzsForm.h"
 #include "app/app.h"
 #include "db/db_error.h"
+#include "print/grid_report.h"
 #include "status.h"
 #include "ui/change_watch.h"
 #include "ui/field_labels.h"
@@ -10,11 +11,15 @@
 #include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/tool_bar.h"
 #include "wage_payment.h"
 #include <QAction>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -46,6 +51,14 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
     };
     d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 10 }, [this] { query(); } };
     d.columnStretches = { { 11, 1 } };
+    // The two commands of the right-click menu, on the tool bar as well: F2 sets the wage of the
+    // order, Enter on a row pays as a double-click does.
+    d.tools = { ListTool { QStringLiteral("setWageButton"), QStringLiteral("设置本单工资"),
+                    QStyle::SP_FileDialogContentsView, [this] { setWageTotal(); }, ListTool::Run,
+                    QKeySequence(Qt::Key_F2) },
+        ListTool { QStringLiteral("payButton"), QStringLiteral("支付本次工资"), QStyle::SP_DialogApplyButton,
+            [this] { pay(); } },
+        ListTool::print(), ListTool::exportList() };
     d.columns = { { QStringLiteral("合同号"), 70 }, { QStringLiteral("状态"), 50 },
         { QStringLiteral("护工姓名"), 70 }, { QStringLiteral("客户姓名"), 70 },
         { QStringLiteral("日护理费"), 70, GridColumn::Money }, { QStringLiteral("缴费天数"), 70 },
@@ -54,7 +67,15 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
         { QStringLiteral("上工日期"), 98 }, { QStringLiteral("下工日期"), 98 },
         { QStringLiteral("本单护工工资"), 90, GridColumn::Money }, { QStringLiteral("最近支付工资日期"), 98 },
         { QStringLiteral("已支工资"), 70, GridColumn::Money }, { QStringLiteral("工资是否结清"), 80 } };
+    d.exportName = QStringLiteral("支付工资");
+    d.report = [this] { return report(); };
+    // The daily rate is not a total.
+    d.totals = true;
+    d.totalSums = QList<TotalsLine::Sum> { { QStringLiteral("缴费总额") }, { QStringLiteral("护工工资总额") },
+        { QStringLiteral("本单护工工资") }, { QStringLiteral("已支工资") } };
     m_frame = new ListFrame(*this, app.dm().ADOQ_hgsgqd, app.messages(), std::move(d));
+    m_frame->toolButtons().at(1)->setToolTip(
+        hintWithKey(QStringLiteral("支付本次工资"), QKeySequence(Qt::Key_Return)));
 
     auto* upper = new QWidget(this);
     auto* upperLay = new QVBoxLayout(upper);
@@ -156,6 +177,26 @@ void TzfgzForm::openFromMain()
     grid()->applyLayout();
     showDetail();
     m_app.modal().run(*this);
+}
+
+ReportLayout TzfgzForm::report() const
+{
+    // The period the list was opened for and the conditions it shows, as the operator set them.
+    QStringList conditions;
+    const auto add = [&](const QString& caption, const QString& value) {
+        if (!value.trimmed().isEmpty())
+            conditions << caption + value.trimmed();
+    };
+    add(QStringLiteral("护工姓名："), m_frame->field<QLineEdit>(QStringLiteral("caregiver"))->text());
+    add(QStringLiteral("客户姓名："), m_frame->field<QLineEdit>(QStringLiteral("customer"))->text());
+    auto* state = m_frame->field<QComboBox>(QStringLiteral("state"));
+    if (state->currentIndex() > 0)
+        add(QStringLiteral("工资状态："), state->currentText());
+    ReportLayout l = gridreport::layout(*grid(), QStringLiteral("护工上工清单"),
+        { { reporttext::period(QStringLiteral("上工日期："), m_frame->openedFrom(), m_frame->openedTo()),
+            conditions.join(QStringLiteral("  ")), reporttext::printTime(QDateTime::currentDateTime()) } });
+    l.countLabel = QStringLiteral("记录：");
+    return l;
 }
 
 void TzfgzForm::query()

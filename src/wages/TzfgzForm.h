@@ -1,4 +1,5 @@
 #pragma once
+#include "print/report_layout.h"
 #include <QDate>
 #include <QDialog>
 
@@ -21,6 +22,8 @@ public:
     void setWageTotal(); // "设置本单工资"
     void pay(); // "支付本次工资" and a double-click
     void showDetail(); // the payments of the current placement
+    // "打印": the placements listed, under the period and the conditions they were listed for.
+    ReportLayout report() const;
 
     ListFrame* frame() const { return m_frame; }
     DataGrid* grid() const;

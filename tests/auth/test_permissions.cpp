@@ -4,11 +4,14 @@
 #include "auth/operators.h"
 #include "auth/passwords.h"
 #include "auth/permissions.h"
+#include "print/TQorinPreview.h"
 #include "support/fixture.h"
+#include "support/window_support.h"
 #include "ui/grid.h"
 #include "ui/input_methods.h"
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // Operators and their permissions: the permission window, the operator window and the writes behind them.
@@ -102,6 +105,27 @@ private slots:
         w->close();
         QVERIFY(!list.isOpen());
         QVERIFY(!perms.isOpen());
+    }
+
+    void theOperatorListPrintsAndExports()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.signIn();
+        t.addOperator("王五", "1");
+        t.addOperator("赵六", "1");
+        TczszForm* w = openWindow(t);
+        QVERIFY(w);
+        QVERIFY(w->findChild<QPushButton*>("print") && w->findChild<QPushButton*>("export"));
+        TQorinPreview* preview = w->printOperators();
+        QVERIFY(preview);
+        QCOMPARE(preview->document().layout().title, QStringLiteral("操作人员"));
+        QTemporaryDir dir;
+        QVERIFY(w->exportOperators(dir.filePath("操作人员.csv")));
+        ui::verifyPrintedAndExported(w->operatorGrid(), preview->document(), dir.filePath("操作人员.csv"));
+        QCOMPARE(ui::csvLines(dir.filePath("操作人员.csv")), (QStringList { "操作人员", "王五", "赵六" }));
+        preview->close();
+        w->close();
     }
 
     void addingRefusesInOrderAndWritesNothing()

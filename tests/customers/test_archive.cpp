@@ -7,6 +7,7 @@
 #include "print/report_document.h"
 #include "support/customer_fixture.h"
 #include "support/reference.h"
+#include "support/report_fit.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
 #include <QLineEdit>
@@ -368,6 +369,15 @@ private slots:
         ReportDocument empty(TkhxxreportForm::layout(), ReportTable {});
         QCOMPARE(empty.pageCount(), 1);
         QVERIFY(empty.pageTexts(0).contains("记录数：0"));
+
+        // The longest address of a city customer takes two lines, the other columns one.
+        verifyCellsFit(TkhxxreportForm::layout(),
+            { { "合同号", "120001" }, { "状态", "上工" }, { "姓名", "欧阳秀英" },
+                { "联系电话", "13912345678" }, { "日护理费", 999.5 }, { "日管理费", 999.5 },
+                { "缴费天数", 365 }, { "缴费总额", 99999.5 },
+                { "护理地点", "管城回族区花园路怡和家园24号楼4单元2804" },
+                { "上工日期", "2024-12-28 23:59:00" } },
+            "护理地点");
         QVERIFY(empty.pageTexts(0).contains("客户基本情况"));
     }
 

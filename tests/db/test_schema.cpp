@@ -99,7 +99,8 @@ private slots:
             c.execScript(QStringLiteral(
                 "create index [ix_护工上工明细_合同号] on [护工上工明细] ([合同号]);"
                 "create index [ix_支付工资明细_护工上工编号] on [支付工资明细] ([护工上工编号]);"
-                "pragma user_version=0"));
+                "drop index [ix_客户信息_状态_提醒日期];"
+                "delete from [数据库版本]; insert into [数据库版本] values(1, null)"));
             c.execScript(QStringLiteral(
                 "insert into [客户信息] ([合同号],[状态],[姓名]) values('AB0001','上工','张桂兰');"
                 "insert into [员工信息] ([编号],[状态],[姓名]) values('h001','上工','李秀英');"
@@ -111,14 +112,14 @@ private slots:
                 "insert into [支付工资明细] ([护工上工编号],[护工编号],[合同号],[工资是否领取],[支付金额]) "
                 "values(5,'H001','ab0001','否',100)"));
             tx.commit();
-            QCOMPARE(schema::version(c), 0);
+            QCOMPARE(schema::storedVersion(c), 1);
             // Before: the contract compares by its bytes.
             Query before(c, QStringLiteral("select count(*) from [护工上工明细] where [合同号]='AB0001'"));
             before.open();
             QCOMPARE(before.value(0, 0).toInt(), 1);
         }
         QVERIFY(t.start());
-        QCOMPARE(schema::version(t.db()), schema::kVersion);
+        QCOMPARE(schema::storedVersion(t.db()), schema::kVersion);
         QCOMPARE(t.scalar("select group_concat([编号]||':'||[合同号]||':'||[护工编号]||':'||[工资总额]) from "
                           "(select * from [护工上工明细] order by [编号])")
                      .toString(),
@@ -200,6 +201,41 @@ private slots:
         // The file is encrypted: no table name can be read from it.
         QVERIFY(!before.contains(QStringLiteral("客户信息").toUtf8()));
         QVERIFY(!before.startsWith("SQLite format 3"));
+    }
+
+    void theFileRecordsItsVersion()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        QCOMPARE(schema::storedVersion(t.db()), schema::kVersion);
+        QCOMPARE(t.count(schema::versionTable()), 1);
+        // A file made before the version was recorded reads as version 0.
+        QTemporaryDir d;
+        Connection bare;
+        bare.create(d.filePath(QStringLiteral("old.kvd")), "k");
+        schema::create(bare);
+        bare.execScript(QStringLiteral("drop table [%1]").arg(schema::versionTable()));
+        QCOMPARE(schema::storedVersion(bare), 0);
+        // Opening it brings it to the program's version, once.
+        schema::upgrade(bare);
+        schema::upgrade(bare);
+        QCOMPARE(schema::storedVersion(bare), schema::kVersion);
+        Query rows(bare, QStringLiteral("select count(*) from [%1]").arg(schema::versionTable()));
+        rows.open();
+        QCOMPARE(rows.value(0, 0).toInt(), 1);
+        rows.close();
+        // A file of a newer program is refused and left as it is.
+        t.exec(QStringLiteral("update [%1] set [版本]=%2")
+                   .arg(schema::versionTable())
+                   .arg(schema::kVersion + 1));
+        try {
+            schema::upgrade(t.db());
+            QFAIL("a newer file was taken");
+        } catch (const DbError& e) {
+            QVERIFY2(
+                e.engineText().contains(QStringLiteral("请先安装新版本的程序")), qPrintable(e.engineText()));
+        }
+        QCOMPARE(schema::storedVersion(t.db()), schema::kVersion + 1);
     }
 };
 

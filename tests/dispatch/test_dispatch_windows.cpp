@@ -11,6 +11,7 @@
 #include "fees/fee_commands.h"
 #include "print/TQorinPreview.h"
 #include "support/customer_rows.h"
+#include "support/report_fit.h"
 #include "support/window_support.h"
 #include "ui/fields.h"
 #include "ui/messages.h"
@@ -325,6 +326,14 @@ private slots:
         const ReportLayout layout = TsxgcxreportForm::layout(
             QDate(2024, 3, 1), QDate(2024, 3, 31), QDateTime(QDate(2024, 4, 1), QTime(8, 5)));
         ui::compareWithReference(ReportDocument(layout, t.dm().ADODS_sxgcx), __FILE__, "onoffwork_march.txt");
+        // The longest address of a city customer takes two lines, the other columns one.
+        verifyCellsFit(layout,
+            { { "护工姓名", "欧阳秀英" }, { "护工电话", "13812345678" }, { "客户姓名", "欧阳桂兰" },
+                { "联系电话", "13912345678" }, { "日护理费", 999.5 }, { "缴费天数", 365 },
+                { "共缴费用", 99999.5 }, { "管理费", 9999.5 },
+                { "护理地点", "管城回族区花园路怡和家园24号楼4单元2804" },
+                { "上工日期", "2024-12-28 23:59:00" } },
+            "护理地点");
         TQorinPreview* preview = w->print();
         QCOMPARE(preview->document().rowCount(), 3);
         QVERIFY(preview->document().pageTexts(0).contains("上工日期：2024-03-01 至 2024-03-31"));

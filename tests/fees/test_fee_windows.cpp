@@ -5,6 +5,7 @@
 #include "fees/TkhjfmxForm.h"
 #include "fees/TkhjsForm.h"
 #include "fees/fee_commands.h"
+#include "print/TQorinPreview.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
 #include "support/yuan.h"
@@ -12,6 +13,7 @@
 #include "ui/messages.h"
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 // The renewal and settlement windows through their widgets, from the desk and the main window.
@@ -138,6 +140,18 @@ private slots:
             QStringList({ "客户", "上次缴费日期", "缴费天数", "应收金额", "实收金额", "收款方式", "收款人",
                 "下次缴费日期", "说明" }));
         QCOMPARE(ui::column(h->grid(), "实收金额").first(), QStringLiteral("-120.00"));
+        // "打印" and "导出": the payments listed under the customer, with their totals.
+        TQorinPreview* preview = h->print();
+        QVERIFY(preview);
+        QTemporaryDir dir;
+        QVERIFY(h->exportList(dir.filePath("明细.csv")));
+        ui::verifyPrintedAndExported(h->grid(), preview->document(), dir.filePath("明细.csv"));
+        ReportLayout printed = preview->document().layout();
+        QCOMPARE(printed.titleLines.size(), 1);
+        printed.titleLines[0].right = reporttext::printTime(QDateTime(QDate(2024, 4, 1), QTime(8, 5)));
+        ui::compareWithReference(
+            ReportDocument(printed, t.dm().ADOQ_khjfmx), __FILE__, "payment_history.txt");
+        preview->close();
         h->reject();
         QVERIFY(!t.dm().ADOQ_khjfmx.isOpen());
     }

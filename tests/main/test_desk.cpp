@@ -1,7 +1,9 @@
 #include "auth/TLoginForm.h"
 #include "db/db_error.h"
 #include "fees/renewal.h"
+#include "print/TQorinPreview.h"
 #include "support/fixture.h"
+#include "support/window_support.h"
 #include "support/yuan.h"
 #include "ui/grid.h"
 #include "ui/main/CustomerDesk.h"
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The customer desk through its widgets: search and the customer list, choosing, the summary, the
@@ -358,6 +361,20 @@ private slots:
         check(0);
         choose(d, "010010");
         check(1);
+        // Each tab's "打印" and "导出": its rows under the customer, amounts summed.
+        for (int tab = 0; tab < 6; ++tab) {
+            QVERIFY(d->findChild<QPushButton*>(QStringLiteral("deskPrint%1").arg(tab)));
+            QVERIFY(d->findChild<QPushButton*>(QStringLiteral("deskExport%1").arg(tab)));
+            TQorinPreview* preview = d->printDetail(CustomerDesk::Tab(tab));
+            QVERIFY(preview);
+            QCOMPARE(preview->document().layout().title, tabs[tab]);
+            QVERIFY(preview->document().layout().titleLines[0].left.startsWith("合同号：010010  客户姓名："));
+            QTemporaryDir dir;
+            QVERIFY(d->exportDetail(CustomerDesk::Tab(tab), dir.filePath("tab.csv")));
+            ui::verifyPrintedAndExported(
+                d->detailGrid(CustomerDesk::Tab(tab)), preview->document(), dir.filePath("tab.csv"));
+            preview->close();
+        }
         DataGrid* placements = d->detailGrid(CustomerDesk::Placements);
         QCOMPARE(placements->model()->index(0, placements->query()->fieldIndex("护工电话")).data().toString(),
             QStringLiteral("13900002222"));

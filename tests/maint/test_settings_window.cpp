@@ -8,12 +8,15 @@
 #include "maint/TxtszForm.h"
 #include "maint/settings_commands.h"
 #include "maint/system_settings.h"
+#include "print/TQorinPreview.h"
 #include "support/change_recorder.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
 #include "ui/fields.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 // The settings window with its four tabs and three editors, and what other windows see of it.
@@ -167,6 +170,46 @@ private slots:
         QVERIFY(!e->isVisible());
         w->reject();
         QVERIFY(!t.dm().ADODS_xl.isOpen() && !t.dm().ADODS_hllbxx.isOpen());
+    }
+
+    void everyListPrintsAndExports()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.exec("delete from [护理类别信息]");
+        t.exec("insert into [护理类别信息] values('一级护理',180,20,'')");
+        t.exec("insert into [护理类别信息] values('特级护理',320,30,'夜间加护')");
+        t.exec("delete from [特殊费用信息]");
+        t.exec("insert into [特殊费用信息] values('02','陪诊',80,'')");
+        ui::signIn(t);
+        TxtszForm* w = settings(t);
+        QVERIFY(w);
+        w->selectList(int(systemsettings::lookupListNames().indexOf("学历")));
+        const struct {
+            DataGrid* grid;
+            const char* print;
+            const char* save;
+            QString title;
+        } lists[] = { { w->categoryGrid(), "printCategories", "exportCategories", "护理收费标准" },
+            { w->feeGrid(), "printFees", "exportFees", "特殊服务费" },
+            { w->listGrid(), "printEntries", "exportEntries", "数据字典：学历" } };
+        for (const auto& l : lists) {
+            QVERIFY(l.grid->model()->rowCount() > 0);
+            QVERIFY(w->button(l.print) && w->button(l.save));
+            const QList<QWidget*> before = QApplication::topLevelWidgets();
+            w->button(l.print)->click();
+            TQorinPreview* preview = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (!before.contains(top))
+                    preview = qobject_cast<TQorinPreview*>(top);
+            QVERIFY2(preview, qPrintable(l.title));
+            QCOMPARE(preview->document().layout().title, l.title);
+            QTemporaryDir dir;
+            QVERIFY(w->exportList(*l.grid, dir.filePath("list.csv")));
+            ui::verifyPrintedAndExported(l.grid, preview->document(), dir.filePath("list.csv"), false);
+            preview->close();
+        }
+        w->reject();
     }
 
     void reminderSwitchDecidesTheSignInReminder_data()

@@ -1,9 +1,9 @@
 #include "print/TQorinPreview.h"
+#include "print/preview_pages.h"
 #include "print/preview_state.h"
 #include "ui/messages.h"
 #include <QGraphicsItem>
 #include <QGraphicsView>
-#include <QPrintPreviewWidget>
 #include <QPrinterInfo>
 #include <QtTest>
 
@@ -195,6 +195,30 @@ private slots:
         QVERIFY(paper.height() * byPage <= area.height());
         QVERIFY(byPage < byWidth);
         QCOMPARE(w->previewWidget()->zoomFactor(), byPage);
+    }
+
+    void pagesArePaintedWhenShown()
+    {
+        // A long report paints its first page only, and each further page when it is turned to.
+        std::unique_ptr<TQorinPreview> w(new TQorinPreview(report(10000), messages));
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->resize(900, 700);
+        w->show();
+        QVERIFY(w->document().pageCount() > 200);
+        QCOMPARE(w->previewWidget()->pageCount(), w->document().pageCount());
+        auto* viewport = w->previewWidget()->view()->viewport();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        viewport->repaint();
+        QCOMPARE(w->previewWidget()->paintedPages().toList(), QList<int>({ 1 }));
+        viewport->repaint(); // shown again: from the cache
+        QCOMPARE(w->previewWidget()->paintedPages().size(), 1);
+        button(w.get(), "nextPageButton")->click();
+        viewport->repaint();
+        button(w.get(), "lastPageButton")->click();
+        viewport->repaint();
+        const int last = w->document().pageCount();
+        QCOMPARE(w->previewWidget()->paintedPages().toList(), QList<int>({ 1, 2, last }));
+        QCOMPARE(w->findChild<QLabel*>("pageLabel")->text(), QStringLiteral("第 %1 页 / 共 %1 页").arg(last));
     }
 
     void previewsAreIndependent()

@@ -216,6 +216,49 @@ private slots:
         QVERIFY(doc.pageCount() > ReportDocument(l, numbers(60)).pageCount());
     }
 
+    void linesBreakBetweenWords_data()
+    {
+        // The cell is as wide as `fits`: the old break would fall right after it.
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fits");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("room number") << "阳光花园12号楼3单元1502"
+                                     << "阳光花园12号楼3单元15"
+                                     << QStringList { "阳光花园12号楼3单元", "1502" };
+        QTest::newRow("unit after its number")
+            << "阳光花园12号楼3单元1502"
+            << "阳光花园12号楼3单" << QStringList { "阳光花园12号楼", "3单元1502" };
+        QTest::newRow("number before its unit")
+            << "金水路阳光花园12号楼"
+            << "金水路阳光花园12" << QStringList { "金水路阳光花园", "12号楼" };
+        QTest::newRow("after a blank") << "市一医院 外科 12床"
+                                       << "市一医院 外科 1" << QStringList { "市一医院 外科 ", "12床" };
+        QTest::newRow("closing mark stays") << "含护理用品，续费"
+                                            << "含护理用品" << QStringList { "含护理用", "品，续费" };
+        QTest::newRow("date and time") << "2024-03-01 09:00"
+                                       << "2024-03-01 09:" << QStringList { "2024-03-01 ", "09:00" };
+        QTest::newRow("a number wider than the cell") << "13912345678"
+                                                      << "139123" << QStringList { "139123", "45678" };
+    }
+
+    void linesBreakBetweenWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, fits);
+        QFETCH(QStringList, lines);
+        ReportLayout l;
+        l.columns = { { "地点", "t", 1 } };
+        ReportTable t;
+        t.fields = { "t" };
+        t.rows.append({ QVariant(text) });
+        const double room = ReportDocument(l, t).textWidthMm(Style::Cell, fits);
+        l.columns[0].widthMm = room + 2.01; // the cell's padding on both sides
+        const ReportDocument doc(l, t);
+        for (const auto& it : doc.page(0).items)
+            if (it.style == Style::Cell)
+                QCOMPARE(it.lines, lines);
+    }
+
     void wideSummaryCellsTakeTheDashesBesideThem()
     {
         ReportLayout l;

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 // Driving the fee and dispatch windows the way an operator does: sign in, choose a customer on the
@@ -47,5 +48,66 @@ inline QStringList column(DataGrid* g, const QString& field)
 }
 
 using ::compareWithReference;
+
+// The lines of an exported text file, the heading first.
+inline QStringList csvLines(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    return text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+}
+
+// A list's "打印" and "导出" hold what its grid shows: the report has its rows, each shown cell
+// on the first page, and under each amount column the sum of the amounts shown; the exported file
+// has the grid's headings and one line per row with the texts shown. Price lists (not `totals`)
+// add nothing up.
+inline void verifyPrintedAndExported(
+    DataGrid* grid, const ReportDocument& doc, const QString& csvPath, bool totals = true)
+{
+    const QStringList fields = grid->visibleFields();
+    const int rows = grid->model()->rowCount();
+    QCOMPARE(doc.rowCount(), rows);
+    QCOMPARE(doc.layout().columns.size(), fields.size());
+    const QStringList printed = doc.pageTexts(0);
+    for (const QString& f : fields) {
+        const QString first = rows ? column(grid, f).first() : QString();
+        QVERIFY2(first.isEmpty() || printed.contains(first), qPrintable(f + ": " + first));
+        for (const GridColumn& g : grid->columns())
+            if (g.field == f && g.format == GridColumn::Money) {
+                QCOMPARE(doc.layout().columns[doc.layout().columnIndex(f)].total, totals);
+                if (!totals)
+                    continue;
+                double sum = 0;
+                for (const QString& v : column(grid, f))
+                    sum += v.toDouble();
+                QCOMPARE(QString::number(doc.total(doc.layout().columnIndex(f)), 'f', 2),
+                    QString::number(sum, 'f', 2));
+            }
+    }
+    const QStringList lines = csvLines(csvPath);
+    QCOMPARE(lines.size(), rows + 1);
+    QStringList headings;
+    for (const QString& f : fields)
+        headings << grid->model()->headerData(grid->query()->fieldIndex(f), Qt::Horizontal).toString();
+    QCOMPARE(lines[0], headings.join(','));
+    for (int r = 0; r < rows; ++r) {
+        const QStringList cells = lines[r + 1].split(',');
+        QCOMPARE(cells.size(), fields.size());
+        for (int c = 0; c < fields.size(); ++c) {
+            // Numbers as numbers (the file writes whole numbers without decimals).
+            const QString shown = column(grid, fields[c]).at(r);
+            bool number = false;
+            const double value = shown.toDouble(&number);
+            if (number)
+                QCOMPARE(cells[c].toDouble(), value);
+            else
+                QCOMPARE(cells[c], shown);
+        }
+    }
+}
 
 } // namespace ui

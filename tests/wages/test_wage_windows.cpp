@@ -1,4 +1,5 @@
 #include "db/values.h"
+#include "print/TQorinPreview.h"
 #include "print/report_document.h"
 #include "support/customer_rows.h"
 #include "support/window_support.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 // The wage windows driven as an operator does.
 class TestWageWindows : public QObject {
@@ -176,6 +178,20 @@ private slots:
 
         w->frame()->field<QLineEdit>("filterName")->setText("秀英");
         QCOMPARE(ui::column(w->grid(), "支付金额"), (QStringList { "3000.00", "1200.00" }));
+        // "打印" and "导出" take the payments listed, with the condition and their total.
+        TQorinPreview* preview = w->frame()->print();
+        QVERIFY(preview);
+        QCOMPARE(preview->document().rowCount(), 2);
+        const QStringList printed = preview->document().pageTexts(0);
+        QVERIFY(printed.contains("支付工资清单") && printed.contains("护工姓名：秀英"));
+        QVERIFY(printed.contains("4200.00") && printed.contains("记录：2"));
+        QTemporaryDir dir;
+        QVERIFY(w->frame()->exportList(dir.filePath("清单.csv")));
+        ui::verifyPrintedAndExported(w->frame()->grid(), preview->document(), dir.filePath("清单.csv"));
+        preview->close();
+        const QStringList lines = ui::csvLines(dir.filePath("清单.csv"));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[1].contains("3000.00") && lines[2].contains("1200.00"));
         t.dm().ADOQ_zfgzqd.setCurrentRow(0);
         w->selectPayment();
         QCOMPARE(w->itemBox()->title(), QStringLiteral("护工工资明细（合同号：010001，护工姓名：李秀英）"));
@@ -359,6 +375,25 @@ private slots:
         Query& list = t.dm().ADOQ_hgsgqd;
         QCOMPARE(ui::column(w->grid(), "客户姓名"), (QStringList { "张桂兰", "周玉梅" }));
         QCOMPARE(w->detailBox()->title(), QStringLiteral("支付工资明细（合同号：010001，员工姓名：李秀英）"));
+        // "打印" and "导出" list what the grid shows, under the period and the conditions.
+        w->frame()->field<QLineEdit>("caregiver")->setText("王芳");
+        w->query();
+        TQorinPreview* preview = w->frame()->print();
+        QVERIFY(preview);
+        QCOMPARE(preview->document().rowCount(), 1);
+        const QStringList printed = preview->document().pageTexts(0);
+        QVERIFY(printed.contains("护工上工清单") && printed.contains("周玉梅")
+            && printed.contains("护工姓名：王芳"));
+        QVERIFY(printed.contains(reporttext::period("上工日期：", firstOfMonth(), QDate::currentDate())));
+        QTemporaryDir dir;
+        QVERIFY(w->frame()->exportList(dir.filePath("支付工资.csv")));
+        ui::verifyPrintedAndExported(w->grid(), preview->document(), dir.filePath("支付工资.csv"));
+        preview->close();
+        const QStringList lines = ui::csvLines(dir.filePath("支付工资.csv"));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[0].startsWith("合同号,状态,护工姓名") && lines[1].contains("周玉梅"));
+        w->frame()->field<QLineEdit>("caregiver")->clear();
+        w->query();
 
         // Still at work: no wage total yet, but a payment up to now may be made.
         list.setCurrentRow(0);
@@ -366,8 +401,9 @@ private slots:
         QCOMPARE(t.messages.last(), QStringLiteral("该护工还未下工，不能设置本单工资！"));
         QVERIFY(!wages(t)->szgzzeForm()->isVisible());
 
+        // The buttons of the tool bar run the commands of the right-click menu.
         list.setCurrentRow(1);
-        w->setWageTotal();
+        w->findChild<QToolButton*>("setWageButton")->click();
         TszgzzeForm* s = wages(t)->szgzzeForm();
         QVERIFY(s->isVisible());
         QCOMPARE(s->usedTimeField()->text(), QStringLiteral("4天11小时"));
@@ -388,7 +424,7 @@ private slots:
         // The first payment starts at the placement's start, to the minute; one fen over the wage
         // total of the placement is refused, the total itself is accepted.
         list.setCurrentRow(1);
-        w->pay();
+        w->findChild<QToolButton*>("payButton")->click();
         TzfgzsForm* p = wages(t)->zfgzsForm();
         QVERIFY(p->isVisible());
         QCOMPARE(p->startDate()->dateValue(), firstOfMonth());

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TQorinPreview;
 
 // "上工管理": page 1 of the main window. The operator finds a customer, chooses it from the floating
 // customer list and sees its summary and seven tabs; the tab buttons act on the chosen customer.
@@ -40,6 +41,9 @@ public:
     void reopenDetails();
     void reopenDetail(Tab tab);
     DataGrid* detailGrid(Tab tab) const;
+    // "打印" and "导出" of a tab: the rows it shows. The export asks for the file when `path` is empty.
+    TQorinPreview* printDetail(Tab tab);
+    bool exportDetail(Tab tab, const QString& path = QString());
     Query& detailQuery(Tab tab) const override;
 
     // What a desk command (main_commands.h, deskCommands) does once its check and the customer

@@ -7,6 +7,7 @@
 #include "db/db_error.h"
 #include "desk_match.h"
 #include "main_commands.h"
+#include "print/grid_report.h"
 #include "ui/change_watch.h"
 #include "ui/field_labels.h"
 #include "ui/grid.h"
@@ -130,12 +131,14 @@ QWidget* CustomerDesk::buildTabs()
             grid->setQuery(&detailQuery(Tab(t)));
             grid->setColumns(detailColumns(t));
             m_grids.append(grid);
-            if (buttons->count() > 0) {
-                buttons->addStretch();
-                v->addLayout(buttons);
-            } else {
-                delete buttons;
-            }
+            buttons->addStretch();
+            auto* print = commandButton(QStringLiteral("deskPrint%1").arg(t), QStringLiteral("打印"), page);
+            auto* save = commandButton(QStringLiteral("deskExport%1").arg(t), QStringLiteral("导出"), page);
+            connect(print, &QPushButton::clicked, this, [this, t] { printDetail(Tab(t)); });
+            connect(save, &QPushButton::clicked, this, [this, t] { exportDetail(Tab(t)); });
+            buttons->addWidget(print);
+            buttons->addWidget(save);
+            v->addLayout(buttons);
             v->addWidget(grid, 1);
             // A double-click on the three editable tabs is their "修改".
             const QString edit = t == Rewards ? QStringLiteral("editReward")
@@ -169,6 +172,29 @@ Query& CustomerDesk::detailQuery(Tab tab) const
         break;
     }
     return dm.ADOQ_mainsgcx;
+}
+
+TQorinPreview* CustomerDesk::printDetail(Tab tab)
+{
+    DataGrid* grid = detailGrid(tab);
+    if (!grid)
+        return nullptr;
+    // The tab's rows under the customer they belong to.
+    const QString customer = m_chosen.isChosen()
+        ? QStringLiteral("合同号：") + m_chosen.contract + QStringLiteral("  客户姓名：") + chosenName()
+        : QString();
+    return gridreport::print(*grid, m_app.messages(), QString::fromUtf8(kTabCaptions[tab]),
+        { { customer, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this);
+}
+
+bool CustomerDesk::exportDetail(Tab tab, const QString& path)
+{
+    DataGrid* grid = detailGrid(tab);
+    if (!grid)
+        return false;
+    const QString name = QString::fromUtf8(kTabCaptions[tab])
+        + (m_chosen.isChosen() ? QStringLiteral("_") + chosenName() : QString());
+    return gridreport::exportRows(*grid, m_app.messages(), name, path, this);
 }
 
 DataGrid* CustomerDesk::detailGrid(Tab tab) const
