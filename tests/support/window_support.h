@@ -74,7 +74,10 @@ inline void verifyPrintedAndExported(
     QCOMPARE(doc.layout().columns.size(), fields.size());
     const QStringList printed = doc.pageTexts(0);
     for (const QString& f : fields) {
-        const QString first = rows ? column(grid, f).first() : QString();
+        // Date-times are printed to the minute.
+        QString first = rows ? column(grid, f).first() : QString();
+        if (first.size() == 19 && first.at(10) == ' ' && first.at(13) == ':')
+            first = first.left(16);
         QVERIFY2(first.isEmpty() || printed.contains(first), qPrintable(f + ": " + first));
         for (const GridColumn& g : grid->columns())
             if (g.field == f && g.format == GridColumn::Money) {
