@@ -4,6 +4,7 @@
 #include "ui/grid.h"
 #include "ui/modal.h"
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -21,10 +22,14 @@ TkhjfmxForm::TkhjfmxForm(App& app)
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 4, 6, 6);
     buttons->addStretch();
-    for (const auto& [name, caption] : { std::pair { "print", "打印" }, std::pair { "export", "导出" } }) {
+    for (const auto& [name, caption, key] :
+        { std::tuple { "print", "打印", Qt::Key_P }, std::tuple { "export", "导出", Qt::Key_E } }) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
+        b->setShortcut(QKeySequence(Qt::CTRL | key));
+        b->setToolTip(QString::fromUtf8(caption) + QStringLiteral(" (")
+            + b->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
         buttons->addWidget(b);
     }
     lay->addLayout(buttons);

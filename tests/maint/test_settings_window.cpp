@@ -209,6 +209,22 @@ private slots:
             ui::verifyPrintedAndExported(l.grid, preview->document(), dir.filePath("list.csv"), false);
             preview->close();
         }
+        // Ctrl+P prints the list of the tab shown.
+        w->tabs()->setCurrentIndex(1);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+        TQorinPreview* preview = nullptr;
+        const auto opened = [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (!before.contains(top))
+                    preview = qobject_cast<TQorinPreview*>(top);
+            return preview != nullptr;
+        };
+        QTRY_VERIFY(opened()); // the button is pressed for a moment first
+        QCOMPARE(preview->document().layout().title, QStringLiteral("特殊服务费"));
+        preview->close();
         w->reject();
     }
 
