@@ -203,7 +203,7 @@ void TkhxxsForm::deleteRelative()
     if (!m_app.messages().question(QStringLiteral("确定删除该人员吗？"), {}, this))
         return;
     try {
-        relatives::removeFromWorkTable(m_app.dm(), work.currentRow());
+        relatives::removeFromWorkTable(m_app.dm(), work.statementRow(work.currentRow()));
     } catch (const DbError& e) {
         m_app.messages().error(e.engineText(), this);
     }

@@ -45,6 +45,7 @@ ListDescription archiveList(TkhzlForm* w)
     d.columns = TkhzlForm::listColumns();
     d.exportName = QStringLiteral("客户资料.xlsx");
     d.report = [] { return TkhxxreportForm::layout(); };
+    d.totals = true;
     return d;
 }
 

@@ -94,7 +94,7 @@ void TqsxxForm::openForModify()
     Query& work = m_app.dm().ADODS_tmpkhqs;
     if (!work.isOpen() || work.isEmpty() || work.eof())
         return;
-    const int row = work.currentRow();
+    const int row = work.statementRow(work.currentRow());
     const relatives::Relative r = relatives::workRow(m_app.dm(), row);
     try {
         fillRelations();

@@ -1,6 +1,7 @@
 #include "picker_frame.h"
 #include "db/query.h"
 #include "ui/fields.h"
+#include "ui/tool_bar.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -40,6 +41,7 @@ Frame build(QDialog& window, Query& list, const QList<GridColumn>& columns,
     for (const Condition& c : conditions)
         fields.append(c.field);
     installEnterRunsSearch(fields, f.query);
+    giveFindKey(window, fields);
 
     f.grid = new DataGrid(&window);
     f.grid->setObjectName(QStringLiteral("grid"));

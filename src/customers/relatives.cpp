@@ -17,12 +17,21 @@ qint64 rowIdAt(TvelmoraDMForm& dm, int row)
     return q.value(row, 0).toLongLong();
 }
 
+// The row the list shows for a place in the natural order (the operator may have sorted it).
+int listedAt(const Query& w, int place)
+{
+    for (int r = 0; r < w.recordCount(); ++r)
+        if (w.statementRow(r) == place)
+            return r;
+    return -1;
+}
+
 void reopenAt(TvelmoraDMForm& dm, int row)
 {
     Query& w = dm.ADODS_tmpkhqs;
     w.open();
     if (!w.isEmpty())
-        w.setCurrentRow(qBound(0, row, w.recordCount() - 1));
+        w.setCurrentRow(listedAt(w, qBound(0, row, w.recordCount() - 1)));
 }
 
 void bindRelative(Query& q, const Relative& r)
@@ -93,6 +102,7 @@ void loadIntoWorkTable(TvelmoraDMForm& dm, const QString& contractNumber, const 
 Relative workRow(TvelmoraDMForm& dm, int row)
 {
     const Query& w = dm.ADODS_tmpkhqs;
+    row = listedAt(w, row);
     return { text(w, row, QStringLiteral("姓名")), text(w, row, QStringLiteral("关系")),
         text(w, row, QStringLiteral("联系电话")), text(w, row, QStringLiteral("身份证号")),
         text(w, row, QStringLiteral("工作单位")), text(w, row, QStringLiteral("住址")),
@@ -148,7 +158,11 @@ void writeBack(TvelmoraDMForm& dm, const QString& contractNumber, bool replaceSt
     // The values go over as the work table holds them.
     static const char* const columns[][2] = { { "xm", "姓名" }, { "gx", "关系" }, { "lxdh", "联系电话" },
         { "sfzh", "身份证号" }, { "gzdw", "工作单位" }, { "zz", "住址" }, { "bz", "备注" } };
-    for (int i = 0; i < w.recordCount(); ++i) {
+    // In the work table's natural order, whatever order the tab's grid shows.
+    QVector<int> listed(w.recordCount());
+    for (int r = 0; r < w.recordCount(); ++r)
+        listed[w.statementRow(r)] = r;
+    for (int i : std::as_const(listed)) {
         ins.setParam(QStringLiteral("hth"), contractNumber);
         for (const auto& c : columns)
             ins.setParam(QString::fromUtf8(c[0]), w.value(i, QString::fromUtf8(c[1])));

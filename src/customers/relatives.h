@@ -26,7 +26,8 @@ void emptyWorkTable(TvelmoraDMForm& dm);
 // Replaces the work table's rows with copies of the customer's stored relatives, in their order.
 void loadIntoWorkTable(TvelmoraDMForm& dm, const QString& contractNumber, const QDateTime& now);
 
-// Row numbers below are rows of ADODS_tmpkhqs, which reads the work table in its natural order.
+// Row numbers below are places in the work table's natural order, the order ADODS_tmpkhqs reads it
+// in (Query::statementRow() of a row the grid lists, whatever its sort).
 // Each change reopens ADODS_tmpkhqs with the changed row (or its successor) as current row.
 Relative workRow(TvelmoraDMForm& dm, int row);
 void appendToWorkTable(TvelmoraDMForm& dm, const Relative& r, const QDateTime& now);

@@ -1,5 +1,6 @@
 #pragma once
 // Query: a statement with named parameters and, once opened, its rows held on the client.
+#include "column_sort.h"
 #include "connection.h"
 #include "filter.h"
 #include "row_store.h"
@@ -51,6 +52,8 @@ public:
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& column) const;
     Row row(int row) const { return m_res.store.row(m_res.order[m_visible[row]]); }
+    // The row's place in the statement's order among the rows held (whatever the filter and sort).
+    int statementRow(int row) const { return row >= 0 && row < m_visible.size() ? m_visible[row] : -1; }
     // A cell as text without making a QVariant (numbers as their QVariant text).
     QString textAt(int row, int column) const;
     bool isNull(int row, int column) const;
@@ -70,6 +73,15 @@ public:
     void clearFilter() { setFilter(Filter()); }
     const Filter& filter() const { return m_filter; }
     static bool matches(const Filter& f, const QStringList& columns, const Row& row);
+
+    // The operator's order of the rows held (see sortedByColumn): kept while the filter changes and
+    // at every open() until cleared, rows of equal cells in the statement's order. The current
+    // record stays current. An empty column, or one the result does not have, is the statement's
+    // order.
+    void setSort(const QString& column, bool descending, SortKind kind = SortKind::Auto);
+    void clearSort() { setSort(QString(), false); }
+    const QString& sortColumn() const { return m_sort.column; }
+    bool sortDescending() const { return m_sort.descending; }
 
     // Deletes the current row from the base table (the first table after "from") and from the rows held.
     void deleteCurrent();
@@ -99,6 +111,7 @@ public:
 
 signals:
     void reset(); // opened, closed, filtered or rows removed
+    void reordered(); // the same rows in another order (setSort)
     void rowChanged(int row); // a value of a visible row changed
     void currentChanged(int row);
 
@@ -124,7 +137,24 @@ private:
         QHash<qint64, int> byKey; // stored row of each row id, made when rows are first read again
         quint64 keyVersion = 0; // that table's version when the rows were read
         Connection::ReadStamp stamp;
+        // The operator's order: the stored rows in that order and the sort they were made for
+        // (kept up to date when rows are read again by key), and the positions in `order` they
+        // stand at (made again whenever `order` changes).
+        QVector<int> sorted;
+        int sortedColumn = -1; // -1: not made
+        bool sortedDescending = false;
+        SortKind sortedAsked = SortKind::Auto;
+        SortKind sortedKind = SortKind::Auto; // Auto resolved over the rows
+        QVector<int> sequence;
+        bool sequenceValid = false;
     };
+    struct Sort {
+        QString column;
+        bool descending = false;
+        SortKind kind = SortKind::Auto;
+    };
+    // The positions of `order` in the operator's order; null when the rows are in the statement's.
+    const QVector<int>* sequence();
     // A statement whose last clause is "order by" one column that the engine would sort in a
     // temporary tree: read without it, and the rows held sorted on their stored cells instead.
     struct SortPlan {
@@ -151,6 +181,8 @@ private:
     bool mapRowIds(Result& r); // the stored row of each row id of the table
     bool readChanged(Result& r, const QVector<qint64>& keys, QVector<std::pair<int, qint64>>& fresh);
     void placeChanged(Result& r, const QVector<qint64>& keys, const QVector<std::pair<int, qint64>>& fresh);
+    // Takes the rows replaced out of the operator's order and puts the fresh ones in their place.
+    static void resortChanged(Result& r, const QVector<int>& removed, const QVector<int>& added);
     QString keyedSelect(const Result& r) const; // the statement's rows of some keys
     const Folded& folded(const QStringList& columns) const;
     void extendFolded(Folded& f, const QStringList& columns) const;
@@ -168,6 +200,7 @@ private:
     int m_current = -1;
     Filter m_filter;
     Filter m_readFilter;
+    Sort m_sort;
     bool m_cached = false;
     QVector<Pending> m_pending;
     // The last filter made only of "contains" clauses, and the rows it let through: a filter whose

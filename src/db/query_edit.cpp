@@ -94,7 +94,9 @@ void Query::deleteCurrent()
     if (sqlite3_step(st) != SQLITE_DONE)
         throw DbError(m_conn.lastError(), sql);
     // The stored row stays until the rows are read again; it is no longer listed.
+    const int stored = m_res.order[raw];
     m_res.order.removeAt(raw);
+    m_res.sorted.removeOne(stored);
     touched();
     // Changes still pending for the deleted row are discarded.
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(),
@@ -157,6 +159,7 @@ void Query::setValue(int row, const QString& column, const QVariant& v)
         m_res.store.set(stored, col, v);
     }
     touched();
+    m_res.sortedColumn = -1; // sorted again, with the value changed, when the rows are next listed
     emit rowChanged(row);
 }
 
@@ -178,5 +181,6 @@ void Query::cancelUpdates()
             m_res.store.set(m_res.order[p.rawRow], c, p.original[c]);
     m_pending.clear();
     touched();
+    m_res.sortedColumn = -1;
     emit reset();
 }

@@ -247,6 +247,7 @@ void Query::placeChanged(Result& r, const QVector<qint64>& keys, const QVector<s
     auto keyOf = [&r, keyCol](int stored) { return r.store.value(stored, keyCol); };
     // Where each changed row stood.
     QHash<qint64, int> oldPlace;
+    QVector<int> removed, added;
     for (qint64 k : keys) {
         const auto it = r.byKey.constFind(k);
         if (it == r.byKey.constEnd())
@@ -255,6 +256,7 @@ void Query::placeChanged(Result& r, const QVector<qint64>& keys, const QVector<s
         if (at >= 0) {
             oldPlace.insert(k, int(at));
             r.order.removeAt(at);
+            removed.append(*it);
         }
         r.byKey.erase(it);
     }
@@ -290,7 +292,9 @@ void Query::placeChanged(Result& r, const QVector<qint64>& keys, const QVector<s
         }
         r.order.insert(at, s);
         r.byKey.insert(rowid, s);
+        added.append(s);
     }
+    resortChanged(r, removed, added);
 }
 
 void Query::refreshKept()

@@ -1,6 +1,7 @@
 // The in-memory filter over the rows held: case-folded column copies and the text search in them.
 #include "query.h"
 #include "query_parts.h"
+#include <algorithm>
 #include <numeric>
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -45,6 +46,7 @@ void Query::extendFolded(Folded& f, const QStringList& columns) const
 void Query::touched()
 {
     m_res.folded.clear();
+    m_res.sequenceValid = false;
     m_narrowing = Narrowing();
 }
 
@@ -138,9 +140,14 @@ void Query::rebuildVisible()
 {
     QVector<int> previous = std::exchange(m_visible, {});
     const int n = int(m_res.order.size());
+    const QVector<int>* seq = sequence();
     if (m_filter.isEmpty()) {
-        m_visible.resize(n);
-        std::iota(m_visible.begin(), m_visible.end(), 0);
+        if (seq) {
+            m_visible = *seq;
+        } else {
+            m_visible.resize(n);
+            std::iota(m_visible.begin(), m_visible.end(), 0);
+        }
         m_narrowing = Narrowing();
         return;
     }
@@ -216,7 +223,8 @@ void Query::rebuildVisible()
         }
         m_visible.reserve(n);
         const quint8 all = quint8(fast.size());
-        for (int raw = 0; raw < n; ++raw) {
+        for (int i = 0; i < n; ++i) {
+            const int raw = seq ? (*seq)[i] : i;
             const int s = m_res.order[raw];
             if ((all == 0 || hits[size_t(s)] == all) && slowHolds(s))
                 m_visible.append(raw);
@@ -228,6 +236,83 @@ void Query::rebuildVisible()
         for (const auto& c : std::as_const(fast))
             m_narrowing.clauses.append({ c.key, c.needle });
     }
+}
+
+const QVector<int>* Query::sequence()
+{
+    const int column = m_sort.column.isEmpty() ? -1 : fieldIndex(m_sort.column);
+    if (column < 0)
+        return nullptr;
+    Result& r = m_res;
+    if (r.sortedColumn != column || r.sortedDescending != m_sort.descending || r.sortedAsked != m_sort.kind
+        || r.sorted.size() != r.order.size()) {
+        const ColumnOrder by(r.store, column, m_sort.kind, r.order);
+        r.sorted = by.sorted(r.order, m_sort.descending);
+        r.sortedColumn = column;
+        r.sortedDescending = m_sort.descending;
+        r.sortedAsked = m_sort.kind;
+        r.sortedKind = by.kind();
+        r.sequenceValid = false;
+    }
+    if (!r.sequenceValid) {
+        std::vector<int> rawOf(size_t(r.store.rowCount()), -1);
+        for (int raw = 0; raw < r.order.size(); ++raw)
+            rawOf[size_t(r.order[raw])] = raw;
+        r.sequence.resize(r.sorted.size());
+        for (qsizetype i = 0; i < r.sorted.size(); ++i)
+            r.sequence[i] = rawOf[size_t(r.sorted[i])];
+        r.sequenceValid = true;
+    }
+    return &r.sequence;
+}
+
+void Query::resortChanged(Result& r, const QVector<int>& removed, const QVector<int>& added)
+{
+    r.sequenceValid = false;
+    if (r.sortedColumn < 0)
+        return;
+    // Many rows changed: sorting them all again is as quick.
+    if (removed.size() + added.size() > r.order.size() / 8 + 64) {
+        r.sortedColumn = -1;
+        return;
+    }
+    const size_t stored = size_t(r.store.rowCount());
+    std::vector<char> gone(stored, 0);
+    for (int s : removed)
+        gone[size_t(s)] = 1;
+    r.sorted.erase(
+        std::remove_if(r.sorted.begin(), r.sorted.end(), [&gone](int s) { return gone[size_t(s)]; }),
+        r.sorted.end());
+    std::vector<int> rawOf(stored, -1);
+    for (int raw = 0; raw < r.order.size(); ++raw)
+        rawOf[size_t(r.order[raw])] = raw;
+    // Rows of equal cells stand in the statement's order, as sorted() leaves them.
+    const ColumnOrder by(r.store, r.sortedColumn, r.sortedKind);
+    const bool descending = r.sortedDescending;
+    auto before = [&](int a, int b) {
+        const int c = by.compare(a, b);
+        if (c != 0)
+            return descending ? c > 0 : c < 0;
+        return rawOf[size_t(a)] < rawOf[size_t(b)];
+    };
+    for (int s : added)
+        r.sorted.insert(std::lower_bound(r.sorted.begin(), r.sorted.end(), s, before), s);
+    if (r.sorted.size() != r.order.size())
+        r.sortedColumn = -1; // not the rows held: made again when next needed
+}
+
+void Query::setSort(const QString& column, bool descending, SortKind kind)
+{
+    m_sort = Sort { column, descending, kind };
+    if (!m_open)
+        return;
+    const int keep = eof() ? -1 : m_visible[m_current];
+    // The last search's rows are in the old order: search again in the new one.
+    m_narrowing = Narrowing();
+    rebuildVisible();
+    m_current = m_visible.isEmpty() ? -1 : qMax(0, int(m_visible.indexOf(keep)));
+    emit reordered();
+    emit currentChanged(m_current);
 }
 
 void Query::setFilter(const Filter& f)

@@ -54,6 +54,7 @@ ListDescription onOffWorkList(TsxgcxForm* w, const QDate* startFrom, const QDate
         { QStringLiteral("上工日期"), 98 }, { QStringLiteral("下工日期"), 98 },
         { QStringLiteral("说明"), 180 } };
     d.exportName = QStringLiteral("上下工查询");
+    d.totals = true;
     // The report names the start period of the filter in force, not what the fields hold now.
     d.report = [startFrom, startTo] {
         return TsxgcxreportForm::layout(*startFrom, *startTo, QDateTime::currentDateTime());

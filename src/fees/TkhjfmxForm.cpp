@@ -3,6 +3,7 @@
 #include "print/grid_report.h"
 #include "ui/grid.h"
 #include "ui/modal.h"
+#include "ui/totals_line.h"
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
@@ -18,6 +19,12 @@ TkhjfmxForm::TkhjfmxForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_grid, 1);
+    auto* totals = new TotalsLine(this);
+    totals->setSums({ { QStringLiteral("缴费天数"), ReportFormat::Integer },
+        { QStringLiteral("应收金额"), ReportFormat::Money },
+        { QStringLiteral("实收金额"), ReportFormat::Money } });
+    totals->setQuery(&app.dm().ADOQ_khjfmx);
+    lay->addWidget(totals);
     // "打印" and "导出" under the grid, which takes the room.
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 4, 6, 6);
@@ -80,5 +87,6 @@ QString TkhjfmxForm::heading() const
 void TkhjfmxForm::done(int result)
 {
     m_app.dm().ADOQ_khjfmx.close();
+    m_app.dm().ADOQ_khjfmx.clearSort(); // the next customer's history opens newest receipt first
     QDialog::done(result);
 }

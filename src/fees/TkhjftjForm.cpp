@@ -34,6 +34,7 @@ ListDescription paymentList(TkhjftjForm* w, const QDate* openedFrom, const QDate
         { QStringLiteral("收款人"), 70 }, { QStringLiteral("下次缴费日期"), 80 },
         { QStringLiteral("说明"), 150 } };
     d.exportName = QStringLiteral("客户缴费统计");
+    d.totals = true;
     // The report names the period the list was opened for.
     d.report = [openedFrom, openedTo] {
         return TkhjftjreportForm::layout(*openedFrom, *openedTo, QDateTime::currentDateTime());

@@ -6,6 +6,7 @@
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/tool_bar.h"
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -99,6 +100,9 @@ TspjthForm::TspjthForm(App& app)
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
+    // The form and the picker are shown in turn, each with its "取消" on Esc.
+    markKeyScope(*m_form);
+    markKeyScope(*m_picker);
     auto* formLay = new QVBoxLayout(m_form);
     formLay->setContentsMargins(0, 0, 0, 0);
     formLay->addWidget(group);

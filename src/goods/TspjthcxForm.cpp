@@ -55,6 +55,7 @@ TspjthcxForm::TspjthcxForm(App& app)
     in.columns = movementColumns();
     in.exportName = QStringLiteral("入库货品");
     in.report = [this] { return report(true); };
+    in.totals = true;
     m_in = new ListFrame(*this, app.dm().ADOQ_spjk, app.messages(), std::move(in));
 
     ListDescription out;
@@ -62,10 +63,21 @@ TspjthcxForm::TspjthcxForm(App& app)
     out.columns = movementColumns();
     out.exportName = QStringLiteral("出库货品");
     out.report = [this] { return report(false); };
+    out.totals = true;
     m_out = new ListFrame(*this, app.dm().ADOQ_spck, app.messages(), std::move(out));
 
-    m_tabs->addTab(m_in->grid(), QStringLiteral("入库货品"));
-    m_tabs->addTab(m_out->grid(), QStringLiteral("出库货品"));
+    // Each tab: its grid with its totals line under it.
+    const auto page = [this](ListFrame* frame) {
+        auto* w = new QWidget(m_tabs);
+        auto* v = new QVBoxLayout(w);
+        v->setContentsMargins(0, 0, 0, 0);
+        v->setSpacing(2);
+        v->addWidget(frame->grid(), 1);
+        v->addWidget(frame->totalsLine());
+        return w;
+    };
+    m_tabs->addTab(page(m_in), QStringLiteral("入库货品"));
+    m_tabs->addTab(page(m_out), QStringLiteral("出库货品"));
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     lay->addWidget(m_in->toolBar());

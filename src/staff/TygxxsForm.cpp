@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
@@ -45,6 +46,24 @@ void PhotoBox::contextMenuEvent(QContextMenuEvent* e)
 void PhotoBox::mouseDoubleClickEvent(QMouseEvent*)
 {
     emit doubleClicked();
+}
+
+void PhotoBox::mousePressEvent(QMouseEvent* e)
+{
+    setFocus(Qt::MouseFocusReason);
+    emit chosen();
+    QLabel::mousePressEvent(e);
+}
+
+void PhotoBox::focusInEvent(QFocusEvent* e)
+{
+    emit chosen();
+    QLabel::focusInEvent(e);
+}
+
+void PhotoBox::setCurrent(bool current)
+{
+    setLineWidth(current ? 3 : 1);
 }
 
 namespace {
@@ -158,7 +177,12 @@ TygxxsForm::TygxxsForm(App& app, TphotoForm& viewer)
     m_tabs->addTab(basic, QStringLiteral("基本信息"));
 
     auto* photos = new QWidget(m_tabs);
-    auto* photoGrid = new QGridLayout(photos);
+    auto* photosLay = new QVBoxLayout(photos);
+    photosLay->setContentsMargins(6, 6, 6, 4);
+    photosLay->setSpacing(4);
+    auto* photoGrid = new QGridLayout;
+    photoGrid->setContentsMargins(0, 0, 0, 0);
+    photosLay->addLayout(photoGrid);
     for (int i = 0; i < employees::kPhotoPlaces; ++i) {
         auto* box = new PhotoBox(photos);
         box->setObjectName(QStringLiteral("photo%1").arg(i + 1));
@@ -173,8 +197,10 @@ TygxxsForm::TygxxsForm(App& app, TphotoForm& viewer)
         menu->addAction(QStringLiteral("放大照片"), this, [this, i] { enlargePhoto(i); });
         menu->addAction(QStringLiteral("清除照片"), this, [this, i] { clearPhoto(i); });
         connect(box, &PhotoBox::menuRequested, menu, [menu](const QPoint& at) { menu->popup(at); });
+        connect(box, &PhotoBox::chosen, this, [this, i] { setCurrentPhoto(i); });
         exposeContextMenu(box, menu);
     }
+    photosLay->addWidget(buildPhotoButtons(photos));
     m_tabs->addTab(photos, QStringLiteral("上传图片"));
 
     auto* lay = new QVBoxLayout(this);
@@ -227,6 +253,7 @@ void TygxxsForm::openForAdd()
     m_training->setEmpty();
     for (int i = 0; i < employees::kPhotoPlaces; ++i)
         clearPhoto(i);
+    setCurrentPhoto(0);
     m_storedStatus.clear();
     m_number->setEnabled(true);
     m_tabs->setCurrentIndex(0);
@@ -262,11 +289,53 @@ void TygxxsForm::openForModify(const Query& list)
         m_paths[size_t(i)] = list.text(QStringLiteral("照片%1").arg(i + 1));
     }
     showPhotos();
+    setCurrentPhoto(0);
     m_number->setEnabled(false);
     m_tabs->setCurrentIndex(0);
     m_adding = false;
     m_name->setFocus();
     m_app.modal().run(*this);
+}
+
+QWidget* TygxxsForm::buildPhotoButtons(QWidget* parent)
+{
+    // The commands of the photo menu as buttons, for the place chosen above.
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    m_photoCaption = new QLabel(row);
+    m_photoCaption->setObjectName(QStringLiteral("currentPhoto"));
+    h->addWidget(m_photoCaption);
+    auto button = [this, row, h](const char* name, const QString& caption, void (TygxxsForm::*run)(int)) {
+        auto* b = new QPushButton(caption, row);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, run] { (this->*run)(m_currentPhoto); });
+        h->addWidget(b);
+        return b;
+    };
+    button("choosePhoto", QStringLiteral("获取照片"), &TygxxsForm::choosePhoto);
+    m_enlargePhoto = button("enlargePhoto", QStringLiteral("放大照片"), &TygxxsForm::enlargePhoto);
+    m_clearPhoto = button("clearPhoto", QStringLiteral("清除照片"), &TygxxsForm::clearPhoto);
+    h->addStretch();
+    setCurrentPhoto(0);
+    return row;
+}
+
+void TygxxsForm::setCurrentPhoto(int place)
+{
+    m_currentPhoto = place;
+    for (int i = 0; i < employees::kPhotoPlaces; ++i)
+        m_boxes[size_t(i)]->setCurrent(i == place);
+    m_photoCaption->setText(QStringLiteral("照片%1：").arg(place + 1));
+    updatePhotoButtons();
+}
+
+void TygxxsForm::updatePhotoButtons()
+{
+    const bool has = !m_paths[size_t(m_currentPhoto)].isEmpty();
+    m_enlargePhoto->setEnabled(has);
+    m_clearPhoto->setEnabled(has);
 }
 
 void TygxxsForm::showPhotos()
@@ -290,11 +359,13 @@ bool TygxxsForm::loadPhoto(int place, const QString& path)
     if (image.isNull()) {
         m_boxes[size_t(place)]->clear();
         m_paths[size_t(place)].clear();
+        updatePhotoButtons();
         m_app.messages().error(reader.errorString(), this);
         return false;
     }
     m_paths[size_t(place)] = QFileInfo(path).absoluteFilePath();
     m_boxes[size_t(place)]->setPixmap(QPixmap::fromImage(image));
+    updatePhotoButtons();
     return true;
 }
 
@@ -322,6 +393,7 @@ void TygxxsForm::clearPhoto(int place)
 {
     m_boxes[size_t(place)]->clear();
     m_paths[size_t(place)].clear();
+    updatePhotoButtons();
 }
 
 void TygxxsForm::photoDoubleClicked(int place)

@@ -17,20 +17,25 @@ class QTabWidget;
 class Query;
 class TphotoForm;
 
-// A photo place of the editor: the picture stretched to the box, a menu on the right button.
+// A photo place of the editor: the picture stretched to the box, a menu on the right button. A
+// click or the focus makes it the place the buttons under the photos work on (drawn thicker).
 class PhotoBox : public QLabel {
     Q_OBJECT
 public:
     explicit PhotoBox(QWidget* parent = nullptr);
     bool hasPicture() const;
+    void setCurrent(bool current);
 
 signals:
     void menuRequested(const QPoint& globalPos);
     void doubleClicked();
+    void chosen();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
 };
 
 // "员工信息": adds and modifies an employee record with its six photo places.
@@ -55,6 +60,9 @@ public:
     bool loadPhoto(int place, const QString& path);
     QString photoPath(int place) const { return m_paths[size_t(place)]; }
     PhotoBox* photoBox(int place) const { return m_boxes[size_t(place)]; }
+    // The place "获取照片", "放大照片" and "清除照片" under the photos work on.
+    int currentPhoto() const { return m_currentPhoto; }
+    void setCurrentPhoto(int place);
     // The file dialog of "获取照片" (replaced by tests).
     void setPhotoChooser(std::function<QString(QWidget*)> chooser) { m_chooser = std::move(chooser); }
 
@@ -73,6 +81,8 @@ public:
 private:
     void refillLists();
     void showPhotos();
+    QWidget* buildPhotoButtons(QWidget* parent);
+    void updatePhotoButtons();
     employees::EmployeeEntry entry() const;
 
     App& m_app;
@@ -94,6 +104,10 @@ private:
     DateField* m_training;
     std::array<PhotoBox*, employees::kPhotoPlaces> m_boxes {};
     std::array<QString, employees::kPhotoPlaces> m_paths;
+    int m_currentPhoto = 0;
+    QLabel* m_photoCaption = nullptr;
+    QPushButton* m_enlargePhoto = nullptr;
+    QPushButton* m_clearPhoto = nullptr;
     FieldBinding<employees::EmployeeEntry> m_fields;
     std::function<QString(QWidget*)> m_chooser;
 };

@@ -18,6 +18,7 @@ void QueryModel::setQuery(Query* q)
     beginResetModel();
     disconnect(m_reset);
     disconnect(m_changed);
+    disconnect(m_reordered);
     m_query = q;
     if (q) {
         m_reset = connect(q, &Query::reset, this, [this] {
@@ -26,6 +27,12 @@ void QueryModel::setQuery(Query* q)
         });
         m_changed = connect(q, &Query::rowChanged, this,
             [this](int r) { emit dataChanged(index(r, 0), index(r, columnCount() - 1)); });
+        m_reordered = connect(q, &Query::reordered, this, [this] {
+            m_reordering = true;
+            beginResetModel();
+            endResetModel();
+            m_reordering = false;
+        });
     }
     endResetModel();
 }
@@ -181,9 +188,14 @@ DataGrid::DataGrid(QWidget* parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_hasLayout)
+        // Sorting keeps the widths the operator sees.
+        if (m_hasLayout && !m_model->isReordering())
             applyLayout();
+        syncSortIndicator();
         syncCurrent();
     });
     // The selection model lives as long as the view's model, so one connection serves every query.
@@ -205,7 +217,72 @@ void DataGrid::setQuery(Query* q)
     m_model->setQuery(q);
     if (m_hasLayout)
         applyLayout();
+    syncSortIndicator();
     syncCurrent();
+}
+
+QString DataGrid::sortField() const
+{
+    const Query* q = query();
+    return q ? q->sortColumn() : QString();
+}
+
+Qt::SortOrder DataGrid::sortOrder() const
+{
+    const Query* q = query();
+    return q && q->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder;
+}
+
+void DataGrid::sortBy(const QString& field, Qt::SortOrder order)
+{
+    Query* q = query();
+    if (!q)
+        return;
+    SortKind kind = SortKind::Auto;
+    for (const auto& c : std::as_const(m_columns))
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            kind = c.format == GridColumn::Money || c.format == GridColumn::CheckBox ? SortKind::Number
+                : c.format == GridColumn::Text                                       ? SortKind::Text
+                                                                                     : SortKind::Auto;
+    q->setSort(field, order == Qt::DescendingOrder, kind);
+    syncSortIndicator();
+}
+
+void DataGrid::titleClicked(int logical)
+{
+    const Query* q = query();
+    if (!q || logical < 0 || logical >= q->columnCount())
+        return;
+    const QString field = q->fieldNames().at(logical);
+    const bool again = q->sortColumn().compare(field, Qt::CaseInsensitive) == 0;
+    const Qt::SortOrder order
+        = again && sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortBy(field, order);
+    emit operatorSorted(field, order);
+}
+
+void DataGrid::syncSortIndicator()
+{
+    const Query* q = query();
+    const int logical = q && !q->sortColumn().isEmpty() ? q->fieldIndex(q->sortColumn()) : -1;
+    QHeaderView* h = horizontalHeader();
+    h->setSortIndicatorShown(logical >= 0);
+    h->setSortIndicator(logical, sortOrder());
+    // The sorted column's title keeps room for the indicator beside it.
+    if (logical >= 0 && !isColumnHidden(logical) && columnWidth(logical) < h->sectionSizeHint(logical))
+        setColumnWidth(logical, h->sectionSizeHint(logical));
+}
+
+int DataGrid::titleWidth(int logical) const
+{
+    // Only the sorted column needs room for the indicator; the others fit their title alone.
+    QHeaderView* h = horizontalHeader();
+    if (!h->isSortIndicatorShown() || logical == h->sortIndicatorSection())
+        return h->sectionSizeHint(logical);
+    h->setSortIndicatorShown(false);
+    const int w = h->sectionSizeHint(logical);
+    h->setSortIndicatorShown(true);
+    return w;
 }
 
 void DataGrid::setColumns(const QList<GridColumn>& cols)
@@ -261,7 +338,7 @@ void DataGrid::applyLayout()
 
 int DataGrid::fittedWidth(int logical, int least) const
 {
-    int wanted = qMax(least, horizontalHeader()->sectionSizeHint(logical));
+    int wanted = qMax(least, titleWidth(logical));
     if (m_delegate->isCheckBoxColumn(logical))
         return wanted;
     const Query* q = query();

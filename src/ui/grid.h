@@ -34,11 +34,14 @@ public:
     static QString displayText(const QVariant& v);
     // An amount with two decimals; nothing for null, and never "-0.00".
     static QString moneyText(const QVariant& v);
+    // The reset under way only puts the same rows in another order.
+    bool isReordering() const { return m_reordering; }
 
 private:
     QPointer<Query> m_query;
     QList<int> m_checkCols;
-    QMetaObject::Connection m_reset, m_changed;
+    QMetaObject::Connection m_reset, m_changed, m_reordered;
+    bool m_reordering = false;
 };
 
 // The cell painting of every data grid: the selected row in red on green, two pixels in from the
@@ -71,7 +74,9 @@ private:
 
 // The one grid of the program: read-only, whole rows, centred titles, column layout re-applied
 // when its query comes back with other columns (widths re-fitted at every reset), current row kept
-// in step with the query's.
+// in step with the query's. A click on a column's title sorts the rows held by that column
+// (ascending, again: descending), with the indicator on the title; the sort is the query's, so
+// it holds through searches and reopening, and prints and exports as shown.
 class DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -94,12 +99,22 @@ public:
     // Space on a row activates it as Enter does (pickers).
     void setSpaceActivatesRow(bool on) { m_spaceActivates = on; }
 
+    // The column the rows are sorted by (empty: the statement's order) and its order.
+    QString sortField() const;
+    Qt::SortOrder sortOrder() const;
+    // Sorts by the field (an empty field: back to the statement's order) by its column's kind:
+    // listed amounts and check boxes as numbers, other columns as their cells are (numbers,
+    // dates, else texts in the Chinese collation).
+    void sortBy(const QString& field, Qt::SortOrder order);
+
 signals:
     void rowActivated(int row); // double-click or Enter on a row
     void cellClicked(int row, const QString& field);
     // Space on a row of a grid with check-box cells: the current cell when it is one, else the
     // row's first check-box cell.
     void checkCellToggled(int row, const QString& field);
+    // The operator sorted by a click on a column's title (not emitted by sortBy()).
+    void operatorSorted(const QString& field, Qt::SortOrder order);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -108,6 +123,9 @@ protected:
 private:
     static constexpr int kRememberedWidths = 20000;
     void syncCurrent();
+    void syncSortIndicator();
+    int titleWidth(int logical) const;
+    void titleClicked(int logical);
     int fittedWidth(int logical, int least) const;
     int textWidth(const QFontMetricsF& fm, const QString& text) const;
     QueryModel* m_model;

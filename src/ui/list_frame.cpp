@@ -7,6 +7,7 @@
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
 #include "tool_bar.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -75,7 +76,9 @@ ListCondition ListCondition::ownPeriod(const QString& caption, ListCell cell)
 QList<ListTool> ListTool::records(const QString& addCaption, std::function<void()> add,
     std::function<void()> modify, std::function<void()> remove, const QString& modifyName)
 {
-    return { { QStringLiteral("add"), addCaption, QStyle::SP_FileDialogNewFolder, std::move(add) },
+    // The add button is named by what it adds ("请假"): its key is given, not read from the caption.
+    return { { QStringLiteral("add"), addCaption, QStyle::SP_FileDialogNewFolder, std::move(add), Run,
+                 QKeySequence(Qt::CTRL | Qt::Key_N) },
         { modifyName, QStringLiteral("修改"), QStyle::SP_FileDialogContentsView, std::move(modify) },
         { QStringLiteral("delete"), QStringLiteral("删除"), QStyle::SP_TrashIcon, std::move(remove) },
         print(), exportList(), close() };
@@ -113,6 +116,17 @@ ListFrame::ListFrame(QWidget& window, Query& query, Messages& messages, ListDesc
     m_dataGrid->setColumns(m_d.columns);
     if (m_d.activate)
         connect(m_dataGrid, &DataGrid::rowActivated, this, [this](int) { m_d.activate(); });
+    if (m_d.totals) {
+        m_totals = new TotalsLine(&window);
+        m_totals->setQuery(&query);
+        // The report's layout is asked for once the list is open: its texts may read the window.
+        connect(&query, &Query::reset, this, [this] {
+            if (!m_sumsChosen && m_query.isOpen()) {
+                m_sumsChosen = true;
+                m_totals->setSums(totalSums());
+            }
+        });
+    }
     if (auto* dialog = qobject_cast<QDialog*>(&window))
         connect(dialog, &QDialog::finished, this, &ListFrame::release);
 }
@@ -144,6 +158,8 @@ QToolBar* ListFrame::buildToolBar()
     QToolBar* bar = newWindowToolBar(&m_window);
     for (const ListTool& t : m_d.tools) {
         QAction* a = addToolButton(bar, t.objectName, t.caption, t.icon, [this, &t] { runTool(t); });
+        if (!t.key.isEmpty())
+            giveShortcut(a, m_window, t.key);
         m_toolButtons.append(qobject_cast<QToolButton*>(bar->widgetForAction(a)));
     }
     return bar;
@@ -268,7 +284,14 @@ void ListFrame::buildConditions()
                 m_d.search->run();
         });
         installEnterRunsSearch(fields, m_search);
+        // F5 runs the search from anywhere in the window, as Enter does in a condition.
+        auto* run = new QAction(m_d.search->caption, m_search);
+        connect(run, &QAction::triggered, m_search, &QPushButton::click);
+        giveShortcut(run, m_window, QKeySequence(Qt::Key_F5));
+        m_search->setToolTip(run->toolTip());
+        m_search->setProperty("keyGiven", true);
     }
+    giveFindKey(m_window, fields);
     for (const auto& [column, stretch] : m_d.columnStretches)
         m_grid->setColumnStretch(column, stretch);
 }
@@ -280,6 +303,22 @@ void ListFrame::addTo(QBoxLayout& layout)
     if (m_box)
         layout.addWidget(m_box);
     layout.addWidget(m_dataGrid, 1);
+    if (m_totals)
+        layout.addWidget(m_totals);
+}
+
+QList<TotalsLine::Sum> ListFrame::totalSums() const
+{
+    if (m_d.totalSums)
+        return *m_d.totalSums;
+    if (m_d.report)
+        if (QList<TotalsLine::Sum> sums = TotalsLine::sumsOf(m_d.report()); !sums.isEmpty())
+            return sums;
+    QList<TotalsLine::Sum> sums;
+    for (const auto& c : m_d.columns)
+        if (c.format == GridColumn::Money)
+            sums.append({ c.field, ReportFormat::Money });
+    return sums;
 }
 
 QList<QWidget*> ListFrame::textFields() const
@@ -466,5 +505,7 @@ void ListFrame::release()
 {
     m_query.clearFilter();
     m_query.close();
+    // The next opening lists in the statement's order again.
+    m_query.clearSort();
     m_query.setReadFilter(Filter());
 }

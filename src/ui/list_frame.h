@@ -4,8 +4,10 @@
 #include "print/report_layout.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/totals_line.h"
 #include <QDate>
 #include <QHash>
+#include <QKeySequence>
 #include <QObject>
 #include <QStyle>
 #include <functional>
@@ -124,6 +126,7 @@ struct ListTool {
     QStyle::StandardPixmap icon = QStyle::SP_FileIcon;
     std::function<void()> run {};
     Kind kind = Run;
+    QKeySequence key {}; // none: the usual key of its caption (usualToolKey())
 
     static ListTool print(const QString& objectName = QStringLiteral("print")); // "打印"
     static ListTool exportList(const QString& objectName = QStringLiteral("export")); // "导出"
@@ -148,6 +151,12 @@ struct ListDescription {
     QString exportName; // the file name "导出" suggests
     std::function<ReportLayout()> report; // the layout "打印" previews
     std::function<void()> activate; // a double-click or Enter on a row (e.g. "修改")
+    // A line under the grid with the rows listed and the sums over exactly those rows, kept up to
+    // date as the rows or the filter change (TotalsLine). Summed: `totalSums` when given (none:
+    // the count alone), else the columns the report sums when it sums any, else the grid's amount
+    // columns.
+    bool totals = false;
+    std::optional<QList<TotalsLine::Sum>> totalSums;
 };
 
 class ListFrame : public QObject {
@@ -169,6 +178,7 @@ public:
     QWidget* conditionBox() const { return m_box; }
     QGridLayout* conditionGrid() const { return m_grid; }
     DataGrid* grid() const { return m_dataGrid; }
+    TotalsLine* totalsLine() const { return m_totals; } // null without totals
     QPushButton* searchButton() const { return m_search; }
     QPushButton* clearButton() const { return m_clear; }
     const QList<QToolButton*>& toolButtons() const { return m_toolButtons; }
@@ -234,6 +244,7 @@ private:
     void buildConditions();
     QToolBar* buildToolBar();
     void runTool(const ListTool& tool);
+    QList<TotalsLine::Sum> totalSums() const;
 
     QWidget& m_window;
     Query& m_query;
@@ -243,6 +254,8 @@ private:
     QWidget* m_box = nullptr;
     QGridLayout* m_grid = nullptr;
     DataGrid* m_dataGrid = nullptr;
+    TotalsLine* m_totals = nullptr;
+    bool m_sumsChosen = false;
     QPushButton* m_search = nullptr;
     QPushButton* m_clear = nullptr;
     QList<QToolButton*> m_toolButtons;

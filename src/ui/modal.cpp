@@ -1,11 +1,13 @@
 #include "modal.h"
 #include "field_labels.h"
+#include "tool_bar.h"
 #include <QDialog>
 
 int ModalRunner::run(QDialog& dialog)
 {
     nameFieldsByLabels(&dialog);
     focusFirstField(&dialog);
+    giveUsualKeys(dialog);
     return present(dialog);
 }
 

@@ -12,6 +12,7 @@ PeriodListWindow::PeriodListWindow(ModalRunner& modal, const QString& objectName
 void PeriodListWindow::build(Query& query, Messages& messages, ListDescription description, QSize size,
     ChangeHub& hub, const QList<Subject>& subjects)
 {
+    description.totals = true; // every period list is a history or a statistics
     m_frame = new ListFrame(*this, query, messages, std::move(description));
     m_frame->fillWindow(size);
     m_frame->reloadOn(hub, subjects);

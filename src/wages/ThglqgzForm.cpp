@@ -63,6 +63,7 @@ ThglqgzForm::ThglqgzForm(App& app)
         l.countLabel = QStringLiteral("记录：");
         return l;
     };
+    d.totals = true;
     m_frame = new ListFrame(*this, app.dm().ADOQ_zfgzqd, app.messages(), std::move(d));
     auto* left = new QGroupBox(QStringLiteral("支付工资清单"), this);
     auto* leftLay = new QVBoxLayout(left);

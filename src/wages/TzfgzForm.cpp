@@ -11,6 +11,7 @@
 #include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/tool_bar.h"
 #include "wage_payment.h"
 #include <QAction>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -49,6 +51,14 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
     };
     d.search = ListButton { QStringLiteral("query"), QStringLiteral("查询"), { 0, 10 }, [this] { query(); } };
     d.columnStretches = { { 11, 1 } };
+    // The two commands of the right-click menu, on the tool bar as well: F2 sets the wage of the
+    // order, Enter on a row pays as a double-click does.
+    d.tools = { ListTool { QStringLiteral("setWageButton"), QStringLiteral("设置本单工资"),
+                    QStyle::SP_FileDialogContentsView, [this] { setWageTotal(); }, ListTool::Run,
+                    QKeySequence(Qt::Key_F2) },
+        ListTool { QStringLiteral("payButton"), QStringLiteral("支付本次工资"), QStyle::SP_DialogApplyButton,
+            [this] { pay(); } },
+        ListTool::print(), ListTool::exportList() };
     d.columns = { { QStringLiteral("合同号"), 70 }, { QStringLiteral("状态"), 50 },
         { QStringLiteral("护工姓名"), 70 }, { QStringLiteral("客户姓名"), 70 },
         { QStringLiteral("日护理费"), 70, GridColumn::Money }, { QStringLiteral("缴费天数"), 70 },
@@ -57,10 +67,15 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
         { QStringLiteral("上工日期"), 98 }, { QStringLiteral("下工日期"), 98 },
         { QStringLiteral("本单护工工资"), 90, GridColumn::Money }, { QStringLiteral("最近支付工资日期"), 98 },
         { QStringLiteral("已支工资"), 70, GridColumn::Money }, { QStringLiteral("工资是否结清"), 80 } };
-    d.tools = { ListTool::print(), ListTool::exportList() };
     d.exportName = QStringLiteral("支付工资");
     d.report = [this] { return report(); };
+    // The daily rate is not a total.
+    d.totals = true;
+    d.totalSums = QList<TotalsLine::Sum> { { QStringLiteral("缴费总额") }, { QStringLiteral("护工工资总额") },
+        { QStringLiteral("本单护工工资") }, { QStringLiteral("已支工资") } };
     m_frame = new ListFrame(*this, app.dm().ADOQ_hgsgqd, app.messages(), std::move(d));
+    m_frame->toolButtons().at(1)->setToolTip(
+        hintWithKey(QStringLiteral("支付本次工资"), QKeySequence(Qt::Key_Return)));
 
     auto* upper = new QWidget(this);
     auto* upperLay = new QVBoxLayout(upper);

@@ -661,9 +661,19 @@ private slots:
         QCOMPARE(t.messages.entries[0].kind, Messages::Question);
         QCOMPARE(e->relativesGrid()->query()->recordCount(), 2);
 
+        // Sorted by name (丙 before 乙二), the row shown is the one modified.
+        e->relativesGrid()->sortBy(QStringLiteral("姓名"), Qt::AscendingOrder);
+        t.dm().ADODS_tmpkhqs.setCurrentRow(0);
+        e->modifyRelativeButton()->click();
+        QCOMPARE(r->nameField()->text(), QStringLiteral("丙"));
+        r->nameField()->setText("丙三");
+        r->okButton()->click();
+        QCOMPARE(relatives::workRow(t.dm(), 1).name, QStringLiteral("丙三"));
+        QCOMPARE(t.dm().ADODS_tmpkhqs.text(QStringLiteral("姓名")), QStringLiteral("丙三"));
+
         e->saveButton()->click();
         QVERIFY(!e->isVisible());
-        QCOMPARE(storedRelatives(t, "010001"), (QStringList { "乙二/父母", "丙/配偶" }));
+        QCOMPARE(storedRelatives(t, "010001"), (QStringList { "乙二/父母", "丙三/配偶" }));
     }
 
     void relativesReplaceTheStoredOnesOnlyWhenSaved()

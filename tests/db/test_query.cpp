@@ -482,6 +482,71 @@ private slots:
         Query q(c, "select * from [人] where [姓名]=:xm");
         QVERIFY_THROWS_EXCEPTION(DbError, q.open());
     }
+    // The operator's sort over the rows held: kept through filters and a reopen, the current record
+    // staying current, rows written since put in their sorted place.
+    void operatorSortHoldsThroughFilterAndReopen()
+    {
+        Query ins(c, "insert into [人] ([姓名],[金额],[日期]) values(:xm,:je,:rq)");
+        const QList<std::tuple<QString, double, QString>> rows { { "张三", 30, "2024-03-02" },
+            { "李四", 4.5, "2024-03-01" }, { "王五", 100, "2024-03-02" }, { "陈六", 30, "2024-02-28" } };
+        for (const auto& [xm, je, rq] : rows) {
+            ins.setParam("xm", xm);
+            ins.setParam("je", je);
+            ins.setParam("rq", rq);
+            ins.exec();
+        }
+        Query q(c, "select * from [人]");
+        q.setReuseRows(true);
+        q.open();
+        auto names = [&q] {
+            QStringList out;
+            for (int r = 0; r < q.recordCount(); ++r)
+                out.append(q.value(r, "姓名").toString());
+            return out;
+        };
+        q.setCurrentRow(1); // 李四
+        QSignalSpy reordered(&q, &Query::reordered);
+        q.setSort("金额", true);
+        QCOMPARE(names(), (QStringList { "王五", "张三", "陈六", "李四" }));
+        QCOMPARE(q.field("姓名").toString(), QStringLiteral("李四"));
+        QCOMPARE(reordered.size(), 1);
+        q.setSort("日期", true);
+        QCOMPARE(names(), (QStringList { "张三", "王五", "李四", "陈六" }));
+        q.setFilter(Filter().contains("日期", "2024-03"));
+        QCOMPARE(names(), (QStringList { "张三", "王五", "李四" }));
+        q.setSort("姓名", false);
+        QCOMPARE(names(), (QStringList { "李四", "王五", "张三" }));
+        q.clearFilter();
+        q.close();
+        // Rows written since are read again by key and put in their sorted place.
+        ins.setParam("xm", "白八");
+        ins.setParam("je", 1);
+        ins.setParam("rq", "2024-01-01");
+        ins.exec();
+        Query(c, "update [人] set [姓名]='阿九' where [姓名]='王五'").exec();
+        q.open();
+        QCOMPARE(q.lastRead(), Query::LastRead::Patched);
+        QCOMPARE(names(), (QStringList { "阿九", "白八", "陈六", "李四", "张三" }));
+        q.close();
+        Query(c, "update [人] set [姓名]='赵十' where [姓名]='白八'").exec();
+        Query(c, "delete from [人] where [姓名]='陈六'").exec();
+        q.refreshKept();
+        q.open();
+        QCOMPARE(q.lastRead(), Query::LastRead::Kept);
+        QCOMPARE(names(), (QStringList { "阿九", "李四", "张三", "赵十" }));
+        q.setSort("金额", true);
+        QCOMPARE(names(), (QStringList { "阿九", "张三", "李四", "赵十" }));
+        // A delete takes the row out of the sorted list; the next row becomes current.
+        q.setCurrentRow(2);
+        q.deleteCurrent();
+        QCOMPARE(names(), (QStringList { "阿九", "张三", "赵十" }));
+        QCOMPARE(q.field("姓名").toString(), QStringLiteral("赵十"));
+        q.clearSort();
+        QCOMPARE(names(), (QStringList { "张三", "阿九", "赵十" }));
+        // A sort by a column the result does not have leaves the statement's order.
+        q.setSort("无此列", false);
+        QCOMPARE(names().first(), QStringLiteral("张三"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestQuery)

@@ -238,14 +238,29 @@ private slots:
                 "软件帮助", "更改密码", "用户信息", "换班登录", "退出系统" }));
         QCOMPARE(w->findChild<QWidget*>("toolbar")->height(), 81);
 
+        // Every caption carries its Alt key after it: "客户管理(&C)"; menu entries their number.
+        static const QRegularExpression mnemonic(QStringLiteral("\\(&([A-Z0-9])\\)$"));
         QStringList bar;
         QMap<QString, QStringList> entries;
+        QMap<QString, QString> keys;
+        auto caption = [&](QAction* a) {
+            const QRegularExpressionMatch m = mnemonic.match(a->text());
+            if (!m.hasMatch())
+                return QStringLiteral("no mnemonic: ") + a->text();
+            QString c = a->text().left(m.capturedStart());
+            keys[a->parent() == w->menuBar() || a->menu() ? QString() : a->parent()->objectName()]
+                += m.captured(1);
+            return c;
+        };
         for (QAction* a : w->menuBar()->actions()) {
-            bar.append(a->text());
+            const QString title = caption(a);
+            bar.append(title);
             if (a->menu())
                 for (QAction* e : a->menu()->actions())
-                    entries[a->text()].append(e->text());
+                    entries[title].append(caption(e));
         }
+        QCOMPARE(keys.value(QString()), QStringLiteral("CWSKMHIX"));
+        QCOMPARE(keys.value("mn_customers"), QStringLiteral("123456"));
         QCOMPARE(bar,
             (QStringList {
                 "客户管理", "工资管理", "护工管理", "库存管理", "系统维护", "帮助", "输入法", "退出系统" }));
@@ -260,6 +275,15 @@ private slots:
             (QStringList { "操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理" }));
         QCOMPARE(entries["帮助"], (QStringList { "版权信息", "系统介绍" }));
         QVERIFY(!entries.contains("输入法") && !entries.contains("退出系统"));
+
+        // The program's own keys are in the buttons' hints and run the command.
+        QCOMPARE(w->toolbarButton("help")->toolTip(), QStringLiteral("软件帮助 (F1)"));
+        QCOMPARE(w->toolbarButton("exit")->toolTip(), QStringLiteral("退出系统 (Ctrl+Q)"));
+        QCOMPARE(w->toolbarButton("settle")->toolTip(), QStringLiteral("客户结算"));
+        QCOMPARE(w->menuAction("exit")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QAction* help = w->findChild<QAction*>("key_help");
+        QVERIFY(help);
+        QCOMPARE(help->shortcut(), QKeySequence(Qt::Key_F1));
     }
 
     void everyGuardedCommandIsRefusedWithItsMessage()

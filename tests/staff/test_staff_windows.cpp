@@ -23,6 +23,7 @@
 #include "ui/list_frame.h"
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -382,6 +383,26 @@ private slots:
         e->photoDoubleClicked(1);
         QCOMPARE(e->photoPath(1), p2);
         e->clearPhoto(0);
+        // The buttons under the photos work on the place last clicked; "放大照片" and "清除照片"
+        // only where there is a photo.
+        auto* choose = e->findChild<QPushButton*>("choosePhoto");
+        auto* enlarge = e->findChild<QPushButton*>("enlargePhoto");
+        auto* clear = e->findChild<QPushButton*>("clearPhoto");
+        QCOMPARE(e->currentPhoto(), 0);
+        QVERIFY(!enlarge->isEnabled() && !clear->isEnabled());
+        QTest::mouseClick(e->photoBox(4), Qt::LeftButton);
+        QCOMPARE(e->currentPhoto(), 4);
+        QCOMPARE(e->findChild<QLabel*>("currentPhoto")->text(), QStringLiteral("照片5："));
+        choose->click();
+        QCOMPARE(e->photoPath(4), p2);
+        QVERIFY(enlarge->isEnabled() && clear->isEnabled());
+        enlarge->click();
+        QVERIFY(staff(t)->photoForm()->isVisible());
+        staff(t)->photoForm()->reject();
+        clear->click();
+        QVERIFY(e->photoPath(4).isEmpty());
+        QVERIFY(!e->photoBox(4)->hasPicture());
+        QVERIFY(!enlarge->isEnabled());
         e->trainingField()->setEmpty();
         e->save();
         QCOMPARE(t.scalar("select [照片1]||'|'||[照片2]||'|'||[照片4] from [员工信息]").toString(),

@@ -234,6 +234,64 @@ private slots:
         QCOMPARE(toggled[0][0].toInt(), 1);
         QCOMPARE(toggled[0][1].toString(), QStringLiteral("开"));
     }
+    // A click on a title sorts the rows held by that column's kind, again: descending. The
+    // indicator follows, the widths stay, the current record stays current, and the sort holds
+    // when the list is opened again.
+    void titleClickSortsByTheColumnsKind()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        LiteralGrid g(t.db(),
+            "select 1 as [编号], '张三' as [姓名], 100.5 as [金额], '2024-10-01' as [日期] "
+            "union all select 2, '李四', 9, '2024-9-30' union all select 3, '王五', 20, null",
+            { { "姓名", 60 }, { "金额", 60, GridColumn::Money }, { "日期", 80 } });
+        g.grid.resize(400, 200);
+        g.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.grid));
+        QHeaderView* h = g.grid.horizontalHeader();
+        auto order = [&g] {
+            QString out;
+            for (int r = 0; r < g.q.recordCount(); ++r)
+                out += g.q.value(r, "编号").toString();
+            return out;
+        };
+        auto click = [&](const QString& field) {
+            const int logical = g.q.fieldIndex(field);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                QPoint(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2, h->height() / 2));
+        };
+        QSignalSpy sorted(&g.grid, &DataGrid::operatorSorted);
+        g.grid.setCurrentIndex(g.grid.model()->index(1, g.q.fieldIndex("姓名")));
+        const int nameWidth = g.width("姓名"), amountWidth = g.width("金额");
+
+        click("金额");
+        QCOMPARE(order(), QStringLiteral("231"));
+        QCOMPARE(h->sortIndicatorSection(), g.q.fieldIndex("金额"));
+        QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(g.q.field("姓名").toString(), QStringLiteral("李四"));
+        QCOMPARE(g.grid.selectionModel()->currentIndex().row(), 0);
+        click("金额");
+        QCOMPARE(order(), QStringLiteral("132"));
+        QCOMPARE(g.grid.sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(g.width("姓名"), nameWidth); // the other columns keep their widths
+        QVERIFY(g.width("金额") >= amountWidth);
+        click("日期"); // the empty date first, then by day
+        QCOMPARE(order(), QStringLiteral("321"));
+        click("姓名"); // li, wang, zhang
+        QCOMPARE(order(), QStringLiteral("231"));
+        QCOMPARE(sorted.size(), 4);
+        QCOMPARE(sorted.last()[0].toString(), QStringLiteral("姓名"));
+        QCOMPARE(sorted.last()[1].value<Qt::SortOrder>(), Qt::AscendingOrder);
+
+        g.q.open();
+        QCOMPARE(order(), QStringLiteral("231"));
+        QCOMPARE(h->sortIndicatorSection(), g.q.fieldIndex("姓名"));
+        g.grid.sortBy(QString(), Qt::AscendingOrder);
+        QCOMPARE(order(), QStringLiteral("123"));
+        QCOMPARE(h->sortIndicatorSection(), -1);
+        QCOMPARE(sorted.size(), 4);
+    }
 };
 
 QTEST_MAIN(TestGrid)

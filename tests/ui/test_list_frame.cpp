@@ -1,4 +1,5 @@
 #include "db/period.h"
+#include "print/report_document.h"
 #include "support/test_database.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -85,6 +86,33 @@ struct Window {
             else
                 QFAIL(qPrintable(name));
         }
+    }
+};
+
+// A record list on the frame whose handlers note what they ran: the tools of a record list, a
+// condition with its search, Enter on a row modifying.
+struct RecordList {
+    TestDatabase db;
+    RecordingMessages messages;
+    QDialog dialog;
+    Query query;
+    ListFrame* frame = nullptr;
+    QStringList ran;
+
+    RecordList()
+        : query((db.start(), db.db()), QString::fromUtf8(kRows))
+    {
+        ListDescription d;
+        d.conditions = { ListCondition::contains("name", "名称：", { "名称" }, { 0, 1 }),
+            ListCondition::contains("note", "备注：", { "备注" }, { 0, 3 }) };
+        d.search = ListButton { "search", "查询", { 0, 4 }, [this] { ran << "search"; } };
+        d.tools = ListTool::records(
+            "请假", [this] { ran << "add"; }, [this] { ran << "modify"; }, [this] { ran << "remove"; });
+        d.activate = [this] { ran << "modify"; };
+        d.columns = { { "编号", 40 }, { "名称", 80 } };
+        frame = new ListFrame(dialog, query, messages, std::move(d));
+        frame->addTo(*new QVBoxLayout(&dialog));
+        query.open();
     }
 };
 
@@ -213,6 +241,74 @@ private slots:
         }
     }
 
+    // What each key does in a list window, with the focus on the grid or in a condition.
+    void keysOfAListWindow_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<QKeySequence>("key");
+        QTest::addColumn<QString>("ran");
+        QTest::addColumn<QString>("focusAfter");
+        const QString grid = "grid", name = "name", note = "note";
+        QTest::newRow("Ctrl+N adds") << grid << QKeySequence("Ctrl+N") << "add" << grid;
+        QTest::newRow("F2 modifies") << grid << QKeySequence("F2") << "modify" << grid;
+        QTest::newRow("Enter on a row modifies") << grid << QKeySequence("Return") << "modify" << grid;
+        QTest::newRow("Delete deletes") << grid << QKeySequence("Del") << "remove" << grid;
+        QTest::newRow("F5 searches") << grid << QKeySequence("F5") << "search" << grid;
+        QTest::newRow("F5 in a condition") << note << QKeySequence("F5") << "search" << note;
+        QTest::newRow("Enter in a condition searches") << note << QKeySequence("Return") << "search" << note;
+        QTest::newRow("Delete in a condition edits it") << name << QKeySequence("Del") << "" << name;
+        QTest::newRow("Ctrl+N in a condition adds") << name << QKeySequence("Ctrl+N") << "add" << name;
+        QTest::newRow("Ctrl+F to the first condition") << grid << QKeySequence("Ctrl+F") << "" << name;
+        QTest::newRow("Ctrl+F from another condition") << note << QKeySequence("Ctrl+F") << "" << name;
+        QTest::newRow("Esc closes") << grid << QKeySequence("Esc") << ""
+                                    << "closed";
+    }
+
+    void keysOfAListWindow()
+    {
+        QFETCH(QString, focus);
+        QFETCH(QKeySequence, key);
+        QFETCH(QString, ran);
+        QFETCH(QString, focusAfter);
+        RecordList w;
+        w.dialog.show();
+        w.dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w.dialog));
+        w.frame->grid()->setCurrentIndex(w.frame->grid()->model()->index(1, 0));
+        auto* name = w.frame->field<QLineEdit>("name");
+        name->setText("ab");
+        name->setCursorPosition(0);
+        QWidget* target
+            = focus == "grid" ? static_cast<QWidget*>(w.frame->grid()) : w.frame->field<QLineEdit>(focus);
+        target->setFocus();
+        QCOMPARE(QApplication::focusWidget(), target);
+        QTest::keySequence(target, key);
+        QCOMPARE(w.ran.join(','), ran);
+        if (focusAfter == "closed") {
+            QVERIFY(!w.dialog.isVisible());
+            return;
+        }
+        QVERIFY(w.dialog.isVisible());
+        QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
+        // Delete took the letter under the cursor; Ctrl+F selected the text for typing over.
+        QCOMPARE(name->text(), key == QKeySequence("Del") && focus == "name" ? "b" : "ab");
+        if (key == QKeySequence("Ctrl+F"))
+            QCOMPARE(name->selectedText(), "ab");
+    }
+
+    // The hints name the keys.
+    void toolHintsShowTheirKeys()
+    {
+        RecordList w;
+        QStringList hints;
+        for (QToolButton* b : w.frame->toolButtons())
+            hints << b->toolTip();
+        QCOMPARE(hints,
+            QStringList({ "请假 (Ctrl+N)", "修改 (F2)", "删除 (Del)", "打印 (Ctrl+P)", "导出 (Ctrl+E)",
+                "退出 (Esc)" }));
+        QCOMPARE(w.frame->searchButton()->toolTip(), "查询 (F5)");
+    }
+
     void toolsAndClosingTheWindow()
     {
         Window w;
@@ -239,6 +335,55 @@ private slots:
         QVERIFY(!w.dialog.isVisible());
         QVERIFY(!w.query.isOpen());
         QVERIFY(w.query.filter().isEmpty());
+    }
+    // The totals line counts and sums exactly the rows listed, after a quick filter and a sort as
+    // well: the columns the report sums (a daily rate is not one), written as the printed report
+    // writes its summary.
+    void totalsLineSumsTheRowsListedAsTheReportDoes()
+    {
+        TestDatabase db;
+        db.start();
+        RecordingMessages messages;
+        QDialog dialog;
+        Query query(db.db(),
+            "select '甲' as [名称], 10.1 as [日费], 3 as [天数], 30.3 as [应收] "
+            "union all select '乙', 0.2, 1, null union all select '甲乙', 100, 2, 100.2 "
+            "union all select '丙', 0.1, 4, 0.1");
+        ReportLayout layout;
+        layout.columns = { ReportColumn("名称", "名称", 30),
+            ReportColumn("日费", "日费", 20, Qt::AlignRight, ReportFormat::Money),
+            ReportColumn("天数", "天数", 20, Qt::AlignRight, ReportFormat::Integer).summed(),
+            ReportColumn("应收", "应收", 30, Qt::AlignRight, ReportFormat::Money).summed() };
+        ListDescription d;
+        d.columns = { { "名称", 60 }, { "日费", 60, GridColumn::Money }, { "天数", 40 },
+            { "应收", 60, GridColumn::Money } };
+        d.report = [layout] { return layout; };
+        d.totals = true;
+        ListFrame frame(dialog, query, messages, std::move(d));
+        frame.addTo(*new QVBoxLayout(&dialog));
+        QLabel* line = frame.totalsLine();
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("记录数：0"));
+        query.open();
+        QCOMPARE(line->text(), QStringLiteral("记录数：4    天数：10    应收：130.60"));
+        query.setFilter(Filter().contains("名称", "乙"));
+        QCOMPARE(line->text(), QStringLiteral("记录数：2    天数：3    应收：100.20"));
+        frame.grid()->sortBy("应收", Qt::DescendingOrder);
+        QCOMPARE(line->text(), QStringLiteral("记录数：2    天数：3    应收：100.20"));
+
+        // The summary band of the printed report: the count, then the totals under their columns.
+        const ReportDocument report(layout, query);
+        const QStringList lines = report.pageLines(report.pageCount() - 1);
+        QCOMPARE(lines.at(lines.size() - 2), QStringLiteral("记录数：2 | -------- | 3 | 100.20"));
+
+        // Without a report the grid's amount columns are summed.
+        Query other(db.db(), "select 5.5 as [金额], 'x' as [名称] union all select 1.25, 'y'");
+        ListDescription plain;
+        plain.columns = { { "名称", 60 }, { "金额", 60, GridColumn::Money } };
+        plain.totals = true;
+        ListFrame second(dialog, other, messages, std::move(plain));
+        other.open();
+        QCOMPARE(second.totalsLine()->text(), QStringLiteral("记录数：2    金额：6.75"));
     }
 };
 

@@ -7,3 +7,4 @@ dispatch_add_test(test_open_on_show SOURCES test_open_on_show.cpp LIBS dispatch_
 dispatch_add_test(test_phone_fields SOURCES test_phone_fields.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_file_dialog SOURCES test_file_dialog.cpp LIBS dispatch_ui)
 dispatch_add_test(test_editor_frame SOURCES test_editor_frame.cpp LIBS dispatch_ui dispatch_testdb)
+dispatch_add_test(test_window_keys SOURCES test_window_keys.cpp LIBS dispatch_testsupport)

@@ -401,8 +401,9 @@ private slots:
         QCOMPARE(t.messages.last(), QStringLiteral("该护工还未下工，不能设置本单工资！"));
         QVERIFY(!wages(t)->szgzzeForm()->isVisible());
 
+        // The buttons of the tool bar run the commands of the right-click menu.
         list.setCurrentRow(1);
-        w->setWageTotal();
+        w->findChild<QToolButton*>("setWageButton")->click();
         TszgzzeForm* s = wages(t)->szgzzeForm();
         QVERIFY(s->isVisible());
         QCOMPARE(s->usedTimeField()->text(), QStringLiteral("4天11小时"));
@@ -423,7 +424,7 @@ private slots:
         // The first payment starts at the placement's start, to the minute; one fen over the wage
         // total of the placement is refused, the total itself is accepted.
         list.setCurrentRow(1);
-        w->pay();
+        w->findChild<QToolButton*>("payButton")->click();
         TzfgzsForm* p = wages(t)->zfgzsForm();
         QVERIFY(p->isVisible());
         QCOMPARE(p->startDate()->dateValue(), firstOfMonth());

@@ -80,6 +80,8 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     d.columns = consultationColumns();
     d.exportName = QStringLiteral("咨询接待");
     d.report = [this] { return m_report ? m_report() : ReportLayout(); };
+    d.totals = true;
+    d.totalSums = QList<TotalsLine::Sum> {}; // the count alone: the daily rate is not a total
     Query& list = m_app.dm().ADODS_zxjd;
     m_frame = new ListFrame(*this, list, m_app.messages(), std::move(d));
 

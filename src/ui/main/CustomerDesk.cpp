@@ -10,6 +10,8 @@
 #include "ui/field_labels.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/tool_bar.h"
+#include <QAction>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -35,6 +37,14 @@ CustomerDesk::CustomerDesk(App& app, QWidget* parent)
     lay->addWidget(buildSummary());
     lay->addWidget(buildTabs(), 1);
     buildListPanel();
+    // Ctrl+F to the search field, or to the list's quick filter while the list is shown.
+    auto* find = new QAction(QStringLiteral("查找"), this);
+    connect(find, &QAction::triggered, this, [this] {
+        QLineEdit* field = isListShown() ? m_listSearch : m_search;
+        field->setFocus(Qt::ShortcutFocusReason);
+        field->selectAll();
+    });
+    giveShortcut(find, *this, QKeySequence(Qt::CTRL | Qt::Key_F));
 
     m_app.inputMethods().registerFields({ m_search, m_listSearch, m_notes });
     nameFieldsByLabels(this);
@@ -65,6 +75,9 @@ QWidget* CustomerDesk::buildSearchLine()
 {
     m_searchLine = new QFrame(this);
     m_searchLine->setObjectName(QStringLiteral("searchLine"));
+    // Its keys (Ctrl+N a customer, F2 the chosen one) work from the search field; the tabs below have
+    // their own.
+    markKeyScope(*m_searchLine);
     auto* h = new QHBoxLayout(m_searchLine);
     h->setContentsMargins(4, 2, 4, 2);
     auto* label = new QLabel(QStringLiteral("请输入合同号、姓名、电话："), m_searchLine);

@@ -11,7 +11,9 @@
 #include "navigation.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/tool_bar.h"
 #include "ui/window_geometry.h"
+#include <QAction>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -107,6 +109,23 @@ private:
 
 const char* const kPageHeadings[] = { "上工管理", "接待管理", "客户管理", "工资管理", "其它管理" };
 
+// The caption with its Alt key shown after it: "客户管理(&C)".
+QString withMnemonic(const QString& caption, QChar key)
+{
+    if (key.isNull())
+        return caption;
+    return caption + QStringLiteral("(&") + key + QLatin1Char(')');
+}
+
+QChar menuBarMnemonic(const QString& id)
+{
+    if (id == QLatin1String("inputMethod"))
+        return u'I';
+    if (id == QLatin1String("exit"))
+        return u'X';
+    return {};
+}
+
 } // namespace
 
 TmainForm::TmainForm(App& app)
@@ -129,6 +148,7 @@ TmainForm::TmainForm(App& app)
     setCentralWidget(central);
     buildMenu();
     buildStatusBar();
+    giveUsualKeys(*this);
     installActions();
     m_app.provide(static_cast<Desk&>(*m_desk));
     m_app.provide(static_cast<ConsultationList&>(*m_consultation));
@@ -171,6 +191,7 @@ QWidget* TmainForm::buildToolbar()
         b->setFixedSize(70, 62);
         b->setFont(f);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(hintWithKey(place.caption, commandKey(place.id)));
         const QString id = place.id;
         connect(b, &QToolButton::clicked, this, [this, id] { runCommand(id); });
         h->addWidget(b);
@@ -248,20 +269,36 @@ void TmainForm::buildMenu()
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("mainMenu"));
     for (const auto& m : menus()) {
-        QMenu* menu = bar->addMenu(m.title);
+        QMenu* menu = bar->addMenu(withMnemonic(m.title, m.mnemonic));
         menu->setObjectName(QStringLiteral("mn_") + m.id);
+        // The entries are reached by their number within the menu: Alt+letter, then the digit.
+        int n = 0;
         for (const auto& e : m.entries) {
-            QAction* a = menu->addAction(e.caption);
+            QAction* a = menu->addAction(withMnemonic(e.caption, QChar(u'1' + n++)));
             a->setObjectName(QStringLiteral("mn_") + e.id);
+            a->setShortcut(commandKey(e.id));
             const QString id = e.id;
             connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
         }
     }
     for (const auto& e : menuBarEntries()) {
-        QAction* a = bar->addAction(e.caption);
+        QAction* a = bar->addAction(withMnemonic(e.caption, menuBarMnemonic(e.id)));
         a->setObjectName(QStringLiteral("mn_") + e.id);
+        a->setShortcut(commandKey(e.id));
         const QString id = e.id;
         connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+    }
+    // The keys of the commands that sit on the tool bar only (F1 help, Ctrl+Q exit).
+    for (const auto& place : toolbarPlaces()) {
+        const QKeySequence key = commandKey(place.id);
+        if (key.isEmpty() || menuAction(place.id))
+            continue;
+        auto* a = new QAction(place.caption, this);
+        a->setObjectName(QStringLiteral("key_") + place.id);
+        a->setShortcut(key);
+        const QString id = place.id;
+        connect(a, &QAction::triggered, this, [this, id] { runCommand(id); });
+        addAction(a);
     }
 }
 

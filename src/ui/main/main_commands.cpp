@@ -95,16 +95,16 @@ const QList<ButtonPage>& buttonPages()
 const QList<MenuPlaces>& menus()
 {
     static const QList<MenuPlaces> m {
-        { s("customers"), s("客户管理"),
+        { s("customers"), s("客户管理"), u'C',
             { at("archive"), at("paymentStats"), at("serviceStats"), at("careStats"), at("onOffWork"),
                 at("arrears", "客户欠费提醒") } },
-        { s("wages"), s("工资管理"),
+        { s("wages"), s("工资管理"), u'W',
             { at("advances"), at("wagePayment"), at("wageCollection"), at("wageStats") } },
-        { s("staff"), s("护工管理"), { at("employees"), at("leave"), at("rewards"), at("birthdays") } },
-        { s("stock"), s("库存管理"), { at("goods"), at("stockIn"), at("stockOut"), at("stockStats") } },
-        { s("maintenance"), s("系统维护"),
+        { s("staff"), s("护工管理"), u'S', { at("employees"), at("leave"), at("rewards"), at("birthdays") } },
+        { s("stock"), s("库存管理"), u'K', { at("goods"), at("stockIn"), at("stockOut"), at("stockStats") } },
+        { s("maintenance"), s("系统维护"), u'M',
             { at("permissions"), at("backup"), at("restore"), at("compact"), at("cleanup") } },
-        { s("helpMenu"), s("帮助"), { at("about"), at("intro") } },
+        { s("helpMenu"), s("帮助"), u'H', { at("about"), at("intro") } },
     };
     return m;
 }
@@ -113,6 +113,15 @@ const QList<CommandPlace>& menuBarEntries()
 {
     static const QList<CommandPlace> e { at("inputMethod"), at("exit") };
     return e;
+}
+
+QKeySequence commandKey(const QString& id)
+{
+    if (id == QLatin1String("help"))
+        return QKeySequence(Qt::Key_F1);
+    if (id == QLatin1String("exit"))
+        return QKeySequence(Qt::CTRL | Qt::Key_Q);
+    return {};
 }
 
 const QList<DeskCommand>& deskCommands()

@@ -1,4 +1,5 @@
 #pragma once
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -38,10 +39,15 @@ const QList<ButtonPage>& buttonPages();
 struct MenuPlaces {
     QString id;
     QString title;
+    QChar mnemonic; // Alt+letter opens the menu
     QList<CommandPlace> entries;
 };
 const QList<MenuPlaces>& menus();
 const QList<CommandPlace>& menuBarEntries();
+
+// The key of a main-window command wherever it sits (menus show it, buttons' hints name it); none
+// for most: the keys of the list windows (Ctrl+N, Ctrl+P…) belong to the window that has the focus.
+QKeySequence commandKey(const QString& id);
 
 // The buttons of the customer desk that work on the chosen customer (double-clicks on the grids of
 // the three editable tabs run the tab's "修改").
