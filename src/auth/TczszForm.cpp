@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QItemSelectionModel>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -78,10 +77,6 @@ TczszForm::TczszForm(App& app)
     connect(m_permissions, &DataGrid::checkCellToggled, this, &TczszForm::permissionClicked);
     connect(m_add, &QPushButton::clicked, this, &TczszForm::addOperator);
     connect(m_delete, &QPushButton::clicked, this, &TczszForm::deleteOperator);
-    m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    m_print->setToolTip(QStringLiteral("打印 (Ctrl+P)"));
-    m_export->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-    m_export->setToolTip(QStringLiteral("导出 (Ctrl+E)"));
     connect(m_print, &QPushButton::clicked, this, &TczszForm::printOperators);
     connect(m_export, &QPushButton::clicked, this, [this] { exportOperators(); });
     // An operator added elsewhere (the add window) is not in the list yet; a removal here reloads itself.

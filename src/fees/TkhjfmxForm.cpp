@@ -5,7 +5,6 @@
 #include "ui/modal.h"
 #include "ui/totals_line.h"
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -19,24 +18,20 @@ TkhjfmxForm::TkhjfmxForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_grid, 1);
-    auto* totals = new TotalsLine(this);
-    totals->setSums({ { QStringLiteral("缴费天数"), ReportFormat::Integer },
+    m_totals = new TotalsLine(this);
+    m_totals->setSums({ { QStringLiteral("缴费天数"), ReportFormat::Integer },
         { QStringLiteral("应收金额"), ReportFormat::Money },
         { QStringLiteral("实收金额"), ReportFormat::Money } });
-    totals->setQuery(&app.dm().ADOQ_khjfmx);
-    lay->addWidget(totals);
+    m_totals->setQuery(&app.dm().ADOQ_khjfmx);
+    lay->addWidget(m_totals);
     // "打印" and "导出" under the grid, which takes the room.
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 4, 6, 6);
     buttons->addStretch();
-    for (const auto& [name, caption, key] :
-        { std::tuple { "print", "打印", Qt::Key_P }, std::tuple { "export", "导出", Qt::Key_E } }) {
+    for (const auto& [name, caption] : { std::pair { "print", "打印" }, std::pair { "export", "导出" } }) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
-        b->setShortcut(QKeySequence(Qt::CTRL | key));
-        b->setToolTip(QString::fromUtf8(caption) + QStringLiteral(" (")
-            + b->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
         buttons->addWidget(b);
     }
     lay->addLayout(buttons);
@@ -65,8 +60,12 @@ void TkhjfmxForm::openFor(const QString& contractNumber)
 
 TQorinPreview* TkhjfmxForm::print()
 {
+    // The totals are those of the totals line under the grid.
+    QStringList summed;
+    for (const TotalsLine::Sum& s : m_totals->sums())
+        summed << s.field;
     return gridreport::print(*m_grid, m_app.messages(), QStringLiteral("客户缴费明细"),
-        { { heading(), {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this);
+        { { heading(), {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, summed);
 }
 
 bool TkhjfmxForm::exportList(const QString& path)

@@ -13,7 +13,6 @@
 #include "ui/modal.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -140,11 +139,6 @@ TxtszForm::TxtszForm(App& app)
         { "printFees", "exportFees", m_fees }, { "printEntries", "exportEntries", m_listGrid } };
     for (const auto& l : lists) {
         DataGrid* grid = l.grid;
-        // Only the shown tab's buttons take the keys.
-        button(QString::fromLatin1(l.print))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-        button(QString::fromLatin1(l.print))->setToolTip(QStringLiteral("打印 (Ctrl+P)"));
-        button(QString::fromLatin1(l.save))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-        button(QString::fromLatin1(l.save))->setToolTip(QStringLiteral("导出 (Ctrl+E)"));
         connect(button(QString::fromLatin1(l.print)), &QPushButton::clicked, this,
             [this, grid] { printList(*grid); });
         connect(button(QString::fromLatin1(l.save)), &QPushButton::clicked, this,
@@ -171,7 +165,7 @@ TQorinPreview* TxtszForm::printList(const DataGrid& grid)
 {
     // Price lists: their amounts are not added up.
     return gridreport::print(grid, m_app.messages(), listTitle(grid),
-        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, false);
+        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, QStringList {});
 }
 
 bool TxtszForm::exportList(const DataGrid& grid, const QString& path)

@@ -13,8 +13,8 @@ constexpr int SampledRows = 300; // rows measured for the widths of the columns
 constexpr double LongTextMm = 30; // a column of Chinese text wider than this may wrap
 
 // How a column is printed, from the grid's format and its first value that is not null: amounts
-// and other decimals with two decimals, stored date-times to the minute, numbers on the right.
-ReportColumn columnOf(const DataGrid& grid, const Query& q, const QString& field, bool sumAmounts)
+// and other decimals with two decimals, whole numbers on the right, stored date-times to the minute.
+ReportColumn columnOf(const DataGrid& grid, const Query& q, const QString& field, bool summed)
 {
     const int index = q.fieldIndex(field);
     ReportColumn c(grid.model()->headerData(index, Qt::Horizontal).toString(), field, 20);
@@ -28,15 +28,15 @@ ReportColumn columnOf(const DataGrid& grid, const Query& q, const QString& field
     if (money) {
         c.alignment = Qt::AlignRight;
         c.format = ReportFormat::Money;
-        for (const GridColumn& g : grid.columns())
-            if (g.field == field && g.format == GridColumn::Money && sumAmounts)
-                c.summed();
     } else if (first.typeId() == QMetaType::LongLong || first.typeId() == QMetaType::Int) {
         c.alignment = Qt::AlignRight;
+        c.format = ReportFormat::Integer;
     } else if (const QString t = first.toString(); t.size() == 19 && t.at(4) == QLatin1Char('-')
                && t.at(10) == QLatin1Char(' ') && t.at(13) == QLatin1Char(':')) {
         c.format = ReportFormat::DateTime;
     }
+    if (summed)
+        c.summed();
     return c;
 }
 
@@ -52,8 +52,8 @@ bool hasChinese(const QString& t)
 
 namespace gridreport {
 
-ReportLayout layout(
-    const DataGrid& grid, const QString& title, const QVector<ReportTextLine>& titleLines, bool sumAmounts)
+ReportLayout layout(const DataGrid& grid, const QString& title, const QVector<ReportTextLine>& titleLines,
+    const std::optional<QStringList>& summed)
 {
     ReportLayout l;
     l.title = title;
@@ -64,7 +64,13 @@ ReportLayout layout(
     const QStringList fields = grid.visibleFields();
     QVector<double> pixels;
     for (const QString& f : fields) {
-        l.columns.append(columnOf(grid, *q, f, sumAmounts));
+        bool sum = false;
+        if (summed)
+            sum = summed->contains(f);
+        else
+            for (const GridColumn& g : grid.columns())
+                sum = sum || (g.field == f && g.format == GridColumn::Money);
+        l.columns.append(columnOf(grid, *q, f, sum));
         // The width the column has on the screen (the operator may have changed it), else its own.
         int w = grid.columnWidth(q->fieldIndex(f));
         if (w <= 0) {
@@ -140,13 +146,13 @@ ReportLayout layout(
 }
 
 TQorinPreview* print(const DataGrid& grid, Messages& messages, const QString& title,
-    const QVector<ReportTextLine>& titleLines, QWidget* parent, bool sumAmounts)
+    const QVector<ReportTextLine>& titleLines, QWidget* parent, const std::optional<QStringList>& summed)
 {
     const Query* q = grid.query();
     if (!q || !q->isOpen())
         return nullptr;
     return TQorinPreview::open(
-        layout(grid, title, titleLines, sumAmounts), *q, messages, parent ? parent : grid.window());
+        layout(grid, title, titleLines, summed), *q, messages, parent ? parent : grid.window());
 }
 
 bool exportRows(const DataGrid& grid, Messages& messages, const QString& suggestedName, const QString& path,

@@ -192,9 +192,14 @@ ReportLayout TzfgzForm::report() const
     auto* state = m_frame->field<QComboBox>(QStringLiteral("state"));
     if (state->currentIndex() > 0)
         add(QStringLiteral("工资状态："), state->currentText());
+    // The totals are those of the totals line under the list.
+    QStringList summed;
+    for (const TotalsLine::Sum& s : m_frame->totalsLine()->sums())
+        summed << s.field;
     ReportLayout l = gridreport::layout(*grid(), QStringLiteral("护工上工清单"),
         { { reporttext::period(QStringLiteral("上工日期："), m_frame->openedFrom(), m_frame->openedTo()),
-            conditions.join(QStringLiteral("  ")), reporttext::printTime(QDateTime::currentDateTime()) } });
+            conditions.join(QStringLiteral("  ")), reporttext::printTime(QDateTime::currentDateTime()) } },
+        summed);
     l.countLabel = QStringLiteral("记录：");
     return l;
 }

@@ -206,13 +206,15 @@ private slots:
             QCOMPARE(preview->document().layout().title, l.title);
             QTemporaryDir dir;
             QVERIFY(w->exportList(*l.grid, dir.filePath("list.csv")));
-            ui::verifyPrintedAndExported(l.grid, preview->document(), dir.filePath("list.csv"), false);
+            ui::verifyPrintedAndExported(
+                l.grid, preview->document(), dir.filePath("list.csv"), QStringList {});
             preview->close();
         }
         // Ctrl+P prints the list of the tab shown.
         w->tabs()->setCurrentIndex(1);
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
+        w->feeGrid()->setFocus();
         const QList<QWidget*> before = QApplication::topLevelWidgets();
         QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
         TQorinPreview* preview = nullptr;

@@ -84,7 +84,10 @@ private slots:
             paid += q.value(r, "实收金额").toDouble();
         QCOMPARE(doc.total(6), paid);
         QVERIFY(l.columns[6].total && l.columns[5].total && !l.columns[4].total && !l.columns[3].total);
-        QVERIFY(!gridreport::layout(grid, "缴费清单", {}, false).columns[6].total);
+        // Or the fields the window's totals line sums.
+        const ReportLayout days = gridreport::layout(grid, "缴费清单", {}, QStringList { "缴费天数" });
+        QVERIFY(days.columns[4].total && !days.columns[5].total && !days.columns[6].total);
+        QCOMPARE(days.columns[4].format, ReportFormat::Integer);
     }
 };
 

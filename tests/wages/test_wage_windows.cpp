@@ -187,7 +187,9 @@ private slots:
         QVERIFY(printed.contains("4200.00") && printed.contains("记录：2"));
         QTemporaryDir dir;
         QVERIFY(w->frame()->exportList(dir.filePath("清单.csv")));
-        ui::verifyPrintedAndExported(w->frame()->grid(), preview->document(), dir.filePath("清单.csv"));
+        ui::verifyPrintedAndExported(w->frame()->grid(), preview->document(), dir.filePath("清单.csv"),
+            ui::summedBy(w->frame()->totalsLine()));
+        ui::verifyTotalsAgree(w->frame()->totalsLine(), preview->document());
         preview->close();
         const QStringList lines = ui::csvLines(dir.filePath("清单.csv"));
         QCOMPARE(lines.size(), 3);
@@ -387,7 +389,9 @@ private slots:
         QVERIFY(printed.contains(reporttext::period("上工日期：", firstOfMonth(), QDate::currentDate())));
         QTemporaryDir dir;
         QVERIFY(w->frame()->exportList(dir.filePath("支付工资.csv")));
-        ui::verifyPrintedAndExported(w->grid(), preview->document(), dir.filePath("支付工资.csv"));
+        ui::verifyPrintedAndExported(w->grid(), preview->document(), dir.filePath("支付工资.csv"),
+            ui::summedBy(w->frame()->totalsLine()));
+        ui::verifyTotalsAgree(w->frame()->totalsLine(), preview->document());
         preview->close();
         const QStringList lines = ui::csvLines(dir.filePath("支付工资.csv"));
         QCOMPARE(lines.size(), 2);
