@@ -121,6 +121,19 @@ inline void verifyPrintedAndExported(DataGrid* grid, const ReportDocument& doc, 
             total += v.toDouble();
         QCOMPARE(QString::number(doc.total(c), 'f', 2), QString::number(total, 'f', 2));
     }
+    // The rows in the grid's order (as sorted): the first column's texts from top to bottom.
+    if (rows > 1) {
+        const ReportColumn& c = doc.layout().columns.first();
+        QStringList shown = column(grid, fields.first()), texts;
+        for (int i = 0; i < doc.pageCount(); ++i)
+            for (const ReportDocument::Item& it : doc.page(i).items)
+                if (it.style == ReportDocument::Style::Cell
+                    && it.rectMm.left() < doc.layout().leftMarginMm + c.widthMm)
+                    texts << it.text;
+        for (QString& t : shown)
+            t = reporttext::cell(t, c.format == ReportFormat::Money ? ReportFormat::Text : c.format);
+        QCOMPARE(texts.mid(0, rows), shown);
+    }
     const QStringList lines = csvLines(csvPath);
     QCOMPARE(lines.size(), rows + 1);
     QStringList headings;

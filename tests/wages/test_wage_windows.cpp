@@ -398,6 +398,16 @@ private slots:
         QVERIFY(lines[0].startsWith("合同号,状态,护工姓名") && lines[1].contains("周玉梅"));
         w->frame()->field<QLineEdit>("caregiver")->clear();
         w->query();
+        // Sorted by a column: printed and exported in the order shown.
+        w->grid()->sortBy("客户姓名", Qt::DescendingOrder);
+        QCOMPARE(ui::column(w->grid(), "客户姓名"), (QStringList { "周玉梅", "张桂兰" }));
+        preview = w->frame()->print();
+        QVERIFY(preview && w->frame()->exportList(dir.filePath("排序.csv")));
+        ui::verifyPrintedAndExported(
+            w->grid(), preview->document(), dir.filePath("排序.csv"), ui::summedBy(w->frame()->totalsLine()));
+        preview->close();
+        w->grid()->sortBy(QString(), Qt::AscendingOrder);
+        QCOMPARE(ui::column(w->grid(), "客户姓名"), (QStringList { "张桂兰", "周玉梅" }));
 
         // Still at work: no wage total yet, but a payment up to now may be made.
         list.setCurrentRow(0);
