@@ -19,9 +19,8 @@ TkhjfmxForm::TkhjfmxForm(App& app)
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_grid, 1);
     m_totals = new TotalsLine(this);
-    m_totals->setSums({ { QStringLiteral("缴费天数"), ReportFormat::Integer },
-        { QStringLiteral("应收金额"), ReportFormat::Money },
-        { QStringLiteral("实收金额"), ReportFormat::Money } });
+    // The amounts the printed list sums.
+    m_totals->setSums({ { QStringLiteral("应收金额") }, { QStringLiteral("实收金额") } });
     m_totals->setQuery(&app.dm().ADOQ_khjfmx);
     lay->addWidget(m_totals);
     // "打印" and "导出" under the grid, which takes the room.

@@ -69,10 +69,7 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
         { QStringLiteral("已支工资"), 70, GridColumn::Money }, { QStringLiteral("工资是否结清"), 80 } };
     d.exportName = QStringLiteral("支付工资");
     d.report = [this] { return report(); };
-    // The daily rate is not a total.
-    d.totals = true;
-    d.totalSums = QList<TotalsLine::Sum> { { QStringLiteral("缴费总额") }, { QStringLiteral("护工工资总额") },
-        { QStringLiteral("本单护工工资") }, { QStringLiteral("已支工资") } };
+    d.totals = true; // the sums the report makes
     m_frame = new ListFrame(*this, app.dm().ADOQ_hgsgqd, app.messages(), std::move(d));
     m_frame->toolButtons().at(1)->setToolTip(
         hintWithKey(QStringLiteral("支付本次工资"), QKeySequence(Qt::Key_Return)));

@@ -613,6 +613,19 @@ private slots:
         QCOMPARE(list.lastRead(), Query::LastRead::Kept);
         QCOMPARE(list.recordCount(), 1);
         QCOMPARE(list.value(0, "合同号").toString(), QStringLiteral("010012"));
+
+        // Sorted by name by the operator, the customer written is put in its sorted place.
+        d->listGrid()->sortBy(QStringLiteral("姓名"), Qt::AscendingOrder);
+        d->searchField()->setText("王");
+        QCOMPARE(ui::column(d->listGrid(), "姓名"), (QStringList { "王七", "王五" }));
+        d->cancelList();
+        t.exec("update [客户信息] set [姓名]='王中' where [合同号]='010012'");
+        t.db().note(Subject::Customer, "010012");
+        QCoreApplication::processEvents();
+        d->searchField()->clear();
+        d->searchField()->setText("王");
+        QCOMPARE(list.lastRead(), Query::LastRead::Kept);
+        QCOMPARE(ui::column(d->listGrid(), "姓名"), (QStringList { "王五", "王中" }));
     }
 };
 
