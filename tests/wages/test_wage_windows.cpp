@@ -392,6 +392,8 @@ private slots:
         ui::verifyPrintedAndExported(w->grid(), preview->document(), dir.filePath("支付工资.csv"),
             ui::summedBy(w->frame()->totalsLine()));
         ui::verifyTotalsAgree(w->frame()->totalsLine(), preview->document());
+        QCOMPARE(ui::summedBy(w->frame()->totalsLine()),
+            (QStringList { "缴费总额", "护工工资总额", "本单护工工资", "已支工资" }));
         preview->close();
         const QStringList lines = ui::csvLines(dir.filePath("支付工资.csv"));
         QCOMPARE(lines.size(), 2);
