@@ -6,6 +6,7 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev-tools qt6-translations-l10n libqt6svg6
   libsqlcipher-dev libsodium-dev libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev libzip-dev
   fonts-noto-cjk libbenchmark-dev xvfb xauth clang-format poppler-utils
+  libpq-dev postgresql-15
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -7,6 +7,8 @@
 #include "db/private_files.h"
 #include "db/query.h"
 #include "db/schema.h"
+#include "db/server_connection.h"
+#include "db/server_schema.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -84,15 +86,75 @@ const FeeSeed kFees[] = {
     { "08", "鼻饲护理", 40, "每天" },
 };
 
-void exec(Connection& c, const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> params)
+void exec(Connection& c, const QString& sql, const QVariantMap& params)
 {
     Query q(c, sql);
-    for (const auto& p : params)
-        q.setParam(QString::fromUtf8(p.first), p.second);
+    for (auto p = params.begin(); p != params.end(); ++p)
+        q.setParam(p.key(), p.value());
     q.exec();
 }
 
 } // namespace
+
+QList<SeedRow> deliveredRows(const QString& adminPassword)
+{
+    QList<SeedRow> rows;
+    auto add = [&rows](const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> params) {
+        QVariantMap m;
+        for (const auto& p : params)
+            m.insert(QString::fromUtf8(p.first), p.second);
+        rows.append({ sql, m });
+    };
+    for (const auto& p : permissionCatalogue())
+        add(QStringLiteral(
+                "insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),
+            { { "gnlb", p.category }, { "gnmc", p.function } });
+    add(QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:czry,:czmm)"),
+        { { "czry", superUserName() }, { "czmm", passwords::hash(adminPassword.trimmed()) } });
+    add(QStringLiteral("insert into [用户信息] ([用户名称],[联系电话],[电子邮箱],[公司网址],[联系地址]) "
+                       "values(:yhmc,'','','','')"),
+        { { "yhmc", QStringLiteral("澄栎家政服务有限公司") } });
+    add(QStringLiteral("insert into [系统参数] ([每日提醒]) values(1)"), {});
+    for (const auto& l : kLists)
+        for (const char* e : l.entries)
+            add(QStringLiteral("insert into [%1] ([内容]) values(:nr)").arg(QString::fromUtf8(l.table)),
+                { { "nr", QString::fromUtf8(e) } });
+    for (const auto& k : kCare)
+        add(QStringLiteral("insert into [护理类别信息] ([护理类别],[日护理费],[日管理费],[说明]) "
+                           "values(:hllb,:rhlf,:rglf,:sm)"),
+            { { "hllb", QString::fromUtf8(k.name) }, { "rhlf", k.care }, { "rglf", k.management },
+                { "sm", QString::fromUtf8(k.note) } });
+    for (const auto& f : kFees)
+        add(QStringLiteral(
+                "insert into [特殊费用信息] ([编码],[项目],[价格],[说明]) values(:bm,:xm,:jg,:sm)"),
+            { { "bm", QString::fromUtf8(f.code) }, { "xm", QString::fromUtf8(f.item) }, { "jg", f.price },
+                { "sm", QString::fromUtf8(f.note) } });
+    return rows;
+}
+
+bool initServer(
+    const QString& conninfo, const QByteArray& password, const QString& adminPassword, QString* error)
+{
+    if (adminPassword.trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("超级用户密码不能为空");
+        return false;
+    }
+    try {
+        ServerConnection c;
+        c.open(conninfo, password);
+        ServerTransaction t(c);
+        serverschema::create(c);
+        for (const auto& row : deliveredRows(adminPassword))
+            c.exec(row.sql, row.params);
+        t.commit();
+    } catch (const std::exception& e) {
+        if (error)
+            *error = QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
+}
 
 bool initDatabase(
     const QString& programDir, const QByteArray& key, const QString& adminPassword, QString* error)
@@ -119,35 +181,8 @@ bool initDatabase(
         c.create(path, key);
         schema::create(c);
         Transaction t(c);
-        for (const auto& p : permissionCatalogue())
-            exec(c,
-                QStringLiteral(
-                    "insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) values(:gnlb,:gnmc)"),
-                { { "gnlb", p.category }, { "gnmc", p.function } });
-        exec(c, QStringLiteral("insert into [操作人员] ([操作人员],[操作密码]) values(:czry,:czmm)"),
-            { { "czry", superUserName() }, { "czmm", passwords::hash(adminPassword.trimmed()) } });
-        exec(c,
-            QStringLiteral("insert into [用户信息] ([用户名称],[联系电话],[电子邮箱],[公司网址],[联系地址]) "
-                           "values(:yhmc,'','','','')"),
-            { { "yhmc", QStringLiteral("澄栎家政服务有限公司") } });
-        exec(c, QStringLiteral("insert into [系统参数] ([每日提醒]) values(1)"), {});
-        for (const auto& l : kLists)
-            for (const char* e : l.entries)
-                exec(c,
-                    QStringLiteral("insert into [%1] ([内容]) values(:nr)").arg(QString::fromUtf8(l.table)),
-                    { { "nr", QString::fromUtf8(e) } });
-        for (const auto& k : kCare)
-            exec(c,
-                QStringLiteral("insert into [护理类别信息] ([护理类别],[日护理费],[日管理费],[说明]) "
-                               "values(:hllb,:rhlf,:rglf,:sm)"),
-                { { "hllb", QString::fromUtf8(k.name) }, { "rhlf", k.care }, { "rglf", k.management },
-                    { "sm", QString::fromUtf8(k.note) } });
-        for (const auto& f : kFees)
-            exec(c,
-                QStringLiteral(
-                    "insert into [特殊费用信息] ([编码],[项目],[价格],[说明]) values(:bm,:xm,:jg,:sm)"),
-                { { "bm", QString::fromUtf8(f.code) }, { "xm", QString::fromUtf8(f.item) }, { "jg", f.price },
-                    { "sm", QString::fromUtf8(f.note) } });
+        for (const auto& row : deliveredRows(adminPassword))
+            exec(c, row.sql, row.params);
         t.commit();
     } catch (const std::exception& e) {
         QFile::remove(path);

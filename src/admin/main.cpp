@@ -1,5 +1,6 @@
 #include "db/deployment.h"
 #include "db/private_files.h"
+#include "db/server_connection.h"
 #include "demo.h"
 #include "deploy.h"
 #include <QCoreApplication>
@@ -53,9 +54,31 @@ QString secret(const char* env, const QString& prompt, bool confirm)
 
 int usage()
 {
-    QTextStream(stderr)
-        << "用法：dispatch-admin init | demo [--customers N] [--employees N] [--seed N] [--force]\n";
+    QTextStream(stderr) << "用法：dispatch-admin init [--server \"<连接字符串>\"] | demo [--customers N] "
+                           "[--employees N] [--seed N] "
+                           "[--force]\n";
     return 2;
+}
+
+// The schema and the delivered rows on an empty database of a server. The server password comes
+// from DISPATCH_DB_PASSWORD, the program directory's key file or libpq's own password file.
+int runServerInit(const QString& conninfo)
+{
+    QString problem;
+    const QByteArray password = serverlogin::password(deployment::programDirectory(), &problem);
+    if (!problem.isEmpty()) {
+        QTextStream(stderr) << problem << "\n";
+        return 1;
+    }
+    const QString admin = secret("DISPATCH_ADMIN_PASSWORD", QStringLiteral("超级用户初始密码："), true);
+    QString error;
+    if (!deploy::initServer(conninfo, password, admin, &error)) {
+        QTextStream(stderr) << error << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "已在数据库服务器上创建数据库："
+                        << ServerConnection::serverNameOf(ServerConnection::parseConninfo(conninfo)) << "\n";
+    return 0;
 }
 
 int runInit()
@@ -87,8 +110,11 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();
-    if (args.first() == QLatin1String("init"))
-        return runInit();
+    if (args.first() == QLatin1String("init")) {
+        if (args.size() == 3 && args[1] == QLatin1String("--server"))
+            return runServerInit(args[2]);
+        return args.size() == 1 ? runInit() : usage();
+    }
     if (args.first() == QLatin1String("demo")) {
         QTextStream out(stdout);
         return runDemo(args, out);

@@ -9,6 +9,7 @@
 #include "customers/customer_commands.h"
 #include "db/db_error.h"
 #include "db/deployment.h"
+#include "db/schema.h"
 #include "dispatch/dispatch_commands.h"
 #include "fees/fee_commands.h"
 #include "goods/goods_commands.h"
@@ -55,6 +56,8 @@ bool App::start(const QString& programDir, bool withSplash)
     try {
         m_dm.mainADOC.close();
         m_dm.mainADOC.open(path, key);
+        // A file of an earlier release gains what the format added since; a newer one is refused.
+        schema::upgrade(m_dm.mainADOC);
         signin::hashPlainPasswords(m_dm);
     } catch (const DbError& e) {
         hideSplash();

@@ -1,5 +1,7 @@
 #include "schema.h"
 #include "connection.h"
+#include "db_error.h"
+#include "query.h"
 
 namespace schema {
 namespace {
@@ -162,6 +164,23 @@ const QStringList& lookupLists()
     return l;
 }
 
+const QList<std::pair<QString, QString>>& indexes()
+{
+    static const QList<std::pair<QString, QString>> l = [] {
+        const char* plain[][2] = { { "客户亲属", "合同号" }, { "护工上工明细", "合同号" },
+            { "客户现金记账", "合同号" }, { "客户现金记账", "收款日期" }, { "客户特殊服务", "合同号" },
+            { "客户特殊服务", "服务日期" }, { "客户护理", "合同号" }, { "员工奖惩", "合同号" },
+            { "支付工资明细", "护工上工编号" }, { "工作人员操作权限", "操作人员" },
+            { "客户信息", "提醒日期" }, { "客户特殊服务", "护工编号" }, { "员工奖惩", "员工编号" },
+            { "员工预支工资", "员工编号" } };
+        QList<std::pair<QString, QString>> out;
+        for (const auto& p : plain)
+            out.append({ QString::fromUtf8(p[0]), QString::fromUtf8(p[1]) });
+        return out;
+    }();
+    return l;
+}
+
 const QList<Table>& tables()
 {
     static const QList<Table> ts = build();
@@ -192,16 +211,71 @@ void create(Connection& c)
             c.execScript(QStringLiteral("create unique index [ix_%1_%2] on [%1] ([%2] collate nocase)")
                              .arg(tb.name, k));
     }
-    // Indexes on the columns most lists select by.
-    const char* plain[][2] = { { "客户亲属", "合同号" }, { "护工上工明细", "合同号" },
-        { "客户现金记账", "合同号" }, { "客户现金记账", "收款日期" }, { "客户特殊服务", "合同号" },
-        { "客户特殊服务", "服务日期" }, { "客户护理", "合同号" }, { "员工奖惩", "合同号" },
-        { "支付工资明细", "护工上工编号" }, { "工作人员操作权限", "操作人员" }, { "客户信息", "提醒日期" },
-        { "客户特殊服务", "护工编号" }, { "员工奖惩", "员工编号" }, { "员工预支工资", "员工编号" } };
-    for (const auto& p : plain)
-        c.execScript(QStringLiteral("create index [ix_%1_%2] on [%1] ([%2])")
-                         .arg(QString::fromUtf8(p[0]), QString::fromUtf8(p[1])));
+    for (const auto& [table, column] : indexes())
+        c.execScript(QStringLiteral("create index [ix_%1_%2] on [%1] ([%2])").arg(table, column));
+    for (const auto& m : migrations())
+        for (const auto& sql : m.file)
+            c.execScript(sql);
+    c.execScript(QStringLiteral("insert into [%1] values(%2, datetime('now','localtime'))")
+                     .arg(versionTable())
+                     .arg(kVersion));
     tx.commit();
+}
+
+const QList<Migration>& migrations()
+{
+    static const QList<Migration> l {
+        { 1,
+            { QStringLiteral(
+                "create table if not exists [数据库版本] ([版本] INTEGER NOT NULL, [创建时间] TEXT)") },
+            { QStringLiteral("create table if not exists \"数据库版本\" (\"版本\" integer not null, "
+                             "\"创建时间\" timestamp(0))") } },
+    };
+    return l;
+}
+
+QString newerThanProgram(int stored)
+{
+    return QStringLiteral(
+        "数据库的格式版本（%1）比本程序的（%2）新，是更新版本的程序写的：请先安装新版本的程序。")
+        .arg(stored)
+        .arg(kVersion);
+}
+
+void upgrade(Connection& c)
+{
+    const int stored = storedVersion(c);
+    if (stored > kVersion)
+        throw DbError(newerThanProgram(stored));
+    if (stored == kVersion)
+        return;
+    Transaction tx(c);
+    for (const auto& m : migrations())
+        if (m.version > stored)
+            for (const auto& sql : m.file)
+                c.execScript(sql);
+    c.execScript(QStringLiteral("delete from [%1]; insert into [%1] values(%2, datetime('now','localtime'))")
+                     .arg(versionTable())
+                     .arg(kVersion));
+    tx.commit();
+}
+
+const QString& versionTable()
+{
+    static const QString name = QStringLiteral("数据库版本");
+    return name;
+}
+
+int storedVersion(Connection& c)
+{
+    Query has(c, QStringLiteral("select count(*) from sqlite_master where type='table' and name=:n"));
+    has.setParam(QStringLiteral("n"), versionTable());
+    has.open();
+    if (has.value(0, 0).toInt() == 0)
+        return 0;
+    Query v(c, QStringLiteral("select max([版本]) from [%1]").arg(versionTable()));
+    v.open();
+    return v.value(0, 0).toInt();
 }
 
 } // namespace schema

@@ -4,6 +4,7 @@
 #include "db/db_error.h"
 #include "db/private_files.h"
 #include "db/query.h"
+#include "db/schema.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,6 +103,13 @@ QVariant storedPassword(Connection& db, const QString& name)
     return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
 }
 
+int backupVersion(const Connection& db, const QString& file)
+{
+    Connection c;
+    c.openWithKeyOf(db, file);
+    return schema::storedVersion(c);
+}
+
 } // namespace
 
 QString checkBackup(const Connection& db, const QString& file)
@@ -146,6 +154,11 @@ OperatorCheck restoreFrom(
     if (!problem.isEmpty()) {
         QFile::remove(temp);
         throw MaintenanceError(refusal(problem));
+    }
+    // A backup of a newer program's format would be refused at the next start: it is refused now.
+    if (const int version = backupVersion(db, temp); version > schema::kVersion) {
+        QFile::remove(temp);
+        throw MaintenanceError(schema::newerThanProgram(version) + QStringLiteral("\n当前数据没有改变。"));
     }
     const QVariant before = signedInOperator.isEmpty() ? QVariant() : storedPassword(db, signedInOperator);
     dm.closeAll();

@@ -57,7 +57,8 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
                     QStyle::SP_FileDialogContentsView, [this] { setWageTotal(); }, ListTool::Run,
                     QKeySequence(Qt::Key_F2) },
         ListTool { QStringLiteral("payButton"), QStringLiteral("支付本次工资"), QStyle::SP_DialogApplyButton,
-            [this] { pay(); } } };
+            [this] { pay(); } },
+        ListTool::print(), ListTool::exportList() };
     d.columns = { { QStringLiteral("合同号"), 70 }, { QStringLiteral("状态"), 50 },
         { QStringLiteral("护工姓名"), 70 }, { QStringLiteral("客户姓名"), 70 },
         { QStringLiteral("日护理费"), 70, GridColumn::Money }, { QStringLiteral("缴费天数"), 70 },
@@ -66,7 +67,6 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
         { QStringLiteral("上工日期"), 98 }, { QStringLiteral("下工日期"), 98 },
         { QStringLiteral("本单护工工资"), 90, GridColumn::Money }, { QStringLiteral("最近支付工资日期"), 98 },
         { QStringLiteral("已支工资"), 70, GridColumn::Money }, { QStringLiteral("工资是否结清"), 80 } };
-    d.tools += { ListTool::print(), ListTool::exportList() };
     d.exportName = QStringLiteral("支付工资");
     d.report = [this] { return report(); };
     d.totals = true; // the sums the report makes

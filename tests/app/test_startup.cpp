@@ -2,6 +2,7 @@
 #include "app/settings_file.h"
 #include "auth/TLoginForm.h"
 #include "db/deployment.h"
+#include "db/schema.h"
 #include "support/fixture.h"
 #include "ui/input_methods.h"
 #include "ui/main/TmainForm.h"
@@ -70,6 +71,34 @@ private slots:
         QVERIFY(!text.contains(QString::fromUtf8(TestProgram::kKey)));
         QVERIFY(!t.app().loginForm());
         QVERIFY(!QFile::exists(db) || breakage != "missing");
+    }
+
+    // A file written by a newer program ends the start with the reason; one of an earlier release
+    // (no version kept) is brought to this program's version.
+    void theFormatVersionIsCheckedAndBroughtUpToDate()
+    {
+        {
+            TestProgram t;
+            {
+                Connection c;
+                c.open(deployment::databasePath(t.dir()), TestProgram::kKey);
+                c.execScript(QStringLiteral("update [%1] set [版本]=%2")
+                                 .arg(schema::versionTable())
+                                 .arg(schema::kVersion + 1));
+            }
+            QVERIFY(!t.start());
+            QCOMPARE(t.messages.texts(), QStringList { schema::newerThanProgram(schema::kVersion + 1) });
+            QVERIFY(!t.app().loginForm());
+        }
+        TestProgram t;
+        {
+            Connection c;
+            c.open(deployment::databasePath(t.dir()), TestProgram::kKey);
+            c.execScript(QStringLiteral("update [%1] set [版本]=0").arg(schema::versionTable()));
+        }
+        QVERIFY(t.start());
+        QVERIFY(t.messages.entries.isEmpty());
+        QCOMPARE(schema::storedVersion(t.db()), schema::kVersion);
     }
 
     // The variable wins over the key file and is gone from the environment once read, so no

@@ -133,6 +133,40 @@ private slots:
         QVERIFY(!before.contains(QStringLiteral("客户信息").toUtf8()));
         QVERIFY(!before.startsWith("SQLite format 3"));
     }
+
+    void theFileRecordsItsVersion()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        QCOMPARE(schema::storedVersion(t.db()), schema::kVersion);
+        QCOMPARE(t.count(schema::versionTable()), 1);
+        // A file made before the version was recorded reads as version 0.
+        QTemporaryDir d;
+        Connection bare;
+        bare.create(d.filePath(QStringLiteral("old.kvd")), "k");
+        bare.execScript(QStringLiteral("create table [客户信息] ([合同号] TEXT)"));
+        QCOMPARE(schema::storedVersion(bare), 0);
+        // Opening it brings it to the program's version, once.
+        schema::upgrade(bare);
+        schema::upgrade(bare);
+        QCOMPARE(schema::storedVersion(bare), schema::kVersion);
+        Query rows(bare, QStringLiteral("select count(*) from [%1]").arg(schema::versionTable()));
+        rows.open();
+        QCOMPARE(rows.value(0, 0).toInt(), 1);
+        rows.close();
+        // A file of a newer program is refused and left as it is.
+        t.exec(QStringLiteral("update [%1] set [版本]=%2")
+                   .arg(schema::versionTable())
+                   .arg(schema::kVersion + 1));
+        try {
+            schema::upgrade(t.db());
+            QFAIL("a newer file was taken");
+        } catch (const DbError& e) {
+            QVERIFY2(
+                e.engineText().contains(QStringLiteral("请先安装新版本的程序")), qPrintable(e.engineText()));
+        }
+        QCOMPARE(schema::storedVersion(t.db()), schema::kVersion + 1);
+    }
 };
 
 QTEST_MAIN(TestSchema)

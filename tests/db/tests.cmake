@@ -9,3 +9,7 @@ dispatch_add_test(test_amount_ranges CORE SOURCES test_amount_ranges.cpp
     LIBS dispatch_fees_ops dispatch_customers_ops dispatch_care_ops dispatch_consult_ops dispatch_wages_ops
         dispatch_staff_ops dispatch_goods_ops dispatch_maint_ops dispatch_testdb)
 dispatch_add_test(test_money CORE SOURCES test_money.cpp LIBS dispatch_testdb)
+# The server engine; without DISPATCH_TEST_SERVER the cases that need a server skip.
+dispatch_add_test(test_server_connection CORE SOURCES test_server_connection.cpp LIBS dispatch_testserver)
+dispatch_add_test(test_server_dialect CORE SOURCES test_server_dialect.cpp LIBS dispatch_testserver dispatch_testdb)
+dispatch_add_test(test_server_schema CORE SOURCES test_server_schema.cpp LIBS dispatch_testserver dispatch_testdb)

@@ -2,6 +2,7 @@
 #include "db/db_error.h"
 #include "db/deployment.h"
 #include "db/private_files.h"
+#include "db/schema.h"
 #include "maint/backup.h"
 #include "maint/compaction.h"
 #include "maint/restore.h"
@@ -354,6 +355,7 @@ private slots:
         QTest::newRow("empty") << "empty";
         QTest::newRow("no customer table") << "foreign";
         QTest::newRow("missing") << "missing";
+        QTest::newRow("a newer program's format") << "newer";
     }
     void restoreRefusesWhatIsNoBackup()
     {
@@ -378,6 +380,12 @@ private slots:
             QVERIFY(writeAll(file, QByteArray("合同号,姓名\n010001,张桂兰\n").repeated(500)));
         } else if (kind == "empty") {
             QVERIFY(writeAll(file, {}));
+        } else if (kind == "newer") {
+            Connection newer;
+            newer.openWithKeyOf(t.db(), file);
+            newer.execScript(QStringLiteral("update [%1] set [版本]=%2")
+                                 .arg(schema::versionTable())
+                                 .arg(schema::kVersion + 1));
         } else {
             QFile::remove(file);
         }
@@ -388,6 +396,9 @@ private slots:
         } catch (const maint::MaintenanceError& e) {
             QVERIFY(!e.text().isEmpty());
             QVERIFY(!e.text().contains(TestDatabase::kKey));
+            if (kind == "newer")
+                QVERIFY2(e.text().contains(QStringLiteral("比本程序的（%1）新").arg(schema::kVersion)),
+                    qPrintable(e.text()));
         }
         QVERIFY(t.db().isOpen());
         QCOMPARE(consultations(t, "当前"), 1);
