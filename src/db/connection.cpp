@@ -160,10 +160,18 @@ int Connection::authorize(void* self, int action, const char* a, const char*, co
             c->m_readTables->append(QByteArray(a));
         return SQLITE_OK;
     case SQLITE_DELETE:
+        // A drop asks for the delete of its table's rows right after the drop itself: allowed.
+        if (a && !c->m_dropping.isEmpty() && c->m_dropping == a) {
+            c->m_dropping.clear();
+            return SQLITE_OK;
+        }
         // Deleting every row at once would not report the rows; ignoring here keeps the delete and
         // makes the engine report each row.
         return a && std::strncmp(a, "sqlite_", 7) != 0 ? SQLITE_IGNORE : SQLITE_OK;
     case SQLITE_DROP_TABLE:
+        c->m_dropping = a ? QByteArray(a) : QByteArray();
+        ++c->m_generation;
+        return SQLITE_OK;
     case SQLITE_ALTER_TABLE:
         ++c->m_generation;
         return SQLITE_OK;

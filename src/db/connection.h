@@ -122,6 +122,7 @@ private:
     static constexpr int kLoggedRows = 20000;
     QHash<QByteArray, TableLog> m_tables;
     QList<QByteArray>* m_readTables = nullptr; // collects tables read while preparing
+    QByteArray m_dropping; // the table a drop statement being prepared removes
     sqlite3* m_db = nullptr;
     QString m_path;
     QByteArray m_key;

@@ -172,6 +172,12 @@ QString Query::filteredStatement(QHash<QString, QVariant>& binds) const
         + clauses.join(QStringLiteral(" and "));
 }
 
+QString Query::engineStatement(QHash<QString, QVariant>& binds) const
+{
+    const QString filtered = m_readFilter.isEmpty() ? QString() : filteredStatement(binds);
+    return filtered.isEmpty() ? statement() : filtered;
+}
+
 Query::Result Query::read(bool learnKey)
 {
     // The engine applies a read filter before it sorts, when each column can be named.

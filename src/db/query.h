@@ -36,6 +36,11 @@ public:
     // while reading, so the rows left out cost no memory). Takes effect at the next open().
     void setReadFilter(const Filter& f) { m_readFilter = f; }
     const Filter& readFilter() const { return m_readFilter; }
+    // The select open() hands the engine for the statement and read filter in force, with the
+    // values of the read filter's own parameters in `binds` (benchmarks read the same rows through
+    // the engine alone to compare).
+    QString engineStatement(QHash<QString, QVariant>& binds) const;
+    const QHash<QString, QVariant>& params() const { return m_params; }
     int exec(); // runs any other statement; returns the number of changed rows
     // Drops the rows. Cached edits must have been applied or cancelled first; debug builds stop
     // with a fatal error when they were not (open(), exec() and setSql() close too).

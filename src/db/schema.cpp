@@ -8,9 +8,10 @@ namespace {
 
 using K = Kind;
 
-Table t(const QString& name, std::initializer_list<std::pair<const char*, Kind>> cols, QStringList keys = {})
+Table t(const QString& name, std::initializer_list<std::pair<const char*, Kind>> cols, QStringList keys = {},
+    QStringList caseless = {})
 {
-    Table tb { name, {}, keys };
+    Table tb { name, {}, keys, caseless };
     for (const auto& c : cols)
         tb.columns.append({ QString::fromUtf8(c.first), c.second });
     return tb;
@@ -42,7 +43,8 @@ QList<Table> build()
     ts << t(QStringLiteral("护工上工明细"),
         { { "编号", K::RecordNumber }, { "合同号", K::Text }, { "状态", K::Text }, { "护工编号", K::Text },
             { "上工日期", K::DateTime }, { "下工日期", K::DateTime }, { "工资总额", K::Money },
-            { "最近支付工资日期", K::DateTime }, { "已支工资", K::Money }, { "工资是否结清", K::Text } });
+            { "最近支付工资日期", K::DateTime }, { "已支工资", K::Money }, { "工资是否结清", K::Text } },
+        {}, { QStringLiteral("合同号"), QStringLiteral("护工编号") });
     ts << t(QStringLiteral("客户现金记账"),
         { { "编号", K::RecordNumber }, { "合同号", K::Text }, { "客户", K::Text }, { "收款日期", K::DateTime },
             { "单号", K::Text }, { "上次缴费日期", K::Date }, { "日费用", K::Money }, { "缴费天数", K::Integer },
@@ -93,7 +95,8 @@ QList<Table> build()
         { { "编号", K::RecordNumber }, { "合同号", K::Text }, { "护工编号", K::Text }, { "上工日期", K::DateTime },
             { "下工日期", K::DateTime }, { "上工天数", K::Integer }, { "实际天数", K::Integer },
             { "支付金额", K::Money }, { "支付人", K::Text }, { "工资是否领取", K::Text },
-            { "护工上工编号", K::Integer } });
+            { "护工上工编号", K::Integer } },
+        {}, { QStringLiteral("护工编号") });
     ts << t(QStringLiteral("领取工资明细"),
         { { "编号", K::RecordNumber }, { "发放日期", K::Date }, { "合同号", K::Text }, { "护工编号", K::Text },
             { "护工姓名", K::Text }, { "上工日期", K::Date }, { "下工日期", K::Date }, { "上工天数", K::Integer },
@@ -195,17 +198,58 @@ const Table* find(const QString& name)
     return nullptr;
 }
 
+QString columnDefinition(const Table& tb, const Column& col)
+{
+    QString def = QLatin1Char('[') + col.name + QStringLiteral("] ") + sqlType(col.kind);
+    if (col.kind == K::Text && (tb.uniqueKeys.contains(col.name) || tb.caselessColumns.contains(col.name)))
+        def += QStringLiteral(" COLLATE NOCASE");
+    return def;
+}
+
+namespace {
+
+// The engine cannot change a column's collation in place: the table is made again under its
+// current definition, its rows copied with their record numbers, its indexes made again (they
+// then order by the new collation) and its next record number kept (a number given once is never
+// given again, even that of a row deleted since).
+QStringList rebuilt(const QString& name)
+{
+    const Table& tb = *find(name);
+    const QString fresh = name + QStringLiteral("__upgrade");
+    QStringList defs, cols;
+    for (const auto& col : tb.columns) {
+        defs.append(columnDefinition(tb, col));
+        cols.append(QLatin1Char('[') + col.name + QLatin1Char(']'));
+    }
+    const QString list = cols.join(QLatin1Char(','));
+    QStringList sql {
+        QStringLiteral("create table [%1] (%2)").arg(fresh, defs.join(QStringLiteral(", "))),
+        QStringLiteral("insert into [%1] (%2) select %2 from [%3]").arg(fresh, list, name),
+        QStringLiteral("insert into [sqlite_sequence] ([name],[seq]) select '%1',0 where not exists "
+                       "(select 1 from [sqlite_sequence] where [name]='%1')")
+            .arg(fresh),
+        QStringLiteral("update [sqlite_sequence] set [seq]=max([seq],coalesce((select [seq] from "
+                       "[sqlite_sequence] where [name]='%2'),0)) where [name]='%1'")
+            .arg(fresh, name),
+        QStringLiteral("drop table [%1]").arg(name),
+        QStringLiteral("alter table [%1] rename to [%2]").arg(fresh, name),
+    };
+    for (const auto& [table, column] : indexes())
+        if (table == name)
+            sql.append(
+                QStringLiteral("create index if not exists [ix_%1_%2] on [%1] ([%2])").arg(table, column));
+    return sql;
+}
+
+} // namespace
+
 void create(Connection& c)
 {
     Transaction tx(c);
     for (const auto& tb : tables()) {
         QStringList cols;
-        for (const auto& col : tb.columns) {
-            QString def = QLatin1Char('[') + col.name + QStringLiteral("] ") + sqlType(col.kind);
-            if (col.kind == K::Text && tb.uniqueKeys.contains(col.name))
-                def += QStringLiteral(" COLLATE NOCASE");
-            cols.append(def);
-        }
+        for (const auto& col : tb.columns)
+            cols.append(columnDefinition(tb, col));
         c.execScript(QStringLiteral("create table [%1] (%2)").arg(tb.name, cols.join(QStringLiteral(", "))));
         for (const auto& k : tb.uniqueKeys)
             c.execScript(QStringLiteral("create unique index [ix_%1_%2] on [%1] ([%2] collate nocase)")
@@ -230,6 +274,16 @@ const QList<Migration>& migrations()
                 "create table if not exists [数据库版本] ([版本] INTEGER NOT NULL, [创建时间] TEXT)") },
             { QStringLiteral("create table if not exists \"数据库版本\" (\"版本\" integer not null, "
                              "\"创建时间\" timestamp(0))") } },
+        // 2: the columns of placements and wage lines naming a customer's contract or an employee's
+        // number compare without regard to case like the keys they name, so the lists' joins look
+        // the keys up through their indexes; the daily reminder at every sign-in reads the customers
+        // at work whose fees fall due by status and date, not the whole customer table.
+        { 2,
+            rebuilt(QStringLiteral("护工上工明细")) + rebuilt(QStringLiteral("支付工资明细"))
+                + QStringList { QStringLiteral("create index if not exists [ix_客户信息_状态_提醒日期] on "
+                                               "[客户信息] ([状态],[提醒日期])") },
+            { QStringLiteral("create index if not exists \"ix_客户信息_状态_提醒日期\" on \"客户信息\" "
+                             "(\"状态\",\"提醒日期\")") } },
     };
     return l;
 }

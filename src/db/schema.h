@@ -19,6 +19,9 @@ struct Table {
     QString name;
     QList<Column> columns;
     QStringList uniqueKeys; // text keys compared without regard to case
+    // Text columns naming another table's key: compared without regard to case like that key, so
+    // a join on them can look the key up through its index.
+    QStringList caselessColumns = {};
 };
 
 // Every table of the stored format, columns in physical order.
@@ -34,7 +37,7 @@ void create(Connection& c);
 
 // The version of the stored format, kept in the one row of versionTable() on either engine; a
 // later version adds to the format through numbered migrations.
-constexpr int kVersion = 1;
+constexpr int kVersion = 2;
 const QString& versionTable(); // 数据库版本 ([版本], [创建时间])
 // The version the open database records; 0 when it has no version table (made before it had one).
 int storedVersion(Connection& c);
@@ -48,6 +51,8 @@ struct Migration {
     QStringList server; // the server's statements
 };
 const QList<Migration>& migrations();
+// The definition of a table's column as created ("[name] TYPE [COLLATE NOCASE]").
+QString columnDefinition(const Table& table, const Column& column);
 // The refusal of a database made by a newer program.
 QString newerThanProgram(int stored);
 // Applies the migrations the open file lacks, in one transaction, and records kVersion. Throws

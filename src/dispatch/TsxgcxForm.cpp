@@ -123,14 +123,15 @@ void TsxgcxForm::openFromMain()
     q.close();
     q.clearFilter();
     q.setSql(statement());
+    clearConditions();
+    // The engine applies the conditions while it reads: only the rows shown are kept.
+    q.setReadFilter(Filter().equals(QStringLiteral("状态"), placementstatus::kAtWork));
     try {
         q.open();
     } catch (const DbError& e) {
         m_app.messages().warning(e.engineText(), this);
         return;
     }
-    clearConditions();
-    q.setFilter(Filter().equals(QStringLiteral("状态"), placementstatus::kAtWork));
     m_filteredStartFrom = QDate();
     m_filteredStartTo = QDate();
     grid()->applyLayout();
@@ -160,7 +161,15 @@ void TsxgcxForm::applyConditions()
 {
     if (dueBox()->isChecked())
         statusList()->setCurrentIndex(1);
-    m_app.dm().ADODS_sxgcx.setFilter(m_frame->filter());
+    Query& q = m_app.dm().ADODS_sxgcx;
+    q.clearFilter();
+    q.setReadFilter(m_frame->filter());
+    try {
+        q.open();
+    } catch (const DbError& e) {
+        m_app.messages().warning(e.engineText(), this);
+        return;
+    }
     m_filteredStartFrom = startFromField()->dateValue();
     m_filteredStartTo = startToField()->dateValue();
     grid()->applyLayout();

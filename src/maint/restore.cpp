@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
 #include <unistd.h>
@@ -172,11 +173,22 @@ OperatorCheck restoreFrom(
     if (!renamed)
         QFile::remove(temp);
     db.reopen();
+    // A backup of an earlier layout is brought up to this program's before anything reads it.
+    std::exception_ptr failed;
+    if (renamed) {
+        try {
+            schema::upgrade(db);
+        } catch (const DbError&) {
+            failed = std::current_exception();
+        }
+    }
     // Every shared query was closed: the desk and the lists read afresh, from the restored file or,
     // when the rename failed, from the unchanged one.
     db.note(Subject::Database, {});
     if (!renamed)
         throw MaintenanceError(systemText(err));
+    if (failed)
+        std::rethrow_exception(failed);
     if (signedInOperator.isEmpty())
         return OperatorCheck::Unchanged;
     const QVariant after = storedPassword(db, signedInOperator);

@@ -1,8 +1,10 @@
 #include "db/db_error.h"
+#include "dispatch/TsxgcxForm.h"
 #include "support/fixture.h"
 #include "ui/grid.h"
 #include "ui/main/desk_match.h"
 #include <QtTest>
+#include <sqlcipher/sqlite3.h>
 
 // The shared queries over a delivered database: filters, the empty key, periods, edits and transactions.
 class TestDataModule : public QObject {
@@ -74,6 +76,64 @@ private slots:
             QCOMPARE(grid.model()->headerData(0, Qt::Horizontal).toString(), q->fieldNames().first());
         }
         QCOMPARE(t.dm().ADOQ_mainsgcx.fieldNames().size(), 11);
+    }
+
+    // The plan the engine makes for a statement, one step a line.
+    static QString plan(TestProgram& t, const QString& sql)
+    {
+        Statement st = t.db().statement(QStringLiteral("explain query plan ") + sql);
+        QStringList steps;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            steps.append(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3))));
+        return steps.join(QLatin1Char('\n'));
+    }
+
+    // Placements and wage lines name their customer and caregiver by keys that are compared without
+    // regard to case; the joins look them up through the keys' own indexes.
+    void keyJoinsIgnoreCaseAndUseTheKeyIndexes()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        t.exec("insert into [客户信息] ([合同号],[状态],[姓名]) values('AB0001','上工','张桂兰')");
+        t.exec("insert into [员工信息] ([编号],[状态],[姓名]) values('h001','上工','李秀英')");
+        t.exec("insert into [护工上工明细] ([合同号],[状态],[护工编号],[上工日期]) "
+               "values('ab0001','上工','H001','2024-03-01 08:00:00')");
+        t.exec("insert into [支付工资明细] ([护工上工编号],[护工编号],[合同号],[工资是否领取],[支付金额]) "
+               "values(1,'H001','ab0001','否',100)");
+        Query& s = t.dm().ADOQ_mainsgcx;
+        s.setParam("hth", "ab0001");
+        s.open();
+        QCOMPARE(s.recordCount(), 1);
+        QCOMPARE(s.field("客户姓名").toString(), QStringLiteral("张桂兰"));
+        QCOMPARE(s.field("护理员").toString(), QStringLiteral("李秀英"));
+        Query& p = t.dm().ADOQ_hgsgqd;
+        p.setParam("time1", "2024-03-01");
+        p.setParam("time2", "2024-03-01");
+        p.open();
+        QCOMPARE(p.recordCount(), 1);
+        QCOMPARE(p.field("客户姓名").toString(), QStringLiteral("张桂兰"));
+        Query& w = t.dm().ADOQ_zfgzmx;
+        w.setParam("sgbh", 1);
+        w.open();
+        QCOMPARE(w.field("员工姓名").toString(), QStringLiteral("李秀英"));
+        Query& z = t.dm().ADOQ_zfgzqd;
+        z.setParam("sflq", "否");
+        z.open();
+        QCOMPARE(z.field("护工姓名").toString(), QStringLiteral("李秀英"));
+        Query onOff(t.db(), TsxgcxForm::statement());
+        onOff.open();
+        QCOMPARE(onOff.recordCount(), 1);
+        QCOMPARE(onOff.field("客户姓名").toString(), QStringLiteral("张桂兰"));
+        QCOMPARE(onOff.field("护工姓名").toString(), QStringLiteral("李秀英"));
+        // No statement makes the engine build an index of its own for the join.
+        for (Query* q : { &s, &p, &w, &z, &onOff }) {
+            const QString steps = plan(t, q->sql());
+            QVERIFY2(!steps.contains(QLatin1String("AUTOMATIC")), qPrintable(q->objectName() + ": " + steps));
+        }
+        // The daily reminder reads the customers at work by status and date, not every customer.
+        const QString reminder = plan(t, t.dm().ADOQ_khqftx.sql());
+        QVERIFY2(reminder.contains(QStringLiteral("ix_客户信息_状态_提醒日期 (状态=? AND 提醒日期<?)")),
+            qPrintable(reminder));
     }
 
     void periodsIncludeTheirFirstAndLastDay()

@@ -77,6 +77,75 @@ private slots:
         QCOMPARE(t.dm().ADODS_maxhth.field(0).toString(), QStringLiteral("010010"));
     }
 
+    // A file written before the contract and employee columns of placements and wage lines compared
+    // without regard to case: the start converts it, keeping every row, record number and the next
+    // number, and the lists find those rows whatever the case of the key.
+    void anEarlierLayoutIsConvertedAtStartKeepingItsRows()
+    {
+        TestProgram t;
+        {
+            Connection c;
+            c.open(deployment::databasePath(t.dir()), TestProgram::kKey);
+            Transaction tx(c);
+            for (const char* name : { "护工上工明细", "支付工资明细" }) {
+                schema::Table old = *schema::find(QString::fromUtf8(name));
+                old.caselessColumns.clear();
+                QStringList defs;
+                for (const auto& col : old.columns)
+                    defs.append(schema::columnDefinition(old, col));
+                c.execScript(QStringLiteral("drop table [%1]; create table [%1] (%2)")
+                                 .arg(old.name, defs.join(QStringLiteral(", "))));
+            }
+            c.execScript(QStringLiteral(
+                "create index [ix_护工上工明细_合同号] on [护工上工明细] ([合同号]);"
+                "create index [ix_支付工资明细_护工上工编号] on [支付工资明细] ([护工上工编号]);"
+                "drop index [ix_客户信息_状态_提醒日期];"
+                "delete from [数据库版本]; insert into [数据库版本] values(1, null)"));
+            c.execScript(QStringLiteral(
+                "insert into [客户信息] ([合同号],[状态],[姓名]) values('AB0001','上工','张桂兰');"
+                "insert into [员工信息] ([编号],[状态],[姓名]) values('h001','上工','李秀英');"
+                "insert into [护工上工明细] ([编号],[合同号],[状态],[护工编号],[上工日期],[工资总额]) values"
+                "(5,'ab0001','上工','H001','2024-03-01 08:00:00',1200.5),"
+                "(7,'AB0001','下工','h001','2024-01-01 08:00:00',300),"
+                "(9,'x','下工','x','2024-01-01 08:00:00',0);"
+                "delete from [护工上工明细] where [编号]=9;"
+                "insert into [支付工资明细] ([护工上工编号],[护工编号],[合同号],[工资是否领取],[支付金额]) "
+                "values(5,'H001','ab0001','否',100)"));
+            tx.commit();
+            QCOMPARE(schema::storedVersion(c), 1);
+            // Before: the contract compares by its bytes.
+            Query before(c, QStringLiteral("select count(*) from [护工上工明细] where [合同号]='AB0001'"));
+            before.open();
+            QCOMPARE(before.value(0, 0).toInt(), 1);
+        }
+        QVERIFY(t.start());
+        QCOMPARE(schema::storedVersion(t.db()), schema::kVersion);
+        QCOMPARE(t.scalar("select group_concat([编号]||':'||[合同号]||':'||[护工编号]||':'||[工资总额]) from "
+                          "(select * from [护工上工明细] order by [编号])")
+                     .toString(),
+            QStringLiteral("5:ab0001:H001:1200.5,7:AB0001:h001:300.0"));
+        QCOMPARE(t.scalar("select count(*) from [护工上工明细] where [合同号]='AB0001'").toInt(), 2);
+        QCOMPARE(t.scalar("select count(*) from [支付工资明细] where [护工编号]='h001'").toInt(), 1);
+        // Both indexes are there again with the one for the daily reminder, and the number deleted
+        // last is not given again.
+        QCOMPARE(
+            t.scalar("select count(*) from [sqlite_master] where [type]='index' and [name] in "
+                     "('ix_护工上工明细_合同号','ix_支付工资明细_护工上工编号','ix_客户信息_状态_提醒日期')")
+                .toInt(),
+            3);
+        t.exec("insert into [护工上工明细] ([合同号],[状态]) values('AB0001','上工')");
+        QCOMPARE(t.scalar("select max([编号]) from [护工上工明细]").toInt(), 10);
+        Query& placements = t.dm().ADOQ_mainsgcx;
+        placements.setParam("hth", "AB0001");
+        placements.open();
+        QCOMPARE(placements.recordCount(), 2);
+        QCOMPARE(placements.field("护理员").toString(), QStringLiteral("李秀英"));
+        // A file already converted is left as it is.
+        const QString layout = t.scalar("select group_concat([sql]) from [sqlite_master]").toString();
+        schema::upgrade(t.db());
+        QCOMPARE(t.scalar("select group_concat([sql]) from [sqlite_master]").toString(), layout);
+    }
+
     void deliveredRows()
     {
         TestProgram t;
@@ -144,7 +213,8 @@ private slots:
         QTemporaryDir d;
         Connection bare;
         bare.create(d.filePath(QStringLiteral("old.kvd")), "k");
-        bare.execScript(QStringLiteral("create table [客户信息] ([合同号] TEXT)"));
+        schema::create(bare);
+        bare.execScript(QStringLiteral("drop table [%1]").arg(schema::versionTable()));
         QCOMPARE(schema::storedVersion(bare), 0);
         // Opening it brings it to the program's version, once.
         schema::upgrade(bare);

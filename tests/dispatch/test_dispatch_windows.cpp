@@ -264,6 +264,16 @@ private slots:
         w->wardField()->setText(ward);
         w->applyConditions();
         QCOMPARE(caregiversListed(w), caregivers);
+        // The engine applies the conditions while reading: the same rows in the same order as the
+        // whole statement read and filtered in the program.
+        Query& shown = t.dm().ADODS_sxgcx;
+        QVERIFY(shown.filter().isEmpty());
+        Query whole(t.db(), TsxgcxForm::statement());
+        whole.open();
+        whole.setFilter(shown.readFilter());
+        QCOMPARE(whole.recordCount(), shown.recordCount());
+        for (int r = 0; r < whole.recordCount(); ++r)
+            QCOMPARE(whole.row(r), shown.row(r));
         if (due)
             QCOMPARE(w->statusList()->currentText(), QStringLiteral("上工"));
         // Clearing the conditions does not filter again until asked.
