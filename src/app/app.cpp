@@ -1,5 +1,6 @@
 #include "app.h"
 #include "db/deployment.h"
+#include "ui/window_layouts.h"
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -18,6 +19,8 @@ App::App(Messages& messages, ModalRunner& modal, QObject* parent)
 
 App::~App()
 {
+    // Windows hidden while the App goes are not closed by the operator: their layout is not kept.
+    m_layoutKeeper.reset();
     m_dm.mainADOC.setChangeObserver({});
     m_dm.closeAll();
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it)
@@ -68,6 +71,8 @@ void App::signedIn()
 
 void App::sessionChanged()
 {
+    if (m_layoutKeeper)
+        m_layoutKeeper->followOperator();
     emit sessionUpdated();
 }
 
@@ -89,6 +94,8 @@ void App::runDailyReminder()
 
 void App::quit()
 {
+    if (m_layoutKeeper)
+        m_layoutKeeper->keepShown();
     m_dm.closeAll();
     m_dm.mainADOC.close();
     QApplication::quit();

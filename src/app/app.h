@@ -22,6 +22,8 @@ class TLoginForm;
 class TkhxxsForm;
 class TmainForm;
 class TsrfForm;
+class WindowLayoutKeeper;
+class LayoutStore;
 
 // Owns the data module, the session, the settings, the change hub, the sign-in, main and input-method
 // windows and one module per subsystem (its child, `XxxWindows::of(app)`), which owns that subsystem's
@@ -85,7 +87,8 @@ public:
     // The sign-in window accepted the operator (the session holds it and the organisation): the
     // main window shows itself for them, then the daily reminder runs.
     void signedIn();
-    // The session's operator or organisation changed (shift change, profile).
+    // The session's operator or organisation changed (shift change, profile); the windows showing
+    // take the layout of the operator now signed in.
     void sessionChanged();
     // The signed-in operator is no longer valid (a restore replaced the operators): the session ends,
     // the main window hides and the sign-in window shows itself with the operators read afresh.
@@ -94,7 +97,7 @@ public:
     void setVendorStatus(const QString& text);
     // Runs the reminder of due customers after a sign-in, when the system parameter asks for it.
     void runDailyReminder();
-    // Closes the connection and ends the event loop.
+    // Keeps the layout of the windows showing, closes the connection and ends the event loop.
     void quit();
 
 signals:
@@ -110,6 +113,7 @@ signals:
 
 private:
     void createWindows();
+    void keepLayouts();
 
     Messages& m_messages;
     ModalRunner& m_modal;
@@ -120,6 +124,9 @@ private:
     InputMethods m_inputMethods;
     QString m_programDir;
     std::unique_ptr<QSplashScreen> m_splash;
+    // Keeps each operator's window sizes, positions, column widths and sorts (made at start-up).
+    std::unique_ptr<LayoutStore> m_layoutStore;
+    std::unique_ptr<WindowLayoutKeeper> m_layoutKeeper;
     QList<QWidget*> m_windows;
 
     TLoginForm* m_login = nullptr;

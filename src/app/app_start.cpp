@@ -13,12 +13,14 @@
 #include "dispatch/dispatch_commands.h"
 #include "fees/fee_commands.h"
 #include "goods/goods_commands.h"
+#include "layout_store.h"
 #include "maint/backup.h"
 #include "maint/maint_commands.h"
 #include "maint/settings_commands.h"
 #include "settings_file.h"
 #include "splash.h"
 #include "staff/staff_commands.h"
+#include "ui/grid.h"
 #include "ui/main/TmainForm.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
@@ -72,6 +74,7 @@ bool App::start(const QString& programDir, bool withSplash)
         return false;
     }
     m_inputMethods.apply(settingsfile::readInput(settingsPath()));
+    keepLayouts();
     return true;
 }
 
@@ -125,6 +128,19 @@ void App::createWindows()
     consult->installCommands();
     staff->installCommands();
     wages->installCommands();
+}
+
+void App::keepLayouts()
+{
+    if (!m_layoutKeeper) {
+        m_layoutStore = std::make_unique<SettingsLayoutStore>(*this);
+        m_layoutKeeper = std::make_unique<WindowLayoutKeeper>(*m_layoutStore);
+    }
+    // The windows with lists; the main window fills the screen, so only its grids are kept.
+    for (QWidget* w : std::as_const(m_windows))
+        if (w->findChild<DataGrid*>())
+            m_layoutKeeper->watch(
+                w, w == m_main ? WindowLayoutKeeper::GridsOnly : WindowLayoutKeeper::WholeLayout);
 }
 
 void App::showSignIn()

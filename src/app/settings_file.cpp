@@ -55,33 +55,68 @@ QString readValue(const QString& path, const QString& key)
 
 bool writeInput(const QString& path, const QString& name, QString* error)
 {
+    return writeValues(path, kSection, { { kKey, name } }, error);
+}
+
+QMap<QString, QString> readSection(const QString& path, const QString& section)
+{
+    QMap<QString, QString> out;
+    QString current;
+    for (const QString& line : readLines(path)) {
+        QString s;
+        if (isSection(line, &s)) {
+            current = s;
+            continue;
+        }
+        if (current.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !out.contains(line.left(eq).trimmed()))
+            out.insert(line.left(eq).trimmed(), line.mid(eq + 1).trimmed());
+    }
+    return out;
+}
+
+bool writeValues(
+    const QString& path, const QString& section, const QMap<QString, QString>& values, QString* error)
+{
     QStringList lines = readLines(path);
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
         lines.removeLast();
-    const QString entry = kKey + QLatin1Char('=') + name;
-    int sectionAt = -1, keyAt = -1, sectionEnd = int(lines.size());
-    QString section;
+    int sectionAt = -1, sectionEnd = int(lines.size());
+    QMap<QString, QString> missing = values;
+    QString current;
     for (int i = 0; i < lines.size(); ++i) {
         QString s;
         if (isSection(lines[i], &s)) {
             if (sectionAt >= 0 && sectionEnd == lines.size())
                 sectionEnd = i;
-            section = s;
-            if (sectionAt < 0 && s.compare(kSection, Qt::CaseInsensitive) == 0)
+            current = s;
+            if (sectionAt < 0 && s.compare(section, Qt::CaseInsensitive) == 0)
                 sectionAt = i;
             continue;
         }
         const int eq = lines[i].indexOf(QLatin1Char('='));
-        if (sectionAt >= 0 && keyAt < 0 && section.compare(kSection, Qt::CaseInsensitive) == 0 && eq > 0
-            && lines[i].left(eq).trimmed().compare(kKey, Qt::CaseInsensitive) == 0)
-            keyAt = i;
+        if (sectionAt < 0 || eq <= 0 || current.compare(section, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString key = lines[i].left(eq).trimmed();
+        for (auto it = missing.begin(); it != missing.end(); ++it) {
+            if (it.key().compare(key, Qt::CaseInsensitive) == 0) {
+                lines[i] = it.key() + QLatin1Char('=') + it.value();
+                missing.erase(it);
+                break;
+            }
+        }
     }
-    if (keyAt >= 0)
-        lines[keyAt] = entry;
-    else if (sectionAt >= 0)
-        lines.insert(sectionEnd, entry);
-    else
-        lines << QLatin1Char('[') + kSection + QLatin1Char(']') << entry;
+    QStringList added;
+    for (auto it = missing.cbegin(); it != missing.cend(); ++it)
+        added << it.key() + QLatin1Char('=') + it.value();
+    if (sectionAt >= 0) {
+        for (int i = 0; i < added.size(); ++i)
+            lines.insert(sectionEnd + i, added[i]);
+    } else if (!added.isEmpty()) {
+        lines << QLatin1Char('[') + section + QLatin1Char(']') << added;
+    }
 
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
@@ -96,6 +131,28 @@ bool writeInput(const QString& path, const QString& name, QString* error)
         return false;
     }
     return true;
+}
+
+QString layoutSection()
+{
+    return QStringLiteral("layout");
+}
+
+QString layoutKey(const QString& user, const QString& window, const QString& item)
+{
+    // A name may hold any character; escaped, it cannot end its part of the key or open a section.
+    const auto escaped = [](const QString& text) {
+        QString out;
+        for (const QChar c : text) {
+            if (QStringLiteral("%=/[];# \t").contains(c))
+                out += QLatin1Char('%')
+                    + QString::number(c.unicode(), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+            else
+                out += c;
+        }
+        return out;
+    };
+    return escaped(user) + QLatin1Char('/') + escaped(window) + QLatin1Char('/') + item;
 }
 
 } // namespace settingsfile

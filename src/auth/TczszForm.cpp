@@ -10,6 +10,7 @@
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QItemSelectionModel>
@@ -62,7 +63,7 @@ TczszForm::TczszForm(App& app)
     lay->addWidget(m_operators);
     lay->addLayout(buttons);
     lay->addWidget(m_permissions, 1);
-    setFixedSize(590, 460);
+    setOpeningSize(this, QSize(590, 460));
 
     connect(
         m_operators, &DataGrid::cellClicked, this, [this](int row, const QString&) { chooseOperator(row); });

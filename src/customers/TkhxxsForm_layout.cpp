@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/window_geometry.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -117,7 +118,7 @@ TkhxxsForm::TkhxxsForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(m_tabs, 1);
     lay->addLayout(buttons);
-    setFixedSize(800, 560);
+    setOpeningSize(this, QSize(800, 560));
 
     connect(m_save, &QPushButton::clicked, this, &TkhxxsForm::save);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

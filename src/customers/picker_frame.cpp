@@ -2,6 +2,7 @@
 #include "db/query.h"
 #include "ui/fields.h"
 #include "ui/tool_bar.h"
+#include "ui/window_geometry.h"
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -57,7 +58,7 @@ Frame build(QDialog& window, Query& list, const QList<GridColumn>& columns,
     auto* lay = new QVBoxLayout(&window);
     lay->addWidget(group);
     lay->addWidget(f.grid, 1);
-    window.setFixedSize(size);
+    setOpeningSize(&window, size);
     return f;
 }
 

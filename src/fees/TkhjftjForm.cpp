@@ -6,6 +6,7 @@
 #include "payment_methods.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -54,7 +55,7 @@ TkhjftjForm::TkhjftjForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     m_frame->addTo(*lay);
-    setFixedSize(1000, 560);
+    setOpeningSize(this, QSize(1000, 560));
     installEnterMovesFocus(this);
     app.inputMethods().registerField(nameField());
 }

@@ -7,6 +7,7 @@
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -137,7 +138,7 @@ TkhjsForm::TkhjsForm(App& app)
     lay->addWidget(pay);
     lay->addWidget(tabs, 1);
     lay->addLayout(buttons);
-    setFixedSize(560, 600);
+    setOpeningSize(this, QSize(560, 600));
 
     connect(m_pick, &QToolButton::clicked, this, &TkhjsForm::pickCustomer);
     connect(m_recompute, &QPushButton::clicked, this, &TkhjsForm::recompute);

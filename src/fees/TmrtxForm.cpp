@@ -8,17 +8,35 @@
 #include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
+// The one tab: the room it gives its page is known before it lays the page out.
+class ReminderTabs : public QTabWidget {
+public:
+    using QTabWidget::QTabWidget;
+    int pageWidth() const
+    {
+        QStyleOptionTabWidgetFrame o;
+        initStyleOption(&o);
+        return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &o, this).width();
+    }
+};
+
 namespace {
+
+const QSize kOpeningSize(560, 360);
 
 // An alarm bell in warm colours, drawn rather than shipped as a file.
 QPixmap bellPicture()
@@ -89,8 +107,8 @@ TmrtxForm::TmrtxForm(App& app)
     sl->addWidget(m_picture);
     sl->addStretch();
 
-    auto* tabs = new QTabWidget(this);
-    tabs->addTab(grid(), QStringLiteral("客户欠费提醒"));
+    m_tabs = new ReminderTabs(this);
+    m_tabs->addTab(grid(), QStringLiteral("客户欠费提醒"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_showAtStart);
     buttons->addStretch();
@@ -98,13 +116,13 @@ TmrtxForm::TmrtxForm(App& app)
     buttons->addWidget(exportButton);
     buttons->addWidget(m_close);
     auto* right = new QVBoxLayout;
-    right->addWidget(tabs, 1);
+    right->addWidget(m_tabs, 1);
     right->addLayout(buttons);
     auto* lay = new QHBoxLayout(this);
     lay->setContentsMargins(0, 0, 6, 6);
     lay->addWidget(strip);
     lay->addLayout(right, 1);
-    setFixedSize(560, 360);
+    setOpeningSize(this, kOpeningSize);
 
     m_blink->setInterval(600);
     connect(m_blink, &QTimer::timeout, this, [this] { m_picture->setVisible(!m_picture->isVisible()); });
@@ -143,6 +161,7 @@ bool TmrtxForm::openAtSignIn()
     }
     grid()->applyLayout();
     m_showAtStart->setChecked(true);
+    fitOpeningWidth();
     m_app.modal().run(*this);
     return true;
 }
@@ -157,7 +176,24 @@ void TmrtxForm::openFromMain()
         return;
     }
     grid()->applyLayout();
+    fitOpeningWidth();
     m_app.modal().run(*this);
+}
+
+void TmrtxForm::fitOpeningWidth()
+{
+    // Phones and places are wider than their listed widths; the window opens wide enough for every
+    // column at its fitted width, 提醒日期 included, with room for the scroll bar (as far as the
+    // screen allows). The tab widget lays its page out only when shown: its room is asked of it.
+    layout()->invalidate();
+    layout()->activate();
+    DataGrid* g = grid();
+    const int around = width() - m_tabs->pageWidth() + 2 * g->frameWidth();
+    int needed
+        = around + g->fittedColumnsWidth() + g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    if (const QScreen* s = screen())
+        needed = qMin(needed, s->availableGeometry().width());
+    setOpeningSize(this, QSize(qMax(kOpeningSize.width(), needed), kOpeningSize.height()));
 }
 
 void TmrtxForm::closeAndStore()

@@ -8,6 +8,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTimer;
+class ReminderTabs;
 class TQorinPreview;
 
 // "每日提醒": running customers whose paid-up day is today or earlier.
@@ -39,11 +40,13 @@ protected:
 private:
     bool reminderSwitchedOn();
     void openList();
+    void fitOpeningWidth();
 
     App& m_app;
     ListFrame* m_frame;
     QCheckBox* m_showAtStart;
     QLabel* m_picture;
+    ReminderTabs* m_tabs = nullptr;
     QTimer* m_blink;
     QPushButton* m_close;
 };

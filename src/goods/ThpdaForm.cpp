@@ -9,6 +9,7 @@
 #include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -43,7 +44,7 @@ ThpdaForm::ThpdaForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     m_frame->addTo(*lay);
-    setFixedSize(920, 520);
+    setOpeningSize(this, QSize(920, 520));
 
     connect(searchField(), &QLineEdit::textChanged, this, &ThpdaForm::search);
     connect(grid(), &DataGrid::rowActivated, this, [this] { modify(); });

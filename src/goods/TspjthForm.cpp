@@ -7,6 +7,7 @@
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/tool_bar.h"
+#include "ui/window_geometry.h"
 #include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -137,7 +138,7 @@ TspjthForm::TspjthForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(m_form);
     lay->addWidget(m_picker);
-    setFixedSize(560, 440);
+    setOpeningSize(this, QSize(560, 440));
 
     connect(m_pickButton, &QToolButton::clicked, this, &TspjthForm::showPicker);
     connect(pickOk, &QPushButton::clicked, this, &TspjthForm::pick);

@@ -8,6 +8,7 @@
 #include "ui/list_frame.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -83,7 +84,7 @@ TspjthcxForm::TspjthcxForm(App& app)
     lay->addWidget(m_in->toolBar());
     lay->addWidget(m_in->conditionBox());
     lay->addWidget(m_tabs, 1);
-    setFixedSize(860, 540);
+    setOpeningSize(this, QSize(860, 540));
     installEnterMovesFocus(this);
     for (QWidget* f : m_in->textFields())
         app.inputMethods().registerField(f);

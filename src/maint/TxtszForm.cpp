@@ -11,6 +11,7 @@
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -119,7 +120,7 @@ TxtszForm::TxtszForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(4, 4, 4, 4);
     lay->addWidget(m_tabs);
-    setFixedSize(780, 500);
+    setOpeningSize(this, QSize(780, 500));
 
     const QList<std::pair<const char*, void (TxtszForm::*)()>> actions {
         { "addCategory", &TxtszForm::addCategory }, { "modifyCategory", &TxtszForm::modifyCategory },
@@ -165,7 +166,7 @@ TQorinPreview* TxtszForm::printList(const DataGrid& grid)
 {
     // Price lists: their amounts are not added up.
     return gridreport::print(grid, m_app.messages(), listTitle(grid),
-        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, false);
+        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, QStringList {});
 }
 
 bool TxtszForm::exportList(const DataGrid& grid, const QString& path)

@@ -3,6 +3,7 @@
 #include "save_dialog.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/tool_bar.h"
 #include "ui/window_geometry.h"
 #include <QEvent>
 #include <QGraphicsView>
@@ -209,6 +210,8 @@ TQorinPreview::TQorinPreview(
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
     statusBar()->addWidget(m_pageLabel);
     showCurrentPage();
+    // Ctrl+P prints, Esc closes, as in the list it previews.
+    giveUsualKeys(*this);
 }
 
 TQorinPreview::~TQorinPreview() = default;

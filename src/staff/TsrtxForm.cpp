@@ -8,6 +8,7 @@
 #include "ui/grid.h"
 #include "ui/messages.h"
 #include "ui/modal.h"
+#include "ui/window_geometry.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +47,7 @@ TsrtxForm::TsrtxForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(line);
     lay->addWidget(m_grid, 1);
-    setFixedSize(660, 480);
+    setOpeningSize(this, QSize(660, 480));
     m_grid->setQuery(&app.dm().ADODS_srtx);
     m_grid->setColumns({ { QStringLiteral("类型"), 120 }, { QStringLiteral("姓名"), 120 },
         { QStringLiteral("性别"), 120 }, { QStringLiteral("年龄"), 120 }, { QStringLiteral("生日"), 120 } });

@@ -69,7 +69,6 @@ TygglForm::TygglForm(App& app, TygxxsForm& editor, TdrxyxxForm& importWindow)
     d.activate = [this] { modify(); };
     m_frame = new ListFrame(*this, q, app.messages(), std::move(d));
     m_frame->fillWindow(QSize(1100, 620));
-    setFixedSize(1100, 620);
     new ChangeWatch(app.changes(), *this, ChangeWatch::WhileHidden::Drop, [this](const ChangeList& changes) {
         if (touches(changes, Subject::Employee))
             reopen();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QtMath>
 
 QueryModel::QueryModel(QObject* parent)
@@ -188,6 +189,11 @@ DataGrid::DataGrid(QWidget* parent)
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
+    // Only a drag of the header's edges is the operator's width: the layout's own widths and the
+    // stretch of the last column are not kept.
+    horizontalHeader()->viewport()->installEventFilter(this);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+        [this](int logical, int, int size) { keepDraggedWidth(logical, size); });
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::titleClicked);
@@ -267,7 +273,10 @@ void DataGrid::syncSortIndicator()
     const int logical = q && !q->sortColumn().isEmpty() ? q->fieldIndex(q->sortColumn()) : -1;
     QHeaderView* h = horizontalHeader();
     h->setSortIndicatorShown(logical >= 0);
-    h->setSortIndicator(logical, sortOrder());
+    // The header draws an ascending sort with its arrow pointing down; the arrow points up for
+    // ascending (A to Z, oldest first) as operators know it, so the header is given the other order.
+    h->setSortIndicator(
+        logical, sortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
     // The sorted column's title keeps room for the indicator beside it.
     if (logical >= 0 && !isColumnHidden(logical) && columnWidth(logical) < h->sectionSizeHint(logical))
         setColumnWidth(logical, h->sectionSizeHint(logical));
@@ -293,16 +302,78 @@ void DataGrid::setColumns(const QList<GridColumn>& cols)
     applyLayout();
 }
 
+void DataGrid::setKeptWidths(const QHash<QString, int>& widths)
+{
+    m_keptWidths = widths;
+    if (query() && m_hasLayout && !m_laidOutFields.isEmpty()) {
+        ++m_layingOut;
+        for (const auto& [logical, least] : std::as_const(m_shown))
+            setColumnWidth(logical, shownWidth(logical, least));
+        --m_layingOut;
+    }
+}
+
+bool DataGrid::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == horizontalHeader()->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            m_headerDragged = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            m_headerDragged = false;
+    }
+    return QTableView::eventFilter(watched, e);
+}
+
+void DataGrid::keepDraggedWidth(int logical, int size)
+{
+    Query* q = query();
+    if (!m_headerDragged || m_layingOut || !q)
+        return;
+    QHeaderView* h = horizontalHeader();
+    // The last shown column stretches to the room left; its width follows the window, not the operator.
+    for (int visual = h->count() - 1; visual >= 0; --visual) {
+        const int last = h->logicalIndex(visual);
+        if (!h->isSectionHidden(last)) {
+            if (last == logical)
+                return;
+            break;
+        }
+    }
+    const QString field = q->fieldNames().value(logical);
+    if (!field.isEmpty())
+        m_keptWidths.insert(field, size);
+}
+
+int DataGrid::fittedColumnsWidth() const
+{
+    if (!query())
+        return 0;
+    int sum = 0;
+    for (const auto& [logical, least] : std::as_const(m_shown))
+        sum += fittedWidth(logical, least);
+    return sum;
+}
+
+int DataGrid::shownWidth(int logical, int least) const
+{
+    const auto kept = m_keptWidths.constFind(query()->fieldNames().value(logical));
+    if (kept != m_keptWidths.constEnd())
+        return *kept;
+    return fittedWidth(logical, least);
+}
+
 void DataGrid::applyLayout()
 {
     Query* q = query();
     if (!q || !m_hasLayout)
         return;
+    ++m_layingOut;
+    const auto done = qScopeGuard([this] { --m_layingOut; });
     // A filter or a reopen with the same columns keeps which columns show and their order; only
     // the widths follow the rows now at the top.
     if (q->fieldNames() == m_laidOutFields && !m_laidOutFields.isEmpty()) {
         for (const auto& [logical, least] : std::as_const(m_shown))
-            setColumnWidth(logical, fittedWidth(logical, least));
+            setColumnWidth(logical, shownWidth(logical, least));
         return;
     }
     m_laidOutFields = q->fieldNames();
@@ -333,7 +404,7 @@ void DataGrid::applyLayout()
     m_delegate->setMoneyColumns(money);
     m_model->setCheckBoxColumns(checks);
     for (const auto& [logical, least] : std::as_const(m_shown))
-        setColumnWidth(logical, fittedWidth(logical, least));
+        setColumnWidth(logical, shownWidth(logical, least));
 }
 
 int DataGrid::fittedWidth(int logical, int least) const

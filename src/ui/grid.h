@@ -96,6 +96,13 @@ public:
     QStringList visibleFields() const;
     QueryModel* queryModel() const { return m_model; }
     GridDelegate* gridDelegate() const { return m_delegate; }
+    // Widths the operator gave columns by dragging (or double-clicking) their titles' edges, by
+    // field; they take the place of the fitted widths until the grid is given others. The last
+    // column is never among them: it takes the room left.
+    QHash<QString, int> keptWidths() const { return m_keptWidths; }
+    void setKeptWidths(const QHash<QString, int>& widths);
+    // The room the listed columns take at their fitted widths, before the last one stretches.
+    int fittedColumnsWidth() const;
     // Space on a row activates it as Enter does (pickers).
     void setSpaceActivatesRow(bool on) { m_spaceActivates = on; }
 
@@ -119,6 +126,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     static constexpr int kRememberedWidths = 20000;
@@ -127,6 +135,9 @@ private:
     int titleWidth(int logical) const;
     void titleClicked(int logical);
     int fittedWidth(int logical, int least) const;
+    // The width a listed column is given: the operator's, else the one fitted to its content.
+    int shownWidth(int logical, int least) const;
+    void keepDraggedWidth(int logical, int size);
     int textWidth(const QFontMetricsF& fm, const QString& text) const;
     QueryModel* m_model;
     GridDelegate* m_delegate;
@@ -135,5 +146,8 @@ private:
     QList<std::pair<int, int>> m_shown; // logical column and least width of each listed column
     bool m_hasLayout = false;
     bool m_spaceActivates = false;
+    bool m_headerDragged = false; // a mouse button is down on the titles
+    int m_layingOut = 0;
+    QHash<QString, int> m_keptWidths;
     mutable QHash<QString, int> m_textWidths;
 };

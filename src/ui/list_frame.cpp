@@ -7,6 +7,7 @@
 #include "print/TQorinPreview.h"
 #include "print/exporter.h"
 #include "tool_bar.h"
+#include "window_geometry.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
@@ -136,7 +137,7 @@ void ListFrame::fillWindow(QSize size)
     auto* lay = new QVBoxLayout(&m_window);
     lay->setContentsMargins(4, 4, 4, 4);
     addTo(*lay);
-    m_window.resize(size);
+    setOpeningSize(&m_window, size);
 }
 
 void ListFrame::reloadOn(ChangeHub& hub, const QList<Subject>& subjects)

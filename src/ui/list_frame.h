@@ -167,7 +167,7 @@ public:
     // Adds the tool bar, the condition box and the grid (taking the room left) to `layout`.
     void addTo(QBoxLayout& layout);
     // The frame as the whole window: its parts one under the other with small margins, the window
-    // opened at `size`.
+    // opening at `size` and resizable from there.
     void fillWindow(QSize size);
     // Opens the period again (and lays the grid out) when a change of one of `subjects` is noted
     // while the window is shown with its list open; changes while it is hidden are dropped (it

@@ -32,7 +32,7 @@ QKeySequence usualToolKey(const QString& caption)
         return QKeySequence(Qt::CTRL | Qt::Key_N);
     if (caption.startsWith(QStringLiteral("修改")))
         return QKeySequence(Qt::Key_F2);
-    if (caption == QStringLiteral("删除"))
+    if (caption.startsWith(QStringLiteral("删除")))
         return QKeySequence(Qt::Key_Delete);
     if (caption == QStringLiteral("打印"))
         return QKeySequence(Qt::CTRL | Qt::Key_P);

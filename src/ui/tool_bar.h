@@ -18,7 +18,7 @@ QAction* addToolButton(QToolBar* bar, const QString& objectName, const QString& 
     QStyle::StandardPixmap icon, std::function<void()> onClick);
 
 // The key of a tool by its caption, the same in every window: "增加…"/"添加…"/"新增…" Ctrl+N, "修改…" F2,
-// "删除" Delete, "打印" Ctrl+P, "导出" Ctrl+E, "查询"/"条件查询" F5, "退出"/"关闭"/"取消…" Esc;
+// "删除…" Delete, "打印" Ctrl+P, "导出" Ctrl+E, "查询"/"条件查询" F5, "退出"/"关闭"/"取消…" Esc;
 // none for the others.
 QKeySequence usualToolKey(const QString& caption);
 

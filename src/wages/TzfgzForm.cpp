@@ -69,10 +69,7 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
         { QStringLiteral("已支工资"), 70, GridColumn::Money }, { QStringLiteral("工资是否结清"), 80 } };
     d.exportName = QStringLiteral("支付工资");
     d.report = [this] { return report(); };
-    // The daily rate is not a total.
-    d.totals = true;
-    d.totalSums = QList<TotalsLine::Sum> { { QStringLiteral("缴费总额") }, { QStringLiteral("护工工资总额") },
-        { QStringLiteral("本单护工工资") }, { QStringLiteral("已支工资") } };
+    d.totals = true; // the sums the report makes
     m_frame = new ListFrame(*this, app.dm().ADOQ_hgsgqd, app.messages(), std::move(d));
     m_frame->toolButtons().at(1)->setToolTip(
         hintWithKey(QStringLiteral("支付本次工资"), QKeySequence(Qt::Key_Return)));
@@ -192,9 +189,13 @@ ReportLayout TzfgzForm::report() const
     auto* state = m_frame->field<QComboBox>(QStringLiteral("state"));
     if (state->currentIndex() > 0)
         add(QStringLiteral("工资状态："), state->currentText());
+    // The amounts summed, here and in the totals line under the list (not the daily rate).
+    const QStringList summed { QStringLiteral("缴费总额"), QStringLiteral("护工工资总额"),
+        QStringLiteral("本单护工工资"), QStringLiteral("已支工资") };
     ReportLayout l = gridreport::layout(*grid(), QStringLiteral("护工上工清单"),
         { { reporttext::period(QStringLiteral("上工日期："), m_frame->openedFrom(), m_frame->openedTo()),
-            conditions.join(QStringLiteral("  ")), reporttext::printTime(QDateTime::currentDateTime()) } });
+            conditions.join(QStringLiteral("  ")), reporttext::printTime(QDateTime::currentDateTime()) } },
+        summed);
     l.countLabel = QStringLiteral("记录：");
     return l;
 }

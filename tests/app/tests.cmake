@@ -1,2 +1,3 @@
 dispatch_add_test(test_startup SOURCES test_startup.cpp LIBS dispatch_testsupport)
 dispatch_add_test(test_application SOURCES test_application.cpp LIBS dispatch_testsupport)
+dispatch_add_test(test_window_layouts SOURCES test_window_layouts.cpp LIBS dispatch_testsupport)

@@ -543,6 +543,10 @@ private slots:
         QCOMPARE(q.field("姓名").toString(), QStringLiteral("赵十"));
         q.clearSort();
         QCOMPARE(names(), (QStringList { "张三", "阿九", "赵十" }));
+        // Sorting never reads the table again: the rows held are sorted, even with the table emptied.
+        Query(c, "delete from [人]").exec();
+        q.setSort("姓名", true);
+        QCOMPARE(names(), (QStringList { "赵十", "张三", "阿九" }));
         // A sort by a column the result does not have leaves the statement's order.
         q.setSort("无此列", false);
         QCOMPARE(names().first(), QStringLiteral("张三"));

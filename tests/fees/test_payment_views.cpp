@@ -132,10 +132,20 @@ private slots:
         w->nameField()->setText(name);
         w->queryButton()->click();
         QCOMPARE(ui::column(w->grid(), "缴费单号"), receipts);
-        // The report prints what the list shows.
+        // The report prints what the list shows, sorted as shown, and the totals line under the
+        // grid says what its summary says.
+        w->grid()->sortBy(QStringLiteral("实收金额"), Qt::DescendingOrder);
         TQorinPreview* preview = w->print();
         QVERIFY(preview);
-        QCOMPARE(preview->document().rowCount(), receipts.size());
+        const ReportDocument& doc = preview->document();
+        QCOMPARE(doc.rowCount(), receipts.size());
+        const auto* line = w->findChild<QLabel*>(QStringLiteral("totals"));
+        QVERIFY(line && line->isVisible());
+        QCOMPARE(line->text(),
+            QStringLiteral("记录数：%1    缴费天数：%2    应收金额：%3    实收金额：%4")
+                .arg(doc.rowCount())
+                .arg(qRound64(doc.total(4)))
+                .arg(values::moneyText(doc.total(5)), values::moneyText(doc.total(6))));
         preview->close();
     }
 

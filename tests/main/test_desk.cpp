@@ -1,5 +1,6 @@
 #include "auth/TLoginForm.h"
 #include "db/db_error.h"
+#include "db/values.h"
 #include "fees/renewal.h"
 #include "print/TQorinPreview.h"
 #include "support/fixture.h"
@@ -373,6 +374,18 @@ private slots:
             QVERIFY(d->exportDetail(CustomerDesk::Tab(tab), dir.filePath("tab.csv")));
             ui::verifyPrintedAndExported(
                 d->detailGrid(CustomerDesk::Tab(tab)), preview->document(), dir.filePath("tab.csv"));
+            // The histories' totals line says what the printed tab sums.
+            const auto* totals = d->findChild<QLabel*>(QStringLiteral("deskTotals%1").arg(tab));
+            QCOMPARE(totals != nullptr, tab != CustomerDesk::Relatives);
+            if (totals) {
+                const ReportDocument& doc = preview->document();
+                QStringList expected { QStringLiteral("记录数：%1").arg(doc.rowCount()) };
+                for (int c = 0; c < doc.layout().columns.size(); ++c)
+                    if (doc.layout().columns[c].total)
+                        expected.append(doc.layout().columns[c].field + QStringLiteral("：")
+                            + values::moneyText(doc.total(c)));
+                QCOMPARE(totals->text(), expected.join(QStringLiteral("    ")));
+            }
             preview->close();
         }
         DataGrid* placements = d->detailGrid(CustomerDesk::Placements);
@@ -613,6 +626,19 @@ private slots:
         QCOMPARE(list.lastRead(), Query::LastRead::Kept);
         QCOMPARE(list.recordCount(), 1);
         QCOMPARE(list.value(0, "合同号").toString(), QStringLiteral("010012"));
+
+        // Sorted by name by the operator, the customer written is put in its sorted place.
+        d->listGrid()->sortBy(QStringLiteral("姓名"), Qt::AscendingOrder);
+        d->searchField()->setText("王");
+        QCOMPARE(ui::column(d->listGrid(), "姓名"), (QStringList { "王七", "王五" }));
+        d->cancelList();
+        t.exec("update [客户信息] set [姓名]='王中' where [合同号]='010012'");
+        t.db().note(Subject::Customer, "010012");
+        QCoreApplication::processEvents();
+        d->searchField()->clear();
+        d->searchField()->setText("王");
+        QCOMPARE(list.lastRead(), Query::LastRead::Kept);
+        QCOMPARE(ui::column(d->listGrid(), "姓名"), (QStringList { "王五", "王中" }));
     }
 };
 

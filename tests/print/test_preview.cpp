@@ -115,7 +115,7 @@ private slots:
         QVERIFY(w->isMaximized());
         QVERIFY(w->testAttribute(Qt::WA_DeleteOnClose));
 
-        // Controls in toolbar order, with their hints; "|" marks a divider.
+        // Controls in toolbar order, with their hints (and keys); "|" marks a divider.
         QStringList hints;
         auto* bar = w->findChild<QToolBar*>();
         for (QAction* a : bar->actions()) {
@@ -126,7 +126,8 @@ private slots:
         }
         QCOMPARE(hints,
             QStringList({ "按页面高度显示", "按页面宽度显示", "按实际大小显示", "任意比例调节", "|", "第一页",
-                "前一页", "后一页", "最后一页", "|", "打印机和页面设置", "打印", "导出PDF", "|", "关闭" }));
+                "前一页", "后一页", "最后一页", "|", "打印机和页面设置", "打印 (Ctrl+P)", "导出PDF", "|",
+                "关闭 (Esc)" }));
         auto* slider = w->findChild<QSlider*>("zoomSlider");
         QCOMPARE(slider->minimum(), 0);
         QCOMPARE(slider->maximum(), 100);
@@ -136,7 +137,11 @@ private slots:
         QCOMPARE(w->state().page(), 1);
         auto* view = w->previewWidget()->findChild<QGraphicsView*>();
         QCOMPARE(view->backgroundBrush().color(), QColor(0, 128, 0));
-        w->close();
+        // Esc closes the preview, from the pages as from the tool bar.
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(w.isNull());
     }

@@ -40,6 +40,12 @@ bool TestProgram::start()
     return m_app->start(m_dirPath, false);
 }
 
+void TestProgram::restart()
+{
+    m_app.reset();
+    m_app = std::make_unique<App>(messages, modal);
+}
+
 void TestProgram::signIn(const QString& name, const QString& password)
 {
     TLoginForm* login = m_app->loginForm();

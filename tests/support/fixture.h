@@ -20,6 +20,9 @@ public:
     const QString& dir() const { return m_dirPath; }
     // Starts the App (no splash). Returns what App::start returned.
     bool start();
+    // Ends the App and makes a new one over the same program directory, as a restart of the program
+    // does; start() it again.
+    void restart();
     App& app() { return *m_app; }
     TvelmoraDMForm& dm() { return m_app->dm(); }
     Connection& db() override { return m_app->dm().mainADOC; }

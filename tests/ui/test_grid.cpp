@@ -267,13 +267,14 @@ private slots:
         click("金额");
         QCOMPARE(order(), QStringLiteral("231"));
         QCOMPARE(h->sortIndicatorSection(), g.q.fieldIndex("金额"));
-        QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
+        // The arrow points up for ascending: the header draws its descending order that way.
+        QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(g.q.field("姓名").toString(), QStringLiteral("李四"));
         QCOMPARE(g.grid.selectionModel()->currentIndex().row(), 0);
         click("金额");
         QCOMPARE(order(), QStringLiteral("132"));
         QCOMPARE(g.grid.sortOrder(), Qt::DescendingOrder);
-        QCOMPARE(h->sortIndicatorOrder(), Qt::DescendingOrder);
+        QCOMPARE(h->sortIndicatorOrder(), Qt::AscendingOrder);
         QCOMPARE(g.width("姓名"), nameWidth); // the other columns keep their widths
         QVERIFY(g.width("金额") >= amountWidth);
         click("日期"); // the empty date first, then by day

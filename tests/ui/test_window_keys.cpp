@@ -46,7 +46,9 @@ class TestWindowKeys : public QObject {
                 if (!a->shortcut().isEmpty()) {
                     if (!on.contains(a))
                         actions.append(a);
-                    on[a].append(qobject_cast<QMenu*>(w) ? window : w);
+                    QWidget* at = qobject_cast<QMenu*>(w) ? window : w;
+                    if (!on[a].contains(at))
+                        on[a].append(at);
                 }
         QList<Key> out;
         for (QAction* a : actions) {
@@ -54,7 +56,7 @@ class TestWindowKeys : public QObject {
             for (QWidget* w : at) {
                 const bool inner = std::any_of(
                     at.begin(), at.end(), [w](QWidget* o) { return o != w && o->isAncestorOf(w); });
-                if (!inner && at.indexOf(w) == at.lastIndexOf(w))
+                if (!inner)
                     out.append({ a->shortcut(), w, w == window && a->shortcutContext() == Qt::WindowShortcut,
                         nameOf(w) + ':' + QString(a->text()).remove('&') });
             }
