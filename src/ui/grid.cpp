@@ -3,11 +3,11 @@
 #include "db/values.h"
 #include <QFontMetrics>
 #include <QHeaderView>
-#include <QTimer>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtMath>
 
 QueryModel::QueryModel(QObject* parent)
