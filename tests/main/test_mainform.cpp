@@ -8,6 +8,7 @@
 #include "support/fixture.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/list_frame.h"
 #include "ui/main/ConsultationPage.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/NavigationPicture.h"
@@ -501,6 +502,7 @@ private slots:
         ConsultationPage* p = w->consultationPage();
         w->showPage(TmainForm::ConsultationPageIndex);
         QVERIFY(p->isVisible());
+        QTRY_VERIFY(p->isFilled());
         t.dm().ADODS_zxjd.setFilter(Filter().equals("状态", "咨询"));
         const auto add = [&t](const char* status, const char* name) {
             t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values(:zt,'2025-03-01',:xm)",
@@ -519,6 +521,48 @@ private slots:
         QCOMPARE(p->grid()->model()->rowCount(), 1);
         w->showPage(TmainForm::ConsultationPageIndex);
         QCOMPARE(p->grid()->model()->rowCount(), 2);
+    }
+
+    // The page shows before its list is read and fills right after on the event loop; whatever
+    // needs the rows before that (a command, "条件查询", "导出") reads them first.
+    void consultationPageFillsAfterItShows()
+    {
+        {
+            TestProgram t;
+            QVERIFY(t.start());
+            t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values('咨询','2025-03-01','张阿姨')");
+            t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values('上工','2025-03-02','李大爷')");
+            t.signIn();
+            TmainForm* w = t.app().mainForm();
+            ConsultationPage* p = w->consultationPage();
+            QSignalSpy filled(p, &ConsultationPage::filled);
+            w->showPage(TmainForm::ConsultationPageIndex);
+            QVERIFY(p->isVisible());
+            QVERIFY(!p->isFilled());
+            QVERIFY(filled.wait(2000));
+            QVERIFY(p->isFilled());
+            QCOMPARE(p->grid()->model()->rowCount(), 2);
+            QTest::qWait(100);
+            QCOMPARE(filled.count(), 1); // read once only
+        }
+        {
+            TestProgram t;
+            QVERIFY(t.start());
+            t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values('咨询','2025-03-01','张阿姨')");
+            t.signIn();
+            ConsultationPage* p = t.app().mainForm()->consultationPage();
+            QSignalSpy filled(p, &ConsultationPage::filled);
+            t.app().mainForm()->showPage(TmainForm::ConsultationPageIndex);
+            QVERIFY(!p->isFilled());
+            const QString file = t.dir() + "zx.csv";
+            QVERIFY(p->frame()->exportList(file));
+            QVERIFY(p->isFilled());
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("张阿姨")));
+            QTest::qWait(100);
+            QCOMPARE(filled.count(), 1);
+        }
     }
 
     void mainWindowFieldsTakeTheInputMethod()
