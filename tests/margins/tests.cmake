@@ -1,0 +1,1 @@
+dispatch_add_test(test_margin_ops CORE SOURCES test_margin_ops.cpp LIBS dispatch_margins_ops dispatch_testdb)
