@@ -136,6 +136,16 @@ QList<Row> marginList(Connection& c, const Conditions& conditions)
     return rows;
 }
 
+QStringList careCategories(Connection& c)
+{
+    Query q(c, QStringLiteral("select [护理类别] from [护理类别信息]"));
+    q.open();
+    QStringList l;
+    for (int r = 0; r < q.recordCount(); ++r)
+        l << q.textAt(r, 0);
+    return l;
+}
+
 Totals totalsOf(const QList<Row>& rows)
 {
     Totals t;

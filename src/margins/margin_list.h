@@ -64,6 +64,8 @@ Filter rowFilter(const Conditions& c);
 
 QList<Row> marginList(Connection& c, const Conditions& conditions);
 Totals totalsOf(const QList<Row>& rows);
+// The care categories in their stored order (the list's drop-down).
+QStringList careCategories(Connection& c);
 // margin × 10000 / fees, rounded half away from zero; none when fees are zero.
 std::optional<qint64> basisPoints(Money margin, Money fees);
 
