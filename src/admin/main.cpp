@@ -3,6 +3,7 @@
 #include "db/server_connection.h"
 #include "demo.h"
 #include "deploy.h"
+#include "migrate.h"
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
@@ -54,9 +55,10 @@ QString secret(const char* env, const QString& prompt, bool confirm)
 
 int usage()
 {
-    QTextStream(stderr) << "用法：dispatch-admin init [--server \"<连接字符串>\"] | demo [--customers N] "
-                           "[--employees N] [--seed N] "
-                           "[--force]\n";
+    QTextStream(stderr) << "用法：dispatch-admin init [--server \"<连接字符串>\"]\n"
+                           "      dispatch-admin demo [--customers N] [--employees N] [--seed N] [--force]\n"
+                           "      dispatch-admin migrate --to \"<连接字符串>\"\n"
+                           "      dispatch-admin migrate --from \"<连接字符串>\" --to <文件>\n";
     return 2;
 }
 
@@ -78,6 +80,40 @@ int runServerInit(const QString& conninfo)
     }
     QTextStream(stdout) << "已在数据库服务器上创建数据库："
                         << ServerConnection::serverNameOf(ServerConnection::parseConninfo(conninfo)) << "\n";
+    return 0;
+}
+
+// Moves the agency between the program directory's file and a server. The file's key is the
+// program directory's (DISPATCH_DB_PASSWORD or the key file); the server's password comes from
+// libpq's own password file (or PGPASSWORD), since the program directory's key belongs to the file.
+int runMigrate(const QStringList& args)
+{
+    const QString dir = deployment::programDirectory();
+    QTextStream out(stdout);
+    QString error;
+    bool ok = false;
+    if (args.size() == 3 && args[1] == QLatin1String("--to")) {
+        QString problem;
+        const QByteArray key = deployment::takeDatabaseKey(dir, &problem);
+        if (key.isEmpty()) {
+            QTextStream(stderr) << problem << "\n";
+            return 1;
+        }
+        ok = migrate::toServer(dir, key, args[2], {}, out, &error);
+    } else if (args.size() == 5 && args[1] == QLatin1String("--from") && args[3] == QLatin1String("--to")) {
+        QString problem;
+        QByteArray key = deployment::takeDatabaseKey(dir, &problem);
+        if (key.isEmpty())
+            key = secret("DISPATCH_DB_PASSWORD", QStringLiteral("文件的数据库密码："), true).toUtf8();
+        ok = migrate::fromServer(args[2], {}, args[4], key, out, &error);
+    } else {
+        return usage();
+    }
+    if (!ok) {
+        out.flush();
+        QTextStream(stderr) << error << "\n";
+        return 1;
+    }
     return 0;
 }
 
@@ -115,6 +151,8 @@ int main(int argc, char** argv)
             return runServerInit(args[2]);
         return args.size() == 1 ? runInit() : usage();
     }
+    if (args.first() == QLatin1String("migrate"))
+        return runMigrate(args);
     if (args.first() == QLatin1String("demo")) {
         QTextStream out(stdout);
         return runDemo(args, out);

@@ -216,14 +216,51 @@ std::vector<QCollatorSortKey> sortKeys(const QCollator& like, const QStringList&
     return out;
 }
 
+// Sorts a long list in parts on several threads, then merges the parts.
+template <typename Less> void inParallel(std::vector<int>& v, Less less)
+{
+    constexpr size_t perThread = 16384;
+    const size_t parts
+        = qBound<size_t>(1, v.size() / perThread, qMax(1u, std::thread::hardware_concurrency()) / 2);
+    if (parts <= 1) {
+        std::sort(v.begin(), v.end(), less);
+        return;
+    }
+    std::vector<size_t> bounds;
+    for (size_t i = 0; i <= parts; ++i)
+        bounds.push_back(v.size() * i / parts);
+    std::vector<std::thread> running;
+    for (size_t i = 1; i < parts; ++i)
+        running.emplace_back([&, i] { std::sort(v.begin() + bounds[i], v.begin() + bounds[i + 1], less); });
+    std::sort(v.begin(), v.begin() + bounds[1], less);
+    for (auto& t : running)
+        t.join();
+    for (size_t i = 2; i <= parts; ++i)
+        std::inplace_merge(v.begin(), v.begin() + bounds[i - 1], v.begin() + bounds[i], less);
+}
+
 } // namespace
+
+// Texts ranked: a stable counting sort on the ranks, empty cells first (last when descending).
+QVector<int> ColumnOrder::byRank(
+    const QVector<int>& rows, const std::vector<Ranked>& keys, int ranks, bool descending)
+{
+    const auto bucket = [&](const Ranked& k) {
+        const int b = k.key.group == 0 ? 0 : int(k.key.whole) + 1;
+        return descending ? ranks - b : b;
+    };
+    std::vector<int> start(size_t(ranks) + 2, 0);
+    for (const Ranked& k : keys)
+        ++start[size_t(bucket(k)) + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    QVector<int> out(rows.size());
+    for (const Ranked& k : keys) // in the order listed, so equal cells keep it
+        out[start[size_t(bucket(k))]++] = rows[k.seq];
+    return out;
+}
 
 QVector<int> ColumnOrder::sorted(const QVector<int>& rows, bool descending) const
 {
-    struct Ranked {
-        Key key;
-        int seq; // place in the list given
-    };
     std::vector<Ranked> keys(size_t(rows.size()));
     // Texts rank by the collation; each distinct text is keyed once (stored texts told apart by
     // their bytes, cells of other kinds among texts by their text).
@@ -262,7 +299,7 @@ QVector<int> ColumnOrder::sorted(const QVector<int>& rows, bool descending) cons
         const std::vector<QCollatorSortKey> sortKey = sortKeys(m_collator, distinct);
         std::vector<int> byOrder(size_t(distinct.size()));
         std::iota(byOrder.begin(), byOrder.end(), 0);
-        std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) {
+        inParallel(byOrder, [&](int a, int b) {
             const int c = sortKey[size_t(a)].compare(sortKey[size_t(b)]);
             return c != 0 ? c < 0 : distinct[a] < distinct[b];
         });
@@ -277,6 +314,8 @@ QVector<int> ColumnOrder::sorted(const QVector<int>& rows, bool descending) cons
         for (const auto& [slot, d] : textSlots)
             keys[size_t(slot)].key.whole = rank[size_t(d)];
     }
+    if (m_kind == SortKind::Text)
+        return byRank(rows, keys, int(distinct.size()), descending);
     const bool byNumber = m_kind == SortKind::Number;
     auto cmp = [byNumber](const Key& a, const Key& b) {
         if (a.group != b.group)

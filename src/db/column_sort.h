@@ -4,6 +4,7 @@
 #include "row_store.h"
 #include <QCollator>
 #include <QVector>
+#include <vector>
 
 enum class SortKind {
     Auto, // numbers when every cell is one (stored or written as a number), dates when every cell
@@ -40,6 +41,12 @@ private:
     // The key of a cell; a text's rank is left for the caller (group 1 of Text, or group 2).
     Key keyOf(int row, bool& isText) const;
     int compareTexts(int a, int b) const;
+    struct Ranked {
+        Key key;
+        int seq; // place in the list given
+    };
+    static QVector<int> byRank(
+        const QVector<int>& rows, const std::vector<Ranked>& keys, int ranks, bool descending);
 
     const RowStore& m_store;
     int m_column;

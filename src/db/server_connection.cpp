@@ -69,6 +69,9 @@ ServerError::Kind whyRefused(const QString& t)
         "authentication failed", "pg_hba.conf", "role \"", "SSL required", "certificate" };
     if (t.contains(QLatin1String("database \"")) && t.contains(QLatin1String("does not exist")))
         return ServerError::Kind::NoDatabase;
+    if (t.contains(QLatin1String("does not support SSL")) || t.contains(QLatin1String("root certificate"))
+        || t.contains(QLatin1String("server certificate")))
+        return ServerError::Kind::Unencrypted;
     for (const char* s : login)
         if (t.contains(QLatin1String(s)))
             return ServerError::Kind::LoginRefused;
@@ -121,15 +124,44 @@ QString ServerConnection::serverNameOf(const QHash<QString, QString>& parts)
     return host + (port.isEmpty() ? QString() : QLatin1Char(':') + port) + QLatin1Char('/') + db;
 }
 
+QString ServerConnection::sslModeFor(const QHash<QString, QString>& parts)
+{
+    // hostaddr is always a network address; a host is a socket's folder when it is a path.
+    bool network = parts.contains(QStringLiteral("hostaddr"));
+    const QString hosts = parts.value(QStringLiteral("host"), qEnvironmentVariable("PGHOST"));
+    for (const QString& h : hosts.split(QLatin1Char(','))) {
+        const QString host = h.trimmed();
+        if (!host.isEmpty() && !host.startsWith(QLatin1Char('/')) && !host.startsWith(QLatin1Char('@')))
+            network = true;
+    }
+    if (!network)
+        return {};
+    QString mode = parts.value(QStringLiteral("sslmode"), qEnvironmentVariable("PGSSLMODE")).trimmed();
+    if (mode.isEmpty())
+        return QStringLiteral("require");
+    static const QStringList safe { QStringLiteral("require"), QStringLiteral("verify-ca"),
+        QStringLiteral("verify-full") };
+    if (!safe.contains(mode))
+        throw ServerError(ServerError::Kind::Unencrypted,
+            QStringLiteral(
+                "数据库服务器 %1 要通过网络连接，连接必须加密：sslmode 只能是 require、verify-ca 或 "
+                "verify-full（推荐 verify-full 并给出 sslrootcert），不能是 %2。")
+                .arg(serverNameOf(parts), mode),
+            {});
+    return mode;
+}
+
 void ServerConnection::open(const QString& conninfo, const QByteArray& password)
 {
     close();
     const auto parts = parseConninfo(conninfo);
     m_name = serverNameOf(parts);
     const QByteArray info = conninfo.toUtf8();
-    const char* keys[] = { "dbname", "password", "client_encoding", "application_name", nullptr };
-    const char* values[] = { info.constData(), password.isEmpty() ? nullptr : password.constData(), "UTF8",
-        "dispatch", nullptr };
+    const QByteArray ssl = sslModeFor(parts).toUtf8();
+    // Keywords after dbname override what the connection string says.
+    const char* keys[] = { "dbname", "sslmode", "password", "client_encoding", "application_name", nullptr };
+    const char* values[] = { info.constData(), ssl.isEmpty() ? nullptr : ssl.constData(),
+        password.isEmpty() ? nullptr : password.constData(), "UTF8", "dispatch", nullptr };
     pg_conn* c = PQconnectdbParams(keys, values, 1);
     if (!c)
         throw ServerError(ServerError::Kind::Unreachable,
@@ -144,6 +176,10 @@ void ServerConnection::open(const QString& conninfo, const QByteArray& password)
             msg = QStringLiteral(
                 "数据库服务器 %1 拒绝了登录（用户 %2）：请检查用户名、密码和服务器的访问设置。")
                       .arg(m_name, user.isEmpty() ? QStringLiteral("默认") : user);
+        else if (kind == ServerError::Kind::Unencrypted)
+            msg = QStringLiteral("无法和数据库服务器 %1 建立加密连接：请检查服务器是否打开了 ssl，以及 "
+                                 "sslrootcert 给出的证书和服务器的名字。")
+                      .arg(m_name);
         else if (kind == ServerError::Kind::NoDatabase)
             msg = QStringLiteral("数据库服务器 %1 上没有这个数据库。").arg(m_name);
         else

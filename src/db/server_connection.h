@@ -14,7 +14,15 @@ struct pg_conn;
 // what() the message shown to the operator, which names the server but never the password.
 class ServerError : public DbError {
 public:
-    enum class Kind { Statement, Unreachable, LoginRefused, NoDatabase, NoAgencySchema, ConnectionLost };
+    enum class Kind {
+        Statement,
+        Unreachable,
+        LoginRefused,
+        NoDatabase,
+        NoAgencySchema,
+        ConnectionLost,
+        Unencrypted
+    };
     ServerError(Kind kind, const QString& message, const QString& engineText, const QString& sqlState = {},
         const QString& statement = {})
         : DbError(message, statement)
@@ -87,6 +95,11 @@ public:
     // The parts of a connection string; throws ServerError when it cannot be read or holds a password.
     static QHash<QString, QString> parseConninfo(const QString& conninfo);
     static QString serverNameOf(const QHash<QString, QString>& parts);
+    // The sslmode a connection with these parts is made with: empty when every host is a local
+    // socket (a path, or none given and $PGHOST none or a path), else the mode given (or $PGSSLMODE),
+    // "require" when neither gives one. Throws ServerError::Unencrypted naming the server when a
+    // mode weaker than require is asked for a server reached over the network.
+    static QString sslModeFor(const QHash<QString, QString>& parts);
 
 private:
     ServerRows run(const QString& sql, const QVariantList& params, const QString& shown);

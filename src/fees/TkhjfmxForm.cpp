@@ -18,11 +18,11 @@ TkhjfmxForm::TkhjfmxForm(App& app)
     auto* lay = new QVBoxLayout(this);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->addWidget(m_grid, 1);
-    auto* totals = new TotalsLine(this);
+    m_totals = new TotalsLine(this);
     // The amounts the printed list sums.
-    totals->setSums({ { QStringLiteral("应收金额") }, { QStringLiteral("实收金额") } });
-    totals->setQuery(&app.dm().ADOQ_khjfmx);
-    lay->addWidget(totals);
+    m_totals->setSums({ { QStringLiteral("应收金额") }, { QStringLiteral("实收金额") } });
+    m_totals->setQuery(&app.dm().ADOQ_khjfmx);
+    lay->addWidget(m_totals);
     // "打印" and "导出" under the grid, which takes the room.
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(6, 4, 6, 6);
@@ -59,8 +59,12 @@ void TkhjfmxForm::openFor(const QString& contractNumber)
 
 TQorinPreview* TkhjfmxForm::print()
 {
+    // The totals are those of the totals line under the grid.
+    QStringList summed;
+    for (const TotalsLine::Sum& s : m_totals->sums())
+        summed << s.field;
     return gridreport::print(*m_grid, m_app.messages(), QStringLiteral("客户缴费明细"),
-        { { heading(), {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this);
+        { { heading(), {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, summed);
 }
 
 bool TkhjfmxForm::exportList(const QString& path)

@@ -4,6 +4,7 @@
 class App;
 class DataGrid;
 class TQorinPreview;
+class TotalsLine;
 
 // "客户缴费明细": every ledger row of one customer, newest receipt first.
 class TkhjfmxForm : public QDialog {
@@ -22,4 +23,5 @@ private:
 
     App& m_app;
     DataGrid* m_grid;
+    TotalsLine* m_totals = nullptr;
 };

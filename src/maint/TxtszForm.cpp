@@ -166,7 +166,7 @@ TQorinPreview* TxtszForm::printList(const DataGrid& grid)
 {
     // Price lists: their amounts are not added up.
     return gridreport::print(grid, m_app.messages(), listTitle(grid),
-        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, false);
+        { { {}, {}, reporttext::printTime(QDateTime::currentDateTime()) } }, this, QStringList {});
 }
 
 bool TxtszForm::exportList(const DataGrid& grid, const QString& path)

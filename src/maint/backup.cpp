@@ -98,19 +98,13 @@ QString quickCheck(Connection& db)
     }
 }
 
-void copyDatabase(Connection& db, const QString& target, const Progress& progress)
+void writeBackupFile(const QString& target, const std::function<void(const QString& temp)>& write)
 {
-    if (!db.isOpen())
-        throw MaintenanceError(QStringLiteral("数据库未打开。"));
     const QString temp = target + QStringLiteral(".tmp");
     if (QFileInfo::exists(temp) && !QFile::remove(temp))
         throw MaintenanceError(QStringLiteral("无法写入 %1").arg(QDir::toNativeSeparators(temp)));
     try {
-        Connection source;
-        source.openWithKeyOf(db, db.path());
-        Connection copy;
-        copy.openWithKeyOf(db, temp, true);
-        copyPages(source, copy, progress);
+        write(temp);
     } catch (const DbError& e) {
         QFile::remove(temp);
         throw MaintenanceError(e.engineText());
@@ -130,6 +124,19 @@ void copyDatabase(Connection& db, const QString& target, const Progress& progres
         QFile::remove(temp);
         throw MaintenanceError(systemText(err));
     }
+}
+
+void copyDatabase(Connection& db, const QString& target, const Progress& progress)
+{
+    if (!db.isOpen())
+        throw MaintenanceError(QStringLiteral("数据库未打开。"));
+    writeBackupFile(target, [&](const QString& temp) {
+        Connection source;
+        source.openWithKeyOf(db, db.path());
+        Connection copy;
+        copy.openWithKeyOf(db, temp, true);
+        copyPages(source, copy, progress);
+    });
 }
 
 QStringList expiredExitBackups(const QString& folder, const QDate& today)

@@ -27,6 +27,11 @@ QString quickCheck(Connection& db);
 // of `db` still open is not in the copy) to `target`. Throws MaintenanceError naming the cause;
 // an earlier file at `target` then stays as it was.
 void copyDatabase(Connection& db, const QString& target, const Progress& progress = {});
+// The way every backup file is written: `write` fills a new file at the temporary name it is given
+// (and closes it); only then is the file made owner-only, forced to the disk and renamed over
+// `target`. Throws MaintenanceError (a DbError of `write` becomes one); the temporary file is then
+// removed and an earlier file at `target` stays as it was.
+void writeBackupFile(const QString& target, const std::function<void(const QString& temp)>& write);
 
 // The automatic backups in the folder whose date (from the name) is more than 30 days before
 // `today`. Files named otherwise are never listed.

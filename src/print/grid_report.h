@@ -1,5 +1,6 @@
 #pragma once
 #include "report_layout.h"
+#include <optional>
 
 class DataGrid;
 class Messages;
@@ -8,16 +9,18 @@ class TQorinPreview;
 
 // The report of a list that has no layout of its own: the title and texts given, the columns the
 // grid shows in the order shown with its headings, their widths in the proportions of the grid
-// filling the page, the amount columns summed (unless the list is a price list or the like, where
-// a sum means nothing).
+// filling the page (each column as wide as its texts, long texts wrapping, the page turned when
+// the columns need it). Summed: the fields of `summed` when given (the window's totals line sums the
+// same), else the amount columns.
 namespace gridreport {
 
 ReportLayout layout(const DataGrid& grid, const QString& title,
-    const QVector<ReportTextLine>& titleLines = {}, bool sumAmounts = true);
+    const QVector<ReportTextLine>& titleLines = {}, const std::optional<QStringList>& summed = std::nullopt);
 
 // "打印" of such a list: previews the rows the grid shows. Null when the grid has no open query.
 TQorinPreview* print(const DataGrid& grid, Messages& messages, const QString& title,
-    const QVector<ReportTextLine>& titleLines = {}, QWidget* parent = nullptr, bool sumAmounts = true);
+    const QVector<ReportTextLine>& titleLines = {}, QWidget* parent = nullptr,
+    const std::optional<QStringList>& summed = std::nullopt);
 
 // "导出" of such a list: the rows and columns the grid shows, asking for the file when `path` is
 // empty. Failures are shown through the messages.

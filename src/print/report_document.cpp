@@ -91,7 +91,7 @@ double ReportDocument::summaryBandHeight() const
 
 double ReportDocument::footerTop() const
 {
-    return A4HeightMm - m_layout.bottomMarginMm - m_layout.textLineHeightMm;
+    return m_layout.pageHeightMm() - m_layout.bottomMarginMm - m_layout.textLineHeightMm;
 }
 
 QString ReportDocument::pageFooter(int index) const

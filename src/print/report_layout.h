@@ -67,7 +67,8 @@ struct ReportTextLine {
 };
 
 // A banded report: title band (first page only), column header band (every page), one detail
-// band per row, summary band after the last row. Measures are millimetres on an A4 portrait page.
+// band per row, summary band after the last row. Measures are millimetres on an A4 page, portrait
+// unless the layout turns it.
 struct ReportLayout {
     QString title;
     QVector<ReportTextLine> titleLines; // under the title: period, print time and the like
@@ -75,6 +76,8 @@ struct ReportLayout {
     QString countLabel = QStringLiteral("记录数："); // followed by the number of rows
     int countColumn = 0; // summary cell holding the count; -1 puts it on a line of its own
     QVector<ReportTextLine> summaryLines; // further lines under the summary row
+
+    bool landscape = false; // A4 turned, for lists too wide for the upright page
 
     double leftMarginMm = 10;
     double rightMarginMm = 10;
@@ -90,6 +93,8 @@ struct ReportLayout {
     double rowHeightMm = 6;
 
     int columnIndex(const QString& field) const;
+    double pageWidthMm() const { return landscape ? 297.0 : 210.0; }
+    double pageHeightMm() const { return landscape ? 210.0 : 297.0; }
 };
 
 // The rows a report prints, copied from its source so that the rendered report stays as it

@@ -9,8 +9,6 @@
 
 namespace reportpage {
 
-constexpr double A4WidthMm = 210.0;
-constexpr double A4HeightMm = 297.0;
 constexpr double CellPaddingMm = 1.0;
 constexpr double TableGapMm = 2.0; // between the title band and the table
 constexpr double RuleWidthMm = 0.2;

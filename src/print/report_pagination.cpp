@@ -114,7 +114,8 @@ void ReportDocument::paginate()
 
 QPageLayout ReportDocument::pageLayout() const
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+    return QPageLayout(QPageSize(QPageSize::A4),
+        m_layout.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
         QMarginsF(
             m_layout.leftMarginMm, m_layout.topMarginMm, m_layout.rightMarginMm, m_layout.bottomMarginMm),
         QPageLayout::Millimeter);
@@ -128,7 +129,7 @@ ReportDocument::Page ReportDocument::page(int index) const
     const Span& s = m_spans[index];
     const ReportLayout& l = m_layout;
     const double left = l.leftMarginMm;
-    const double width = A4WidthMm - l.leftMarginMm - l.rightMarginMm;
+    const double width = l.pageWidthMm() - l.leftMarginMm - l.rightMarginMm;
     int line = 0;
     double y = l.topMarginMm;
 

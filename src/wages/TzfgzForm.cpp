@@ -189,9 +189,13 @@ ReportLayout TzfgzForm::report() const
     auto* state = m_frame->field<QComboBox>(QStringLiteral("state"));
     if (state->currentIndex() > 0)
         add(QStringLiteral("工资状态："), state->currentText());
+    // The amounts summed, here and in the totals line under the list (not the daily rate).
+    const QStringList summed { QStringLiteral("缴费总额"), QStringLiteral("护工工资总额"),
+        QStringLiteral("本单护工工资"), QStringLiteral("已支工资") };
     ReportLayout l = gridreport::layout(*grid(), QStringLiteral("护工上工清单"),
         { { reporttext::period(QStringLiteral("上工日期："), m_frame->openedFrom(), m_frame->openedTo()),
-            conditions.join(QStringLiteral("  ")), reporttext::printTime(QDateTime::currentDateTime()) } });
+            conditions.join(QStringLiteral("  ")), reporttext::printTime(QDateTime::currentDateTime()) } },
+        summed);
     l.countLabel = QStringLiteral("记录：");
     return l;
 }

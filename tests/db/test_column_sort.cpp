@@ -71,6 +71,42 @@ private slots:
         QCOMPARE(sorted(cells, descending, kind), expected);
     }
 
+    // A long column (sorted on several threads) comes out in the order compare() gives, which
+    // keeps the rows written later in their place: each row not after the next, equal cells in the
+    // order listed.
+    void aLongColumnAgreesWithTheOneByOneOrder_data()
+    {
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("ascending") << false;
+        QTest::newRow("descending") << true;
+    }
+    void aLongColumnAgreesWithTheOneByOneOrder()
+    {
+        QFETCH(bool, descending);
+        const QStringList parts { "王", "李", "张", "刘", "陈", "杨", "a", "B", "1", "10", "芳", "娜", "" };
+        RowStore store;
+        store.clear(1);
+        QVector<int> rows;
+        quint32 seed = 7;
+        for (int i = 0; i < 60000; ++i) {
+            QString text;
+            for (int k = 0; k < 4; ++k) {
+                seed = seed * 1103515245u + 12345u;
+                text += parts[int((seed >> 16) % quint32(parts.size()))];
+            }
+            rows.append(store.append(QVector<QVariant> { text }));
+        }
+        const ColumnOrder order(store, 0, SortKind::Text);
+        const QVector<int> sorted = order.sorted(rows, descending);
+        QCOMPARE(sorted.size(), rows.size());
+        for (qsizetype i = 1; i < sorted.size(); ++i) {
+            const int c = order.compare(sorted[i - 1], sorted[i]);
+            QVERIFY2(descending ? c >= 0 : c <= 0, qPrintable(QString::number(i)));
+            if (c == 0)
+                QVERIFY(sorted[i - 1] < sorted[i]);
+        }
+    }
+
     void findsTheColumnsKind()
     {
         RowStore s;

@@ -182,6 +182,116 @@ private slots:
         }
     }
 
+    // A server reached over the network is reached encrypted: require by default, a weaker mode
+    // refused before any connection is tried; a local socket needs no encryption.
+    void theNetworkIsOnlyCrossedEncrypted_data()
+    {
+        QTest::addColumn<QString>("conninfo");
+        QTest::addColumn<QString>("pghost");
+        QTest::addColumn<QString>("pgsslmode");
+        QTest::addColumn<QString>("mode"); // "" none needed, "refused"
+        QTest::newRow("a socket folder") << "host=/run/pg dbname=a sslmode=disable"
+                                         << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("no host at all") << "dbname=a"
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("no mode given") << "host=db.local dbname=a"
+                                       << ""
+                                       << ""
+                                       << "require";
+        QTest::newRow("localhost is the network") << "host=localhost dbname=a"
+                                                  << ""
+                                                  << ""
+                                                  << "require";
+        QTest::newRow("an address") << "hostaddr=10.0.0.5 dbname=a"
+                                    << ""
+                                    << ""
+                                    << "require";
+        QTest::newRow("a socket then a host") << "host=/run/pg,db.local dbname=a"
+                                              << ""
+                                              << ""
+                                              << "require";
+        QTest::newRow("verify-full") << "host=db.local sslmode=verify-full sslrootcert=/etc/ca.pem"
+                                     << ""
+                                     << ""
+                                     << "verify-full";
+        QTest::newRow("verify-ca") << "host=db.local sslmode=verify-ca"
+                                   << ""
+                                   << ""
+                                   << "verify-ca";
+        QTest::newRow("prefer") << "host=db.local sslmode=prefer"
+                                << ""
+                                << ""
+                                << "refused";
+        QTest::newRow("allow") << "host=db.local sslmode=allow"
+                               << ""
+                               << ""
+                               << "refused";
+        QTest::newRow("disable") << "host=db.local sslmode=disable"
+                                 << ""
+                                 << ""
+                                 << "refused";
+        QTest::newRow("the host from PGHOST") << "dbname=a"
+                                              << "db.local"
+                                              << ""
+                                              << "require";
+        QTest::newRow("a weak PGSSLMODE") << "host=db.local"
+                                          << ""
+                                          << "disable"
+                                          << "refused";
+        QTest::newRow("a strong PGSSLMODE") << "host=db.local"
+                                            << ""
+                                            << "verify-full"
+                                            << "verify-full";
+        QTest::newRow("the string's mode over PGSSLMODE") << "host=db.local sslmode=verify-ca"
+                                                          << ""
+                                                          << "disable"
+                                                          << "verify-ca";
+    }
+    void theNetworkIsOnlyCrossedEncrypted()
+    {
+        QFETCH(QString, conninfo);
+        QFETCH(QString, pghost);
+        QFETCH(QString, pgsslmode);
+        QFETCH(QString, mode);
+        const QByteArray oldHost = qgetenv("PGHOST"), oldMode = qgetenv("PGSSLMODE");
+        const bool hadHost = qEnvironmentVariableIsSet("PGHOST"),
+                   hadMode = qEnvironmentVariableIsSet("PGSSLMODE");
+        auto set = [](const char* name, const QString& v) {
+            if (v.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, v.toUtf8());
+        };
+        set("PGHOST", pghost);
+        set("PGSSLMODE", pgsslmode);
+        const auto parts = ServerConnection::parseConninfo(conninfo);
+        QString got;
+        try {
+            got = ServerConnection::sslModeFor(parts);
+        } catch (const ServerError& e) {
+            got = QStringLiteral("refused");
+            const QString msg = QString::fromUtf8(e.what());
+            QCOMPARE(e.kind(), ServerError::Kind::Unencrypted);
+            QVERIFY2(msg.contains(QStringLiteral("db.local")) && msg.contains(QStringLiteral("必须加密")),
+                qPrintable(msg));
+            // open() refuses it the same way, before it tries to connect.
+            ServerConnection c;
+            try {
+                c.open(conninfo);
+                QFAIL("an unencrypted connection was tried");
+            } catch (const ServerError& o) {
+                QCOMPARE(o.kind(), ServerError::Kind::Unencrypted);
+            }
+        }
+        hadHost ? qputenv("PGHOST", oldHost) : qunsetenv("PGHOST");
+        hadMode ? qputenv("PGSSLMODE", oldMode) : qunsetenv("PGSSLMODE");
+        QCOMPARE(got, mode);
+    }
+
     void thePasswordComesFromTheVariableOrAnOwnerOnlyKeyFile()
     {
         QTemporaryDir d;

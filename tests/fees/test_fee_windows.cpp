@@ -145,7 +145,10 @@ private slots:
         QVERIFY(preview);
         QTemporaryDir dir;
         QVERIFY(h->exportList(dir.filePath("明细.csv")));
-        ui::verifyPrintedAndExported(h->grid(), preview->document(), dir.filePath("明细.csv"));
+        const TotalsLine* totals = h->findChild<TotalsLine*>();
+        ui::verifyPrintedAndExported(
+            h->grid(), preview->document(), dir.filePath("明细.csv"), ui::summedBy(totals));
+        ui::verifyTotalsAgree(totals, preview->document());
         ReportLayout printed = preview->document().layout();
         QCOMPARE(printed.titleLines.size(), 1);
         printed.titleLines[0].right = reporttext::printTime(QDateTime(QDate(2024, 4, 1), QTime(8, 5)));

@@ -1,5 +1,6 @@
 #include "auth/TLoginForm.h"
 #include "db/db_error.h"
+#include "db/values.h"
 #include "fees/renewal.h"
 #include "print/TQorinPreview.h"
 #include "support/fixture.h"
@@ -373,6 +374,18 @@ private slots:
             QVERIFY(d->exportDetail(CustomerDesk::Tab(tab), dir.filePath("tab.csv")));
             ui::verifyPrintedAndExported(
                 d->detailGrid(CustomerDesk::Tab(tab)), preview->document(), dir.filePath("tab.csv"));
+            // The histories' totals line says what the printed tab sums.
+            const auto* totals = d->findChild<QLabel*>(QStringLiteral("deskTotals%1").arg(tab));
+            QCOMPARE(totals != nullptr, tab != CustomerDesk::Relatives);
+            if (totals) {
+                const ReportDocument& doc = preview->document();
+                QStringList expected { QStringLiteral("记录数：%1").arg(doc.rowCount()) };
+                for (int c = 0; c < doc.layout().columns.size(); ++c)
+                    if (doc.layout().columns[c].total)
+                        expected.append(doc.layout().columns[c].field + QStringLiteral("：")
+                            + values::moneyText(doc.total(c)));
+                QCOMPARE(totals->text(), expected.join(QStringLiteral("    ")));
+            }
             preview->close();
         }
         DataGrid* placements = d->detailGrid(CustomerDesk::Placements);

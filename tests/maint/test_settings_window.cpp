@@ -206,9 +206,27 @@ private slots:
             QCOMPARE(preview->document().layout().title, l.title);
             QTemporaryDir dir;
             QVERIFY(w->exportList(*l.grid, dir.filePath("list.csv")));
-            ui::verifyPrintedAndExported(l.grid, preview->document(), dir.filePath("list.csv"), false);
+            ui::verifyPrintedAndExported(
+                l.grid, preview->document(), dir.filePath("list.csv"), QStringList {});
             preview->close();
         }
+        // Ctrl+P prints the list of the tab shown.
+        w->tabs()->setCurrentIndex(1);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        w->feeGrid()->setFocus();
+        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        QTest::keyClick(w, Qt::Key_P, Qt::ControlModifier);
+        TQorinPreview* preview = nullptr;
+        const auto opened = [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (!before.contains(top))
+                    preview = qobject_cast<TQorinPreview*>(top);
+            return preview != nullptr;
+        };
+        QTRY_VERIFY(opened()); // the button is pressed for a moment first
+        QCOMPARE(preview->document().layout().title, QStringLiteral("特殊服务费"));
+        preview->close();
         w->reject();
     }
 

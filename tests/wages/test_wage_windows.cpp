@@ -187,7 +187,9 @@ private slots:
         QVERIFY(printed.contains("4200.00") && printed.contains("记录：2"));
         QTemporaryDir dir;
         QVERIFY(w->frame()->exportList(dir.filePath("清单.csv")));
-        ui::verifyPrintedAndExported(w->frame()->grid(), preview->document(), dir.filePath("清单.csv"));
+        ui::verifyPrintedAndExported(w->frame()->grid(), preview->document(), dir.filePath("清单.csv"),
+            ui::summedBy(w->frame()->totalsLine()));
+        ui::verifyTotalsAgree(w->frame()->totalsLine(), preview->document());
         preview->close();
         const QStringList lines = ui::csvLines(dir.filePath("清单.csv"));
         QCOMPARE(lines.size(), 3);
@@ -387,13 +389,27 @@ private slots:
         QVERIFY(printed.contains(reporttext::period("上工日期：", firstOfMonth(), QDate::currentDate())));
         QTemporaryDir dir;
         QVERIFY(w->frame()->exportList(dir.filePath("支付工资.csv")));
-        ui::verifyPrintedAndExported(w->grid(), preview->document(), dir.filePath("支付工资.csv"));
+        ui::verifyPrintedAndExported(w->grid(), preview->document(), dir.filePath("支付工资.csv"),
+            ui::summedBy(w->frame()->totalsLine()));
+        ui::verifyTotalsAgree(w->frame()->totalsLine(), preview->document());
+        QCOMPARE(ui::summedBy(w->frame()->totalsLine()),
+            (QStringList { "缴费总额", "护工工资总额", "本单护工工资", "已支工资" }));
         preview->close();
         const QStringList lines = ui::csvLines(dir.filePath("支付工资.csv"));
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[0].startsWith("合同号,状态,护工姓名") && lines[1].contains("周玉梅"));
         w->frame()->field<QLineEdit>("caregiver")->clear();
         w->query();
+        // Sorted by a column: printed and exported in the order shown.
+        w->grid()->sortBy("客户姓名", Qt::DescendingOrder);
+        QCOMPARE(ui::column(w->grid(), "客户姓名"), (QStringList { "周玉梅", "张桂兰" }));
+        preview = w->frame()->print();
+        QVERIFY(preview && w->frame()->exportList(dir.filePath("排序.csv")));
+        ui::verifyPrintedAndExported(
+            w->grid(), preview->document(), dir.filePath("排序.csv"), ui::summedBy(w->frame()->totalsLine()));
+        preview->close();
+        w->grid()->sortBy(QString(), Qt::AscendingOrder);
+        QCOMPARE(ui::column(w->grid(), "客户姓名"), (QStringList { "张桂兰", "周玉梅" }));
 
         // Still at work: no wage total yet, but a payment up to now may be made.
         list.setCurrentRow(0);

@@ -12,6 +12,7 @@
 #include "ui/field_labels.h"
 #include "ui/grid.h"
 #include "ui/messages.h"
+#include "ui/totals_line.h"
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -140,6 +141,18 @@ QWidget* CustomerDesk::buildTabs()
             buttons->addWidget(save);
             v->addLayout(buttons);
             v->addWidget(grid, 1);
+            // The customer's histories count their rows and add up the amounts the printed tab adds.
+            if (t != Relatives) {
+                auto* totals = new TotalsLine(page);
+                totals->setObjectName(QStringLiteral("deskTotals%1").arg(t));
+                QList<TotalsLine::Sum> sums;
+                for (const GridColumn& c : detailColumns(t))
+                    if (c.format == GridColumn::Money)
+                        sums.append({ c.field, ReportFormat::Money });
+                totals->setSums(sums);
+                totals->setQuery(&detailQuery(Tab(t)));
+                v->addWidget(totals);
+            }
             // A double-click on the three editable tabs is their "修改".
             const QString edit = t == Rewards ? QStringLiteral("editReward")
                 : t == Services               ? QStringLiteral("editService")
