@@ -15,7 +15,8 @@ const QString kAsOfEnd = QStringLiteral("date(:asof,'+1 day')");
 // Days of [start, end) (end null: still at work) inside the period.
 QString overlapDays(const QString& start, const QString& end)
 {
-    return QStringLiteral("max(0,julianday(min(coalesce(date(%2),%4),%5))-julianday(max(date(%1),%3)))")
+    return QStringLiteral(
+        "max(0,julianday(min(coalesce(substr(%2,1,10),%4),%5))-julianday(max(substr(%1,1,10),%3)))")
         .arg(start, end, kFirst, kAsOfEnd, kAfter);
 }
 
@@ -27,42 +28,48 @@ QString inPeriod(const QString& start, const QString& end)
 
 QString build()
 {
-    // Each placement in the period: its days there, all its days, and the caregiver's daily share.
+    // Each placement in the period: its days there and all its days.
     const QString placements
-        = QStringLiteral("select p.[合同号] as [hth],e.[姓名] as [xm],p.[工资总额] as [gzze],"
-                         "date(p.[上工日期]) as [ps],%1 as [od],"
-                         "julianday(coalesce(date(p.[下工日期]),%2))-julianday(date(p.[上工日期])) as [td],"
-                         "k.[日护理费]-k.[日管理费] as [rw] from [护工上工明细] p "
-                         "join [客户信息] k on k.[合同号]=p.[合同号] "
-                         "left join [员工信息] e on e.[编号]=p.[护工编号] where %3")
+        = QStringLiteral(
+            "select p.[合同号] as [hth],e.[姓名] as [xm],p.[工资总额] as [gzze],"
+            "substr(p.[上工日期],1,10) as [ps],%1 as [od],case when p.[工资总额]<>0 then "
+            "julianday(coalesce(substr(p.[下工日期],1,10),%2))-julianday(substr(p.[上工日期],1,10)) "
+            "end as [td] from [护工上工明细] p left join [员工信息] e on e.[编号]=p.[护工编号] "
+            "where %3 limit -1 offset 0")
               .arg(overlapDays(QStringLiteral("p.[上工日期]"), QStringLiteral("p.[下工日期]")), kAsOfEnd,
                   inPeriod(QStringLiteral("p.[上工日期]"), QStringLiteral("p.[下工日期]")));
-    // A wage total set is shared over the placement's days (all of it to the month of its start day
-    // when it started and ended on one day); otherwise each day earns the caregiver's share.
+    // A wage total set is shared over the placement's days (all of it to the period of its start day
+    // when it started and ended on one day): [gs] in fen. The days of placements without one ([od])
+    // earn the caregiver's daily share, taken with the contract's fees.
     const QString startsInPeriod = QStringLiteral("q.[ps]>=%1 and q.[ps]<%2").arg(kFirst, kAfter);
     const QString wages
-        = QStringLiteral("select w.[hth] as [hth],sum(w.[fen]) as [gz],group_concat(w.[xm],'、') as [hly] "
-                         "from (select q.[hth] as [hth],q.[xm] as [xm],case when q.[gzze]<>0 then "
-                         "(case when q.[td]>0 then round(q.[gzze]*100*q.[od]/q.[td]) when %1 then "
-                         "round(q.[gzze]*100) else 0 end) else round(q.[od]*q.[rw]*100) end as [fen] "
-                         "from (%2) q where q.[od]>0 or (q.[td]<=0 and q.[gzze]<>0 and %1)) w "
-                         "group by w.[hth]")
+        = QStringLiteral("select q.[hth] as [hth],sum(case when q.[gzze]<>0 then (case when q.[td]>0 then "
+                         "round(q.[gzze]*100*q.[od]/q.[td]) when %1 then round(q.[gzze]*100) else 0 end) "
+                         "else 0 end) as [gs],sum(case when q.[gzze]<>0 then 0 else q.[od] end) as [od],"
+                         "group_concat(q.[xm],'、') as [hly] from (%2) q "
+                         "where q.[od]>0 or (q.[td]<=0 and q.[gzze]<>0 and %1) group by q.[hth]")
               .arg(startsInPeriod, placements);
     const QString specials
         = QStringLiteral("select s.[合同号] as [hth],sum(round(s.[金额]*100)) as [tf] from [客户特殊服务] s "
                          "where s.[服务日期]>=%1 and s.[服务日期]<%2 group by s.[合同号]")
               .arg(kFirst, kAfter);
-    const QString days = overlapDays(QStringLiteral("c.[上工日期]"), QStringLiteral("c.[下工日期]"));
-    const QString contracts
-        = QStringLiteral(
-            "select c.[合同号] as [合同号],c.[姓名] as [客户姓名],c.[用工类别] as [用工类别],"
-            "coalesce(g.[hly],'') as [护理员],cast(%1 as integer) as [天数],"
-            "c.[日护理费] as [日护理费],round(%1*c.[日护理费]*100) as [hf],"
-            "round(%1*c.[日管理费]*100) as [gf],coalesce(t.[tf],0) as [tf],"
-            "coalesce(g.[gz],0) as [gz] from [客户信息] c left join (%2) g on g.[hth]=c.[合同号] "
-            "left join (%3) t on t.[hth]=c.[合同号] where %4")
-              .arg(days, wages, specials,
+    // Each contract in the period with its days there, worked out once per contract ("offset 0" keeps
+    // the engine from copying the expression into every column that uses it).
+    const QString inService
+        = QStringLiteral("select c.[合同号] as [合同号],c.[姓名] as [姓名],c.[用工类别] as [用工类别],"
+                         "c.[日护理费] as [日护理费],c.[日管理费] as [日管理费],%1 as [ts] from [客户信息] c "
+                         "where %2 limit -1 offset 0")
+              .arg(overlapDays(QStringLiteral("c.[上工日期]"), QStringLiteral("c.[下工日期]")),
                   inPeriod(QStringLiteral("c.[上工日期]"), QStringLiteral("c.[下工日期]")));
+    const QString contracts = QStringLiteral(
+        "select c.[合同号] as [合同号],c.[姓名] as [客户姓名],c.[用工类别] as [用工类别],"
+        "coalesce(g.[hly],'') as [护理员],cast(c.[ts] as integer) as [天数],"
+        "c.[日护理费] as [日护理费],round(c.[ts]*c.[日护理费]*100) as [hf],"
+        "round(c.[ts]*c.[日管理费]*100) as [gf],coalesce(t.[tf],0) as [tf],"
+        "coalesce(g.[gs],0)+round(coalesce(g.[od],0)*(c.[日护理费]-c.[日管理费])*100) as [gz] "
+        "from (%1) c left join (%2) g on g.[hth]=c.[合同号] "
+        "left join (%3) t on t.[hth]=c.[合同号] limit -1 offset 0")
+                                  .arg(inService, wages, specials);
     return QStringLiteral(
         "select x.[合同号] as [合同号],x.[客户姓名] as [客户姓名],x.[用工类别] as [用工类别],"
         "x.[护理员] as [护理员],x.[天数] as [天数],x.[日护理费] as [日护理费],x.[hf]/100.0 as [护理费],"
