@@ -1,7 +1,9 @@
 #include "margins/MarginListForm.h"
+#include "margins/MarginReport.h"
 #include "margins/margin_commands.h"
 #include "margins/margin_fixture.h"
 #include "print/TQorinPreview.h"
+#include "support/report_fit.h"
 #include "support/window_support.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
@@ -76,6 +78,18 @@ private slots:
         categories->setCurrentIndex(0);
         w->frame()->searchButton()->click();
         QCOMPARE(w->rows().recordCount(), 3);
+    }
+
+    void reportCellsFitOnTheTurnedPage()
+    {
+        const ReportLayout l = MarginReport::layout(day("2024-03-01"), day("2024-03-31"), QDateTime());
+        QVERIFY(l.landscape);
+        verifyCellsFit(l,
+            { { "合同号", "012664" }, { "客户姓名", "欧阳秀兰" }, { "用工类别", "医院护工一对多" },
+                { "护理员", "徐彩颖、唐建菊、王小丽" }, { "天数", 366 }, { "护理费", 999999.99 },
+                { "管理费", 99999.99 }, { "特殊服务", 99999.99 }, { "费用合计", 999999.99 },
+                { "护工工资", 999999.99 }, { "毛利", -999999.99 }, { "毛利率", -100.0 } },
+            QStringLiteral("护理员"));
     }
 
     void needsItsPermissionAndTheSuperUserPasses()
