@@ -88,6 +88,8 @@ TvelmoraDMForm::TvelmoraDMForm()
     ADOQ_czqx.setCachedUpdates(true);
     // The desk reopens the whole customer list for every new search.
     ADODS_mainkhxx.setReuseRows(true);
+    // The desk keeps every customer's row itself; the engine's cache need not hold them again.
+    ADODS_mainkhxx.setReadThroughSmallCache(true);
     ADOQ_change.setObjectName(QStringLiteral("ADOQ_change"));
     ADODS_list.setObjectName(QStringLiteral("ADODS_list"));
     ADOQ_findgzqx.setObjectName(QStringLiteral("ADOQ_findgzqx"));

@@ -178,8 +178,41 @@ QString Query::engineStatement(QHash<QString, QVariant>& binds) const
     return filtered.isEmpty() ? statement() : filtered;
 }
 
+namespace {
+
+// The engine's cache held at a few pages while a long list is read, then set back: the pages
+// read pass through the cache instead of staying in it.
+class SmallCache {
+public:
+    SmallCache(Connection& c, bool on)
+        : m_conn(on ? &c : nullptr)
+    {
+        if (!m_conn)
+            return;
+        Statement st = c.statement(QStringLiteral("pragma cache_size"));
+        m_size = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+        c.execScript(QStringLiteral("pragma cache_size=-2048"));
+    }
+    ~SmallCache()
+    {
+        if (m_conn && m_conn->isOpen() && m_size != 0)
+            sqlite3_exec(m_conn->handle(),
+                QStringLiteral("pragma cache_size=%1").arg(m_size).toUtf8().constData(), nullptr, nullptr,
+                nullptr);
+    }
+    SmallCache(const SmallCache&) = delete;
+    SmallCache& operator=(const SmallCache&) = delete;
+
+private:
+    Connection* m_conn;
+    qint64 m_size = 0;
+};
+
+} // namespace
+
 Query::Result Query::read(bool learnKey)
 {
+    const SmallCache cache(m_conn, m_smallCache);
     // The engine applies a read filter before it sorts, when each column can be named.
     QHash<QString, QVariant> binds;
     const QString filtered = m_readFilter.isEmpty() ? QString() : filteredStatement(binds);

@@ -107,6 +107,9 @@ public:
     // reopened often). When only some rows of its one table changed and the result carries that
     // table's integer key, just those rows are read again and put in their place.
     void setReuseRows(bool on);
+    // Reads its rows through a small engine cache, given back to its size afterwards: a long list
+    // whose rows this query keeps does not also leave its table's pages in the engine's cache.
+    void setReadThroughSmallCache(bool on) { m_smallCache = on; }
     // Brings kept rows up to date now (after a write, so the next open() is quick); a closed query
     // stays closed and an open one is left alone.
     void refreshKept();
@@ -216,6 +219,7 @@ private:
     } m_narrowing;
     mutable SortPlan m_sortPlan;
     bool m_reuse = false;
+    bool m_smallCache = false;
     struct Kept {
         bool valid = false;
         QString sql;

@@ -277,13 +277,18 @@ const QList<Migration>& migrations()
         // 2: the columns of placements and wage lines naming a customer's contract or an employee's
         // number compare without regard to case like the keys they name, so the lists' joins look
         // the keys up through their indexes; the daily reminder at every sign-in reads the customers
-        // at work whose fees fall due by status and date, not the whole customer table.
+        // at work whose fees fall due by status and date, not the whole customer table, and the
+        // wage payment list the placements of its period by their start.
         { 2,
             rebuilt(QStringLiteral("护工上工明细")) + rebuilt(QStringLiteral("支付工资明细"))
                 + QStringList { QStringLiteral("create index if not exists [ix_客户信息_状态_提醒日期] on "
-                                               "[客户信息] ([状态],[提醒日期])") },
+                                               "[客户信息] ([状态],[提醒日期])"),
+                    QStringLiteral("create index if not exists [ix_护工上工明细_上工日期] on "
+                                   "[护工上工明细] ([上工日期])") },
             { QStringLiteral("create index if not exists \"ix_客户信息_状态_提醒日期\" on \"客户信息\" "
-                             "(\"状态\",\"提醒日期\")") } },
+                             "(\"状态\",\"提醒日期\")"),
+                QStringLiteral("create index if not exists \"ix_护工上工明细_上工日期\" on \"护工上工明细\" "
+                               "(\"上工日期\")") } },
         // 3: the permission "经营概况" (the margin list) in the catalogue of a database already in use; a
         // database being made gets it with the rest of the catalogue when it is delivered.
         { 3,

@@ -7,6 +7,7 @@
 #include <QMetaMethod>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QtMath>
 
 QueryModel::QueryModel(QObject* parent)
@@ -203,6 +204,13 @@ DataGrid::DataGrid(QWidget* parent)
             applyLayout();
         syncSortIndicator();
         syncCurrent();
+        // A sort moves the current record; the view follows it once the rows and the window are
+        // laid out again (a kept sort is applied while its window is being shown).
+        if (m_model->isReordering())
+            QTimer::singleShot(0, this, [this] {
+                if (currentIndex().isValid())
+                    scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
+            });
     });
     // The selection model lives as long as the view's model, so one connection serves every query.
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {

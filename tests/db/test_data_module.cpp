@@ -136,6 +136,39 @@ private slots:
             qPrintable(reminder));
     }
 
+    // The desk keeps every customer's row itself: reading them leaves the engine's cache small (and
+    // its size as it was), where another list of the same rows leaves the pages cached.
+    void theDeskListDoesNotFillTheEngineCache()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        {
+            Transaction tx(t.db());
+            Query add(t.db(),
+                QStringLiteral("insert into [客户信息] ([合同号],[姓名],[备注]) values(:h,'客户',:b)"));
+            const QString note(2000, QLatin1Char('x'));
+            for (int i = 0; i < 3000; ++i) {
+                add.setParam(QStringLiteral("h"), QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')));
+                add.setParam(QStringLiteral("b"), note);
+                add.exec();
+            }
+            tx.commit();
+        }
+        const auto cacheUsed = [&t] {
+            int now = 0, highest = 0;
+            sqlite3_db_status(t.db().handle(), SQLITE_DBSTATUS_CACHE_USED, &now, &highest, 0);
+            return now;
+        };
+        Query& desk = t.dm().ADODS_mainkhxx;
+        desk.open();
+        QCOMPARE(desk.recordCount(), 3000);
+        QVERIFY2(cacheUsed() < 3 * 1024 * 1024, qPrintable(QString::number(cacheUsed())));
+        QCOMPARE(t.scalar("pragma cache_size").toInt(), -131072);
+        t.dm().ADODS_khxx.open();
+        QCOMPARE(t.dm().ADODS_khxx.recordCount(), 3000);
+        QVERIFY2(cacheUsed() > 6 * 1024 * 1024, qPrintable(QString::number(cacheUsed())));
+    }
+
     void periodsIncludeTheirFirstAndLastDay()
     {
         TestProgram t;

@@ -333,10 +333,17 @@ private slots:
         QTemporaryDir out;
         const QString backup = maint::manualBackupPath(out.path());
         maint::copyDatabase(t.db(), backup);
+        {
+            // A backup written by an earlier version is brought up to this one's as it comes back.
+            Connection earlier;
+            earlier.openWithKeyOf(t.db(), backup);
+            earlier.execScript(QStringLiteral("update [%1] set [版本]=1").arg(schema::versionTable()));
+        }
         addConsultation(t, "备份后");
         t.dm().ADODS_zxjd.open();
         maint::restoreFrom(t.dm(), backup);
         QVERIFY(t.db().isOpen());
+        QCOMPARE(schema::storedVersion(t.db()), schema::kVersion);
         QVERIFY(!t.dm().ADODS_zxjd.isOpen());
         QCOMPARE(consultations(t, "备份前"), 1);
         QCOMPARE(consultations(t, "备份后"), 0);

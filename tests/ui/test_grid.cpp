@@ -293,6 +293,30 @@ private slots:
         QCOMPARE(h->sortIndicatorSection(), -1);
         QCOMPARE(sorted.size(), 4);
     }
+    // After a title click the current record is still in view, wherever the sort put it.
+    void titleClickKeepsTheCurrentRecordInView()
+    {
+        TestProgram t;
+        QVERIFY(t.start());
+        LiteralGrid g(t.db(),
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+            "select i as [编号], 'x' || i as [姓名] from n",
+            { { "编号", 60 }, { "姓名", 60 } });
+        g.grid.resize(300, 160);
+        g.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.grid));
+        g.grid.setCurrentIndex(g.grid.model()->index(0, 0));
+        QHeaderView* h = g.grid.horizontalHeader();
+        const int logical = g.q.fieldIndex("编号");
+        const QPoint title(
+            h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2, h->height() / 2);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title);
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title); // descending: 编号 1 is last
+        QCOMPARE(g.q.field("编号").toInt(), 1);
+        const QModelIndex current = g.grid.selectionModel()->currentIndex();
+        QCOMPARE(current.row(), 299);
+        QTRY_VERIFY(g.grid.viewport()->rect().intersects(g.grid.visualRect(current)));
+    }
 };
 
 QTEST_MAIN(TestGrid)
