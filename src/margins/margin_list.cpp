@@ -20,10 +20,12 @@ QString overlapDays(const QString& start, const QString& end)
         .arg(start, end, kFirst, kAsOfEnd, kAfter);
 }
 
-// In service during the period: started before its end, not ended before its first day.
+// In service during the period: started before its end, not ended before its first day. A year
+// leaves most rows in, so the rows are read in their stored order, not through an index of the start
+// ("+" keeps the engine off it).
 QString inPeriod(const QString& start, const QString& end)
 {
-    return QStringLiteral("%1<%4 and (%2 is null or %2>=%3)").arg(start, end, kFirst, kAfter);
+    return QStringLiteral("+%1<%4 and (%2 is null or %2>=%3)").arg(start, end, kFirst, kAfter);
 }
 
 QString build()
