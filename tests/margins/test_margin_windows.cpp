@@ -74,7 +74,7 @@ private slots:
         const QString path = d.filePath(QStringLiteral("毛利统计.xlsx"));
         QVERIFY(w->frame()->exportList(path));
         QVERIFY(QFileInfo(path).size() > 0);
-        // A change of the data reads the list again while it is shown.
+        // All categories again: the three contracts.
         categories->setCurrentIndex(0);
         w->frame()->searchButton()->click();
         QCOMPARE(w->rows().recordCount(), 3);
