@@ -204,13 +204,9 @@ DataGrid::DataGrid(QWidget* parent)
             applyLayout();
         syncSortIndicator();
         syncCurrent();
-        // A sort moves the current record; the view follows it once the rows and the window are
-        // laid out again (a kept sort is applied while its window is being shown).
-        if (m_model->isReordering())
-            QTimer::singleShot(0, this, [this] {
-                if (currentIndex().isValid())
-                    scrollTo(currentIndex(), QAbstractItemView::EnsureVisible);
-            });
+        // The view shows the current record once the rows and the window are laid out again: a sort
+        // moves it, and a kept sort is applied while its window is being shown.
+        QTimer::singleShot(0, this, [this] { showCurrentRow(); });
     });
     // The selection model lives as long as the view's model, so one connection serves every query.
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
@@ -504,6 +500,20 @@ void DataGrid::keyPressEvent(QKeyEvent* e)
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+void DataGrid::showCurrentRow()
+{
+    // Scrolled to through a shown column: the first column of the model is often a hidden key.
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid())
+        return;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!isColumnHidden(c)) {
+            executeDelayedItemsLayout();
+            scrollTo(m_model->index(cur.row(), c), QAbstractItemView::EnsureVisible);
+            return;
+        }
 }
 
 void DataGrid::syncCurrent()

@@ -132,6 +132,7 @@ protected:
 private:
     static constexpr int kRememberedWidths = 20000;
     void syncCurrent();
+    void showCurrentRow();
     void syncSortIndicator();
     int titleWidth(int logical) const;
     void titleClicked(int logical);

@@ -300,14 +300,15 @@ private slots:
         QVERIFY(t.start());
         LiteralGrid g(t.db(),
             "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
-            "select i as [编号], 'x' || i as [姓名] from n",
-            { { "编号", 60 }, { "姓名", 60 } });
+            "select i as [编号], 'x' || i as [姓名], i as [序号] from n",
+            { { "姓名", 60 }, { "序号", 60 } }); // the key column 编号 is not shown
         g.grid.resize(300, 160);
         g.grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g.grid));
-        g.grid.setCurrentIndex(g.grid.model()->index(0, 0));
+        QVERIFY(g.grid.isColumnHidden(g.q.fieldIndex("编号")));
+        g.grid.setCurrentIndex(g.grid.model()->index(0, g.q.fieldIndex("姓名")));
         QHeaderView* h = g.grid.horizontalHeader();
-        const int logical = g.q.fieldIndex("编号");
+        const int logical = g.q.fieldIndex("序号");
         const QPoint title(
             h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2, h->height() / 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, title);
@@ -315,7 +316,8 @@ private slots:
         QCOMPARE(g.q.field("编号").toInt(), 1);
         const QModelIndex current = g.grid.selectionModel()->currentIndex();
         QCOMPARE(current.row(), 299);
-        QTRY_VERIFY(g.grid.viewport()->rect().intersects(g.grid.visualRect(current)));
+        QTRY_VERIFY(g.grid.viewport()->rect().intersects(
+            g.grid.visualRect(g.grid.model()->index(current.row(), g.q.fieldIndex("姓名")))));
     }
 };
 
