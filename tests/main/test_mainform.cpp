@@ -59,6 +59,7 @@ class TestMainForm : public QObject {
             { "客户档案", "对不起，您无权进行客户档案操作！" },
             { "客户缴费统计", "对不起，您无权进行客户缴费统计！" },
             { "特殊服务统计", "对不起，您无权进行特殊服务统计！" },
+            { "经营概况", "对不起，您无权进行经营概况操作！" },
             { "客户护理统计", "对不起，您无权进行客户护理统计！" },
             { "预支工资", "对不起，您无权进行预支工资操作！" },
             { "支付工资", "对不起，您无权进行支付工资操作！" },
@@ -260,11 +261,11 @@ private slots:
                 for (QAction* e : a->menu()->actions())
                     entries[title].append(caption(e));
         }
-        QCOMPARE(keys.value(QString()), QStringLiteral("CWSKMHIX"));
+        QCOMPARE(keys.value(QString()), QStringLiteral("CWSKBMHIX"));
         QCOMPARE(keys.value("mn_customers"), QStringLiteral("123456"));
         QCOMPARE(bar,
-            (QStringList {
-                "客户管理", "工资管理", "护工管理", "库存管理", "系统维护", "帮助", "输入法", "退出系统" }));
+            (QStringList { "客户管理", "工资管理", "护工管理", "库存管理", "经营概况", "系统维护", "帮助",
+                "输入法", "退出系统" }));
         QCOMPARE(entries["客户管理"],
             (QStringList {
                 "客户档案", "客户缴费统计", "特殊服务统计", "客户护理统计", "上下工查询", "客户欠费提醒" }));
@@ -293,7 +294,7 @@ private slots:
         QVERIFY(t.start());
         signInAs(t, "值班员");
         const QList<Guarded> places = guardedPlaces(t.app().mainForm());
-        QCOMPARE(places.size(), 7 + 18 + 23); // toolbar, page buttons, menu entries with a check
+        QCOMPARE(places.size(), 7 + 18 + 24); // toolbar, page buttons, menu entries with a check
         for (const auto& g : places) {
             t.messages.clear();
             g.press();
