@@ -1,4 +1,4 @@
-#include "datagen/datagen.h"
+#include "datagen/generated_file.h"
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "db/schema.h"
@@ -18,12 +18,7 @@ static void BM_Generate(benchmark::State& state)
         try {
             c.create(dir.filePath(QStringLiteral("dispatch.kvd")), "bench");
             schema::create(c);
-            datagen::Options o;
-            o.customers = customers;
-            o.employees = qMax(300, customers / 20);
-            o.years = 4;
-            o.seed = 42;
-            o.end = QDateTime(QDate(2025, 6, 30), QTime(17, 0));
+            const datagen::Options o = benchfile::agency(customers);
             QElapsedTimer t;
             const quint64 before = c.prepareCount();
             t.start();

@@ -1,4 +1,4 @@
-#include "datagen/datagen.h"
+#include "datagen/generated_file.h"
 #include "db/change.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -37,16 +37,7 @@ Program& program(int customers)
     p.t = std::make_unique<TestProgram>();
     if (!p.t->start())
         std::abort();
-    datagen::Options o;
-    o.customers = customers;
-    o.employees = qMax(300, customers / 20);
-    o.years = 4;
-    o.seed = 42;
-    o.end = QDateTime(QDate(2025, 6, 30), QTime(17, 0));
-    QElapsedTimer timer;
-    timer.start();
-    datagen::generate(p.t->db(), o);
-    std::fprintf(stderr, "generated %d customers in %.1f s\n", customers, double(timer.elapsed()) / 1000.0);
+    benchfile::generate(p.t->db(), customers);
     TmainForm* w = p.t->app().mainForm();
     w->resize(1366, 768);
     w->show();

@@ -1,6 +1,6 @@
 #include "app/app.h"
 #include "auth/TLoginForm.h"
-#include "datagen/datagen.h"
+#include "datagen/generated_file.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "support/fixture.h"
@@ -75,16 +75,7 @@ Program& program(int customers)
     p.t = std::make_unique<TestProgram>();
     if (!p.t->start())
         std::abort();
-    datagen::Options o;
-    o.customers = customers;
-    o.employees = qMax(300, customers / 20);
-    o.years = 4;
-    o.seed = 42;
-    o.end = QDateTime(QDate(2025, 6, 30), QTime(17, 0));
-    QElapsedTimer timer;
-    timer.start();
-    datagen::generate(p.t->db(), o);
-    std::fprintf(stderr, "generated %d customers in %.1f s\n", customers, double(timer.elapsed()) / 1000.0);
+    benchfile::generate(p.t->db(), customers);
     p.t->signIn();
     TmainForm* w = p.t->app().mainForm();
     w->resize(1366, 768);

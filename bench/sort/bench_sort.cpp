@@ -1,4 +1,4 @@
-#include "datagen/datagen.h"
+#include "datagen/generated_file.h"
 #include "db/data_module.h"
 #include "db/schema.h"
 #include <QCoreApplication>
@@ -16,35 +16,8 @@
 // through a write to one customer and the next search.
 namespace {
 
-const QByteArray key = "bench";
-
-struct Generated {
-    std::unique_ptr<QTemporaryDir> dir;
-    QString path;
-};
-
-const Generated& database(int customers)
-{
-    static std::map<int, Generated> made;
-    if (auto it = made.find(customers); it != made.end())
-        return it->second;
-    Generated g { std::make_unique<QTemporaryDir>(), {} };
-    g.path = g.dir->filePath(QStringLiteral("dispatch.kvd"));
-    Connection c;
-    c.create(g.path, key);
-    schema::create(c);
-    datagen::Options o;
-    o.customers = customers;
-    o.employees = qMax(300, customers / 20);
-    o.years = 4;
-    o.seed = 42;
-    o.end = QDateTime(QDate(2025, 6, 30), QTime(17, 0));
-    QElapsedTimer t;
-    t.start();
-    datagen::generate(c, o);
-    std::fprintf(stderr, "generated %d customers in %.1f s\n", customers, double(t.elapsed()) / 1000.0);
-    return made.emplace(customers, std::move(g)).first->second;
-}
+using benchfile::database;
+using benchfile::key;
 
 // A text, a date-time, an amount and the contract number (digits stored as text).
 const char* const columns[] = { "姓名", "上工日期", "缴费总额", "合同号" };
