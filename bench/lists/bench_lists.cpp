@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -111,6 +112,8 @@ QWidget* open(Program& p, const ListWindow& l)
         else
             main->showPage(TmainForm::ConsultationPageIndex);
         QApplication::processEvents();
+        // Counted up to every row shown (the first showing fills right after the page paints).
+        main->consultationPage()->ensureFilled();
         return main->consultationPage();
     }
     main->runCommand(QString::fromLatin1(l.command));
@@ -207,6 +210,69 @@ void BM_OpenList(benchmark::State& state, const ListWindow& l, int customers)
     state.counters["rows"] = rows;
     if (!searched)
         state.SetLabel("no search button");
+}
+
+// Notes when the widget is first painted.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget& w, const QElapsedTimer& since)
+        : QObject(&w)
+        , m_since(since)
+    {
+        w.installEventFilter(this);
+    }
+    double ms = -1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && ms < 0)
+            ms = double(m_since.nsecsElapsed()) / 1e6;
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    const QElapsedTimer& m_since;
+};
+
+// The consultation page's first showing, a fresh page each time: until it is painted (its rows
+// still to come) and until every row is in its grid; the engine reading the same rows as anchor.
+void BM_FirstShow(benchmark::State& state, int customers)
+{
+    Program& p = program(customers);
+    double shownMs = 0, filledMs = 0, engineMs = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<ConsultationPage>(p.t->app());
+        page->resize(1366, 640);
+        QElapsedTimer t;
+        auto* painted = new FirstPaint(*page, t);
+        bool filled = false;
+        QObject::connect(page.get(), &ConsultationPage::filled, [&filled] { filled = true; });
+        state.ResumeTiming();
+        t.start();
+        page->show();
+        while (!filled && t.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        filledMs += double(t.nsecsElapsed()) / 1e6;
+        state.PauseTiming();
+        shownMs += painted->ms;
+        rows = page->grid()->model()->rowCount();
+        const QList<Read> reads = readsOf(page.get());
+        page.reset();
+        QApplication::processEvents();
+        t.restart();
+        benchmark::DoNotOptimize(engineRead(p, reads));
+        engineMs += double(t.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["shown_ms"] = shownMs / n;
+    state.counters["filled_ms"] = filledMs / n;
+    state.counters["engine_ms"] = engineMs / n;
+    state.counters["ratio"] = engineMs > 0 ? filledMs / engineMs : 0;
+    state.counters["rows"] = rows;
 }
 
 void bind(sqlite3_stmt* st, const QHash<QString, QVariant>& values)
@@ -363,6 +429,9 @@ int main(int argc, char** argv)
             ("BM_MemoryAfterSignIn/" + std::to_string(customers)).c_str(), BM_MemoryAfterSignIn, customers)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
+        benchmark::RegisterBenchmark(
+            ("BM_FirstShow/ConsultationPage/" + std::to_string(customers)).c_str(), BM_FirstShow, customers)
+            ->Unit(benchmark::kMillisecond);
         for (const ListWindow& l : kLists) {
             const std::string tail = std::string("/") + l.className + "/" + std::to_string(customers);
             benchmark::RegisterBenchmark(("BM_OpenList" + tail).c_str(), BM_OpenList, l, customers)

@@ -17,6 +17,7 @@
 #include "maint/backup.h"
 #include "maint/maint_commands.h"
 #include "maint/settings_commands.h"
+#include "margins/margin_commands.h"
 #include "settings_file.h"
 #include "splash.h"
 #include "staff/staff_commands.h"
@@ -92,6 +93,7 @@ void App::createWindows()
     MaintWindows* maint = MaintWindows::create(*this);
     SettingsWindows* settings = SettingsWindows::create(*this);
     WagesWindows* wages = WagesWindows::create(*this);
+    MarginWindows* margins = MarginWindows::create(*this);
 
     // The windows in the order the program has always created them: several read the database or bind
     // a shared query in their constructor and rely on the connection being open and on the windows
@@ -113,6 +115,7 @@ void App::createWindows()
     m_windows += care->createWindows();
     m_windows += dispatch->createWindows();
     m_windows += wages->createWindows();
+    m_windows += margins->createWindows();
     m_windows.append(m_srf = new TsrfForm(*this));
 
     setCommandAction(QStringLiteral("inputMethod"), [this] { m_modal.run(*m_srf); });
@@ -128,6 +131,7 @@ void App::createWindows()
     consult->installCommands();
     staff->installCommands();
     wages->installCommands();
+    margins->installCommands();
 }
 
 void App::keepLayouts()

@@ -61,6 +61,8 @@ const QList<PermissionEntry>& permissionCatalogue()
             QStringLiteral("对不起，您无权进行护工领取工资操作！") },
         { QStringLiteral("工资管理"), QStringLiteral("领取工资统计"),
             QStringLiteral("对不起，您无权进行领取工资统计操作！") },
+        { QStringLiteral("经营概况"), QStringLiteral("经营概况"),
+            QStringLiteral("对不起，您无权进行经营概况操作！") },
         { QStringLiteral("库存管理"), QStringLiteral("货品档案"),
             QStringLiteral("对不起，您无权进行货品档案操作！") },
         { QStringLiteral("库存管理"), QStringLiteral("入库管理"),

@@ -289,6 +289,16 @@ const QList<Migration>& migrations()
                              "(\"状态\",\"提醒日期\")"),
                 QStringLiteral("create index if not exists \"ix_护工上工明细_上工日期\" on \"护工上工明细\" "
                                "(\"上工日期\")") } },
+        // 3: the permission "经营概况" (the margin list) in the catalogue of a database already in use; a
+        // database being made gets it with the rest of the catalogue when it is delivered.
+        { 3,
+            { QStringLiteral("insert into [操作权限集合表] ([系统功能类别],[系统功能名称]) select '经营概况',"
+                             "'经营概况' where exists (select 1 from [操作权限集合表]) and not exists "
+                             "(select 1 from [操作权限集合表] where [系统功能名称]='经营概况')") },
+            { QStringLiteral(
+                "insert into \"操作权限集合表\" (\"系统功能类别\",\"系统功能名称\") select "
+                "'经营概况','经营概况' where exists (select 1 from \"操作权限集合表\") and not "
+                "exists (select 1 from \"操作权限集合表\" where \"系统功能名称\"='经营概况')") } },
     };
     return l;
 }

@@ -37,7 +37,7 @@ void create(Connection& c);
 
 // The version of the stored format, kept in the one row of versionTable() on either engine; a
 // later version adds to the format through numbered migrations.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 const QString& versionTable(); // 数据库版本 ([版本], [创建时间])
 // The version the open database records; 0 when it has no version table (made before it had one).
 int storedVersion(Connection& c);

@@ -83,6 +83,8 @@ bool DateField::calendarShown() const
 void DateField::focusInEvent(QFocusEvent* e)
 {
     watchCalendar();
+    m_typed = 0;
+    m_movedOn = false;
     // An empty field shows today to type from; it stays empty until the operator changes it. The
     // focus coming back from the calendar finds the date the calendar left (and a pick is only
     // seen after the calendar has closed).
@@ -102,9 +104,45 @@ void DateField::keyPressEvent(QKeyEvent* e)
 {
     const int k = e->key();
     // A digit typed or a step makes the shown date the operator's, even when it equals today.
-    const bool edits = (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Up || k == Qt::Key_Down
-        || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+    const bool digit
+        = k >= Qt::Key_0 && k <= Qt::Key_9 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool edits
+        = digit || k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown;
+    // Digits typed replace the part the cursor is in and move on to the next part once it is full,
+    // so "20261201" typed from the year gives 2026-12-01 (separators still move on as well).
+    const bool separator = k == Qt::Key_Minus || k == Qt::Key_Slash || k == Qt::Key_Period;
+    if (separator && m_movedOn) {
+        m_movedOn = false;
+        e->accept();
+        return;
+    }
+    m_movedOn = false;
+    if (digit && !isReadOnly()) {
+        if (currentSection() != m_typingSection) {
+            m_typingSection = currentSection();
+            m_typed = 0;
+        }
+        if (m_typed == 0)
+            setSelectedSection(m_typingSection);
+    } else {
+        m_typed = 0;
+    }
     QDateEdit::keyPressEvent(e);
+    if (digit && !isReadOnly()) {
+        const int full = m_typingSection == YearSection ? 4 : 2;
+        if (currentSection() != m_typingSection) {
+            m_movedOn = true; // the edit moved on by itself
+        } else if (++m_typed >= full && m_typingSection != DaySection) {
+            const Section next = m_typingSection == YearSection ? MonthSection : DaySection;
+            setCurrentSection(next);
+            setSelectedSection(next);
+            m_movedOn = true;
+        }
+        if (m_movedOn) {
+            m_typingSection = currentSection();
+            m_typed = 0;
+        }
+    }
     if (edits && !isReadOnly() && date() != minimumDate())
         m_empty = false;
 }

@@ -38,6 +38,10 @@ private:
     bool m_empty = false;
     bool m_showing = false;
     QPointer<QCalendarWidget> m_calendar;
+    // Digits typed into the current part (year, month, day) since the operator came to it.
+    Section m_typingSection = NoSection;
+    int m_typed = 0;
+    bool m_movedOn = false; // a full part just moved the cursor on: a separator typed next is taken by it
 };
 
 // A time of day typed into an hh:mm:ss mask; isValid() tells whether it is a real time.

@@ -352,10 +352,20 @@ int DataGrid::fittedColumnsWidth() const
 {
     if (!query())
         return 0;
+    // Whichever column the operator sorts by widens its title for the indicator; the room for that
+    // is kept too, so a sort never brings a sideways scroll.
+    QHeaderView* h = horizontalHeader();
+    const bool indicatorShown = h->isSortIndicatorShown();
+    h->setSortIndicatorShown(true);
     int sum = 0;
-    for (const auto& [logical, least] : std::as_const(m_shown))
-        sum += fittedWidth(logical, least);
-    return sum;
+    int indicatorRoom = 0;
+    for (const auto& [logical, least] : std::as_const(m_shown)) {
+        const int fitted = fittedWidth(logical, least);
+        sum += fitted;
+        indicatorRoom = qMax(indicatorRoom, h->sectionSizeHint(logical) - fitted);
+    }
+    h->setSortIndicatorShown(indicatorShown);
+    return sum + indicatorRoom;
 }
 
 int DataGrid::shownWidth(int logical, int least) const

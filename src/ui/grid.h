@@ -101,7 +101,8 @@ public:
     // column is never among them: it takes the room left.
     QHash<QString, int> keptWidths() const { return m_keptWidths; }
     void setKeptWidths(const QHash<QString, int>& widths);
-    // The room the listed columns take at their fitted widths, before the last one stretches.
+    // The room the listed columns take at their fitted widths, before the last one stretches, with
+    // room for the sort indicator beside whichever title is sorted.
     int fittedColumnsWidth() const;
     // Space on a row activates it as Enter does (pickers).
     void setSpaceActivatesRow(bool on) { m_spaceActivates = on; }

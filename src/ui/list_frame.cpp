@@ -399,6 +399,8 @@ void ListFrame::clear()
 
 TQorinPreview* ListFrame::print()
 {
+    if (m_d.beforeOutput)
+        m_d.beforeOutput();
     if (!m_query.isOpen() || !m_d.report)
         return nullptr;
     return TQorinPreview::open(m_d.report(), m_query, m_messages, &m_window);
@@ -406,6 +408,8 @@ TQorinPreview* ListFrame::print()
 
 bool ListFrame::exportList(const QString& path)
 {
+    if (m_d.beforeOutput)
+        m_d.beforeOutput();
     if (!m_query.isOpen())
         return false;
     if (path.isEmpty())

@@ -151,6 +151,8 @@ struct ListDescription {
     QString exportName; // the file name "导出" suggests
     std::function<ReportLayout()> report; // the layout "打印" previews
     std::function<void()> activate; // a double-click or Enter on a row (e.g. "修改")
+    // Run before "打印" and "导出" read the rows (a list filled after it shows completes itself).
+    std::function<void()> beforeOutput;
     // A line under the grid with the rows listed and the sums over exactly those rows, kept up to
     // date as the rows or the filter change (TotalsLine). Summed: `totalSums` when given (none:
     // the count alone), else the columns the report sums when it sums any, else the grid's amount

@@ -12,6 +12,7 @@
 #include "ui/messages.h"
 #include "ui/modal.h"
 #include "ui/tool_bar.h"
+#include "ui/totals_line.h"
 #include "wage_payment.h"
 #include <QAction>
 #include <QComboBox>
@@ -88,9 +89,15 @@ TzfgzForm::TzfgzForm(App& app, TszgzzeForm& setWage, TzfgzsForm& payment)
         { QStringLiteral("上工天数"), 80 }, { QStringLiteral("实际天数"), 80 },
         { QStringLiteral("支付金额"), 80, GridColumn::Money }, { QStringLiteral("支付人"), 80 },
         { QStringLiteral("工资是否领取"), 90 } });
+    // The payments of the placement are a history: their count and the amount paid under them.
+    m_detailTotals = new TotalsLine(m_detailBox);
+    m_detailTotals->setObjectName(QStringLiteral("detailTotals"));
+    m_detailTotals->setSums({ { QStringLiteral("支付金额") } });
+    m_detailTotals->setQuery(&app.dm().ADOQ_zfgzmx);
     auto* detailLay = new QVBoxLayout(m_detailBox);
     detailLay->setContentsMargins(4, 4, 4, 4);
     detailLay->addWidget(m_detail);
+    detailLay->addWidget(m_detailTotals);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(upper);
     splitter->addWidget(m_detailBox);

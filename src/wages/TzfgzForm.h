@@ -7,6 +7,7 @@ class App;
 class DataGrid;
 class ListFrame;
 class QGroupBox;
+class TotalsLine;
 class TszgzzeForm;
 class TzfgzsForm;
 
@@ -29,6 +30,7 @@ public:
     DataGrid* grid() const;
     DataGrid* detailGrid() const { return m_detail; }
     QGroupBox* detailBox() const { return m_detailBox; }
+    TotalsLine* detailTotals() const { return m_detailTotals; }
 
 private:
     bool listHasRow() const;
@@ -39,4 +41,5 @@ private:
     ListFrame* m_frame = nullptr;
     QGroupBox* m_detailBox = nullptr;
     DataGrid* m_detail = nullptr;
+    TotalsLine* m_detailTotals = nullptr;
 };

@@ -128,6 +128,13 @@ private slots:
         // The listed widths are the least: every column at least as wide as listed.
         for (const GridColumn& c : w->grid()->columns())
             QVERIFY2(columnWidth(w->grid(), c.field) >= c.width, qPrintable(c.field));
+        // A title clicked once and again widens for its sort indicator; the window keeps room for it.
+        QHeaderView* h = w->grid()->horizontalHeader();
+        for (const QString& field : w->grid()->visibleFields())
+            for (int click = 0; click < 2; ++click) {
+                emit h->sectionClicked(w->grid()->query()->fieldIndex(field));
+                QVERIFY2(allColumnsVisible(w->grid()), qPrintable(field));
+            }
         w->reject();
     }
 

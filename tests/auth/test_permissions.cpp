@@ -95,7 +95,7 @@ private slots:
         // The given widths are the least; columns widen to their titles and content.
         QVERIFY(w->operatorGrid()->columnWidth(list.fieldIndex("操作人员")) >= 80);
         Query& perms = t.dm().ADOQ_czqx;
-        QCOMPARE(perms.recordCount(), 39);
+        QCOMPARE(perms.recordCount(), 40);
         QCOMPARE(distinct(perms, "操作人员"), QSet<QString> { "王五" });
         QCOMPARE(w->permissionGrid()->visibleFields(),
             (QStringList { "系统功能类别", "系统功能名称", "操作权限" }));
@@ -197,13 +197,13 @@ private slots:
         QVERIFY(stored.startsWith("$argon2"));
         QVERIFY(passwords::verify(stored, "pw1"));
         QVERIFY(!passwords::verify(stored, " pw1 "));
-        QCOMPARE(t.count("工作人员操作权限", "[操作人员]='李四'"), 39);
+        QCOMPARE(t.count("工作人员操作权限", "[操作人员]='李四'"), 40);
         QCOMPARE(t.count("工作人员操作权限", "[操作人员]='李四' and [操作权限]<>0"), 0);
         QCOMPARE(t.scalar("select count(*) from [工作人员操作权限] p join [操作权限集合表] c on "
                           "c.[系统功能名称]=p.[系统功能名称] and c.[系统功能类别]=p.[系统功能类别] where "
                           "p.[操作人员]='李四'")
                      .toInt(),
-            39);
+            40);
         // The list is reloaded and shows the first operator again.
         QCOMPARE(distinct(t.dm().ADODS_gzry, "操作人员"), (QSet<QString> { "王五", "李四" }));
         QCOMPARE(t.dm().ADODS_gzry.currentRow(), 0);
@@ -362,7 +362,7 @@ private slots:
         QCOMPARE(t.messages.entries[0].text, QStringLiteral("您确定删除本记录吗？"));
         QCOMPARE(t.messages.entries[0].title, QStringLiteral("删除"));
         QCOMPARE(t.count("操作人员"), 3);
-        QCOMPARE(t.count("工作人员操作权限"), 78);
+        QCOMPARE(t.count("工作人员操作权限"), 80);
 
         // A tick not yet written for the deleted operator goes with it.
         tick(w, "数据清理");
@@ -370,10 +370,10 @@ private slots:
         w->deleteButton()->click();
         QCOMPARE(t.count("操作人员", "[操作人员]='王五'"), 0);
         QCOMPARE(t.count("工作人员操作权限", "[操作人员]='王五'"), 0);
-        QCOMPARE(t.count("工作人员操作权限", "[操作人员]='赵六' and [操作权限]=0"), 39);
+        QCOMPARE(t.count("工作人员操作权限", "[操作人员]='赵六' and [操作权限]=0"), 40);
         QCOMPARE(column(t.dm().ADODS_gzry, "操作人员"), QStringList { "赵六" });
         QCOMPARE(w->shownOperator(), QStringLiteral("赵六"));
-        QCOMPARE(t.dm().ADOQ_czqx.recordCount(), 39);
+        QCOMPARE(t.dm().ADOQ_czqx.recordCount(), 40);
 
         // The last ordinary operator: an empty permission grid that keeps its columns.
         w->deleteButton()->click();

@@ -225,7 +225,7 @@ private slots:
         Query& p = t.dm().ADOQ_czqx;
         p.setParam("czry", "甲");
         p.open();
-        QCOMPARE(p.recordCount(), 39);
+        QCOMPARE(p.recordCount(), 40);
         p.setValue(3, "操作权限", 1);
         QVERIFY(p.hasPendingUpdates());
         QCOMPARE(t.count("工作人员操作权限", "[操作权限]<>0"), 0);

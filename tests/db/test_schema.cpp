@@ -150,8 +150,8 @@ private slots:
     {
         TestProgram t;
         QVERIFY(t.start());
-        QCOMPARE(t.count("操作权限集合表"), 39);
-        QCOMPARE(permissionCatalogue().size(), 39);
+        QCOMPARE(t.count("操作权限集合表"), 40);
+        QCOMPARE(permissionCatalogue().size(), 40);
         for (const auto& p : permissionCatalogue()) {
             QCOMPARE(t.count("操作权限集合表", "[系统功能名称]=:n", { { "n", p.function } }), 1);
             QVERIFY(!p.category.isEmpty());
@@ -224,6 +224,22 @@ private slots:
         rows.open();
         QCOMPARE(rows.value(0, 0).toInt(), 1);
         rows.close();
+        // A file in use at version 2 gains the permission "经营概况" in its catalogue, once; a file being
+        // made gets none from the migration (the delivered catalogue brings it).
+        Query perms(
+            bare, QStringLiteral("select count(*) from [操作权限集合表] where [系统功能名称]='经营概况'"));
+        perms.open();
+        QCOMPARE(perms.value(0, 0).toInt(), 0);
+        perms.close();
+        bare.execScript(
+            QStringLiteral("insert into [操作权限集合表] values('系统维护','操作权限'); update [%1] "
+                           "set [版本]=2")
+                .arg(schema::versionTable()));
+        schema::upgrade(bare);
+        schema::upgrade(bare);
+        perms.open();
+        QCOMPARE(perms.value(0, 0).toInt(), 1);
+        perms.close();
         // A file of a newer program is refused and left as it is.
         t.exec(QStringLiteral("update [%1] set [版本]=%2")
                    .arg(schema::versionTable())

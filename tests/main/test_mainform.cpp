@@ -8,6 +8,7 @@
 #include "support/fixture.h"
 #include "ui/fields.h"
 #include "ui/grid.h"
+#include "ui/list_frame.h"
 #include "ui/main/ConsultationPage.h"
 #include "ui/main/CustomerDesk.h"
 #include "ui/main/NavigationPicture.h"
@@ -58,6 +59,7 @@ class TestMainForm : public QObject {
             { "客户档案", "对不起，您无权进行客户档案操作！" },
             { "客户缴费统计", "对不起，您无权进行客户缴费统计！" },
             { "特殊服务统计", "对不起，您无权进行特殊服务统计！" },
+            { "经营概况", "对不起，您无权进行经营概况操作！" },
             { "客户护理统计", "对不起，您无权进行客户护理统计！" },
             { "预支工资", "对不起，您无权进行预支工资操作！" },
             { "支付工资", "对不起，您无权进行支付工资操作！" },
@@ -259,11 +261,11 @@ private slots:
                 for (QAction* e : a->menu()->actions())
                     entries[title].append(caption(e));
         }
-        QCOMPARE(keys.value(QString()), QStringLiteral("CWSKMHIX"));
+        QCOMPARE(keys.value(QString()), QStringLiteral("CWSKBMHIX"));
         QCOMPARE(keys.value("mn_customers"), QStringLiteral("123456"));
         QCOMPARE(bar,
-            (QStringList {
-                "客户管理", "工资管理", "护工管理", "库存管理", "系统维护", "帮助", "输入法", "退出系统" }));
+            (QStringList { "客户管理", "工资管理", "护工管理", "库存管理", "经营概况", "系统维护", "帮助",
+                "输入法", "退出系统" }));
         QCOMPARE(entries["客户管理"],
             (QStringList {
                 "客户档案", "客户缴费统计", "特殊服务统计", "客户护理统计", "上下工查询", "客户欠费提醒" }));
@@ -292,7 +294,7 @@ private slots:
         QVERIFY(t.start());
         signInAs(t, "值班员");
         const QList<Guarded> places = guardedPlaces(t.app().mainForm());
-        QCOMPARE(places.size(), 7 + 18 + 23); // toolbar, page buttons, menu entries with a check
+        QCOMPARE(places.size(), 7 + 18 + 24); // toolbar, page buttons, menu entries with a check
         for (const auto& g : places) {
             t.messages.clear();
             g.press();
@@ -501,6 +503,7 @@ private slots:
         ConsultationPage* p = w->consultationPage();
         w->showPage(TmainForm::ConsultationPageIndex);
         QVERIFY(p->isVisible());
+        QTRY_VERIFY(p->isFilled());
         t.dm().ADODS_zxjd.setFilter(Filter().equals("状态", "咨询"));
         const auto add = [&t](const char* status, const char* name) {
             t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values(:zt,'2025-03-01',:xm)",
@@ -519,6 +522,48 @@ private slots:
         QCOMPARE(p->grid()->model()->rowCount(), 1);
         w->showPage(TmainForm::ConsultationPageIndex);
         QCOMPARE(p->grid()->model()->rowCount(), 2);
+    }
+
+    // The page shows before its list is read and fills right after on the event loop; whatever
+    // needs the rows before that (a command, "条件查询", "导出") reads them first.
+    void consultationPageFillsAfterItShows()
+    {
+        {
+            TestProgram t;
+            QVERIFY(t.start());
+            t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values('咨询','2025-03-01','张阿姨')");
+            t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values('上工','2025-03-02','李大爷')");
+            t.signIn();
+            TmainForm* w = t.app().mainForm();
+            ConsultationPage* p = w->consultationPage();
+            QSignalSpy filled(p, &ConsultationPage::filled);
+            w->showPage(TmainForm::ConsultationPageIndex);
+            QVERIFY(p->isVisible());
+            QVERIFY(!p->isFilled());
+            QVERIFY(filled.wait(2000));
+            QVERIFY(p->isFilled());
+            QCOMPARE(p->grid()->model()->rowCount(), 2);
+            QTest::qWait(100);
+            QCOMPARE(filled.count(), 1); // read once only
+        }
+        {
+            TestProgram t;
+            QVERIFY(t.start());
+            t.exec("insert into [咨询接待] ([状态],[咨询日期],[姓名]) values('咨询','2025-03-01','张阿姨')");
+            t.signIn();
+            ConsultationPage* p = t.app().mainForm()->consultationPage();
+            QSignalSpy filled(p, &ConsultationPage::filled);
+            t.app().mainForm()->showPage(TmainForm::ConsultationPageIndex);
+            QVERIFY(!p->isFilled());
+            const QString file = t.dir() + "zx.csv";
+            QVERIFY(p->frame()->exportList(file));
+            QVERIFY(p->isFilled());
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(QString::fromUtf8(f.readAll()).contains(QStringLiteral("张阿姨")));
+            QTest::qWait(100);
+            QCOMPARE(filled.count(), 1);
+        }
     }
 
     void mainWindowFieldsTakeTheInputMethod()

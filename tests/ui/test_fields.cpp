@@ -152,6 +152,46 @@ private slots:
         QCOMPARE(d->dateValue().year(), QDate::currentDate().year() + 1);
     }
 
+    // A date typed from a click on the year, with or without separators, into an empty or a filled
+    // field: digits replace the part and a full part moves on.
+    void aDateIsTypedFromTheYear_data()
+    {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        for (const bool empty : { true, false }) {
+            const char* tag = empty ? "empty" : "filled";
+            for (const auto& [typed, date] : { std::pair { "20261201", QDate(2026, 12, 1) },
+                     std::pair { "2026-12-01", QDate(2026, 12, 1) },
+                     std::pair { "2026/12/01", QDate(2026, 12, 1) },
+                     std::pair { "2026-1-5", QDate(2026, 1, 5) },
+                     std::pair { "2024.02.29", QDate(2024, 2, 29) },
+                     std::pair { "19800315", QDate(1980, 3, 15) } })
+                QTest::addRow("%s %s", tag, typed) << empty << QString::fromLatin1(typed) << date;
+        }
+    }
+    void aDateIsTypedFromTheYear()
+    {
+        QFETCH(bool, empty);
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        QDialog w;
+        new QVBoxLayout(&w);
+        auto* d = add<DateField>(&w, "date");
+        auto* next = add<QLineEdit>(&w, "next");
+        if (empty)
+            d->setEmpty();
+        else
+            d->setDateValue(QDate(2024, 5, 6));
+        QVERIFY(showActive(w));
+        next->setFocus();
+        auto* edit = d->findChild<QLineEdit*>();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(4, edit->height() / 2));
+        QTest::keyClicks(d, typed);
+        next->setFocus();
+        QCOMPARE(d->dateValue(), date);
+    }
+
     void readOnlyFieldsLookReadOnly()
     {
         QDialog w;

@@ -34,6 +34,29 @@ private slots:
         window.show(); // the page is shown with its window
         QCOMPARE(filled, 1);
     }
+
+    // Afterwards: shown and painted without the rows, filled on the event loop once; a paint that
+    // never comes (a hidden page) does not keep the rows away.
+    void afterwardsFillsOnceThePageIsPainted()
+    {
+        for (const bool paints : { true, false }) {
+            QWidget page;
+            QStringList seen;
+            auto* lazy = new OpenOnFirstShow(
+                page, [&] { seen.append(page.isVisible() ? "shown" : "hidden"); },
+                OpenOnFirstShow::When::Afterwards);
+            page.show();
+            QVERIFY(seen.isEmpty());
+            QVERIFY(lazy->pending());
+            if (!paints)
+                page.hide();
+            QTRY_VERIFY(lazy->done());
+            QCOMPARE(seen, QStringList { paints ? "shown" : "hidden" });
+            page.show();
+            QTest::qWait(80);
+            QCOMPARE(seen.size(), 1);
+        }
+    }
 };
 
 QTEST_MAIN(TestOpenOnShow)

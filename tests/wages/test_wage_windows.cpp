@@ -5,6 +5,7 @@
 #include "support/window_support.h"
 #include "ui/fields.h"
 #include "ui/list_frame.h"
+#include "ui/totals_line.h"
 #include "wages/ThglqgzForm.h"
 #include "wages/TlqgztjForm.h"
 #include "wages/TlqgztjreportForm.h"
@@ -476,6 +477,7 @@ private slots:
         list.setCurrentRow(1);
         w->showDetail();
         QCOMPARE(ui::column(w->detailGrid(), "支付金额"), QStringList { "1000.00" });
+        QCOMPARE(w->detailTotals()->text(), QStringLiteral("记录数：1    支付金额：1000.00"));
         w->pay();
         QCOMPARE(p->startTime()->time(), QTime(20, 15, 0));
         QCOMPARE(p->daysField()->text(), QStringLiteral("0"));
@@ -510,6 +512,7 @@ private slots:
         QCOMPARE(list.recordCount(), 0);
         QCOMPARE(t.dm().ADOQ_zfgzmx.recordCount(), 0);
         QCOMPARE(w->detailBox()->title(), QStringLiteral("支付工资明细"));
+        QCOMPARE(w->detailTotals()->text(), QStringLiteral("记录数：0    支付金额：0.00"));
         w->frame()->field<QLineEdit>("caregiver")->clear();
         w->frame()->field<QComboBox>("state")->setCurrentIndex(3);
         w->query();

@@ -80,6 +80,7 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     d.columns = consultationColumns();
     d.exportName = QStringLiteral("咨询接待");
     d.report = [this] { return m_report ? m_report() : ReportLayout(); };
+    d.beforeOutput = [this] { ensureFilled(); };
     d.totals = true;
     d.totalSums = QList<TotalsLine::Sum> {}; // the count alone: the daily rate is not a total
     Query& list = m_app.dm().ADODS_zxjd;
@@ -120,8 +121,10 @@ ConsultationPage::ConsultationPage(App& app, QWidget* parent)
     connect(&list, &Query::reset, this, &ConsultationPage::updateConvertButton);
     m_app.inputMethods().registerFields({ m_customer, m_illness, m_place });
     prepareConditions();
-    // The list is read when the page is first shown, so start-up does not wait for it.
-    m_firstShow = new OpenOnFirstShow(*this, [this] { openList(); });
+    // The list is read when the page is first shown, so start-up does not wait for it, and after
+    // the page is painted, so its first opening does not wait for the rows either.
+    m_firstShow = new OpenOnFirstShow(
+        *this, [this] { openList(); }, OpenOnFirstShow::When::Afterwards);
     new ChangeWatch(
         m_app.changes(), *this, ChangeWatch::WhileHidden::Gather, [this](const ChangeList& changes) {
             if (m_firstShow->done() && !replacesDatabase(changes) && touches(changes, Subject::Consultation))
@@ -152,12 +155,31 @@ void ConsultationPage::setCommandAction(const QString& id, std::function<void()>
 
 void ConsultationPage::runCommand(const QString& id)
 {
+    ensureFilled();
     if (const auto a = m_actions.value(id))
         a();
 }
 
+bool ConsultationPage::isFilled() const
+{
+    return m_firstShow->done();
+}
+
+void ConsultationPage::ensureFilled()
+{
+    try {
+        m_firstShow->ensure();
+    } catch (const DbError& e) {
+        m_app.messages().error(e.engineText(), this);
+    }
+}
+
 void ConsultationPage::reloadList()
 {
+    if (!m_firstShow->done()) {
+        ensureFilled();
+        return;
+    }
     Query& q = m_app.dm().ADODS_zxjd;
     const std::optional<qint64> current = currentNumber();
     try {
@@ -174,6 +196,7 @@ void ConsultationPage::reloadList()
 
 bool ConsultationPage::makeCurrent(qint64 number)
 {
+    ensureFilled();
     Query& q = m_app.dm().ADODS_zxjd;
     if (!q.isOpen())
         return false;
@@ -211,6 +234,7 @@ consultations::Conditions ConsultationPage::conditions() const
 
 void ConsultationPage::query()
 {
+    ensureFilled();
     m_app.dm().ADODS_zxjd.setFilter(consultations::filter(conditions(), QDate::currentDate()));
     m_grid->applyLayout();
     updateConvertButton();
@@ -259,4 +283,5 @@ void ConsultationPage::openList()
     q.open();
     m_grid->applyLayout();
     updateConvertButton();
+    emit filled();
 }

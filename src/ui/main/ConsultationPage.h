@@ -61,6 +61,11 @@ public:
     void prepareConditions();
     // Opens the consultation list and lays out its grid.
     void openList();
+    // The page shows at once when first opened and reads its list right after, on the event loop;
+    // false until then. ensureFilled() reads it now when that is still to come (commands, print,
+    // export and the conditions need every row).
+    bool isFilled() const;
+    void ensureFilled();
     // Reads the list again after a consultation changed; the conditions stay in force and the
     // current consultation stays current while it is listed.
     void reloadList();
@@ -77,6 +82,10 @@ public:
     // The 编号 and 状态 of the current consultation; none when the list is closed or shows no rows.
     std::optional<qint64> currentNumber() const;
     QString currentStatus() const;
+
+signals:
+    // The list was read and laid out (after the first showing, and at every openList()).
+    void filled();
 
 private:
     // "咨询转派工" is enabled while the current consultation is not yet "上工".

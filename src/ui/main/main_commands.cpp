@@ -46,6 +46,7 @@ const QList<MainCommand>& mainCommands()
         { s("about"), s("版权信息"), G::NoCheck, {} },
         { s("intro"), s("系统介绍"), G::NoCheck, {} },
         { s("inputMethod"), s("输入法"), G::NoCheck, {} },
+        { s("marginList"), s("毛利统计"), G::FunctionCheck, s("经营概况") },
     };
     return c;
 }
@@ -102,6 +103,7 @@ const QList<MenuPlaces>& menus()
             { at("advances"), at("wagePayment"), at("wageCollection"), at("wageStats") } },
         { s("staff"), s("护工管理"), u'S', { at("employees"), at("leave"), at("rewards"), at("birthdays") } },
         { s("stock"), s("库存管理"), u'K', { at("goods"), at("stockIn"), at("stockOut"), at("stockStats") } },
+        { s("business"), s("经营概况"), u'B', { at("marginList") } },
         { s("maintenance"), s("系统维护"), u'M',
             { at("permissions"), at("backup"), at("restore"), at("compact"), at("cleanup") } },
         { s("helpMenu"), s("帮助"), u'H', { at("about"), at("intro") } },

@@ -1,0 +1,2 @@
+add_executable(bench_dashboard ${CMAKE_CURRENT_LIST_DIR}/bench_dashboard.cpp)
+target_link_libraries(bench_dashboard PRIVATE dispatch_margins_ops dispatch_datagen benchmark::benchmark)

@@ -1,0 +1,2 @@
+dispatch_add_test(test_margin_ops CORE SOURCES test_margin_ops.cpp LIBS dispatch_margins_ops dispatch_testdb)
+dispatch_add_test(test_margin_windows SOURCES test_margin_windows.cpp LIBS dispatch_testsupport)
