@@ -6,6 +6,21 @@
 #include <limits>
 #include <sqlcipher/sqlite3.h>
 
+namespace {
+
+// Texts up to this length are looked for among the column's recent texts.
+constexpr qsizetype kRepeatedText = 96;
+
+quint32 hashOf(const char* p, qsizetype n)
+{
+    quint32 h = 2166136261u;
+    for (qsizetype i = 0; i < n; ++i)
+        h = (h ^ quint8(p[i])) * 16777619u;
+    return h ^ (h >> 16);
+}
+
+} // namespace
+
 void RowStore::clear(int columns)
 {
     m_columns = columns;
@@ -13,19 +28,105 @@ void RowStore::clear(int columns)
     m_cells = Block<Cell>();
     m_kinds = Block<quint8>();
     m_text = Block<char>();
+    m_repeats.assign(size_t(columns), Repeats());
 }
 
 RowStore::Cell RowStore::putBytes(const char* data, qsizetype n)
 {
     const size_t at = m_text.size();
-    if (at + size_t(n) > std::numeric_limits<quint32>::max())
+    if (at + size_t(n) + 5 > std::numeric_limits<quint32>::max())
         throw DbError(QStringLiteral("the result is too large to be held"));
-    char* to = m_text.grow(size_t(n));
+    char head[5];
+    int h = 0;
+    for (quint32 v = quint32(n);; v >>= 7) {
+        head[h++] = char(v < 0x80 ? v : (v & 0x7f) | 0x80);
+        if (v < 0x80)
+            break;
+    }
+    char* to = m_text.grow(size_t(h) + size_t(n));
+    std::memcpy(to, head, size_t(h));
     if (n > 0)
-        std::memcpy(to, data, size_t(n));
-    Cell c;
-    c.text = { quint32(at), quint32(n) };
+        std::memcpy(to + h, data, size_t(n));
+    return Cell(at);
+}
+
+RowStore::Cell RowStore::putText(int column, const char* data, qsizetype n)
+{
+    if (n > kRepeatedText || size_t(column) >= m_repeats.size() || !m_repeats[size_t(column)].on)
+        return putBytes(data, n);
+    Repeats& r = m_repeats[size_t(column)];
+    quint32& slot = r.slot[hashOf(data, n) & 0xff];
+    ++r.tries;
+    if (slot != 0) {
+        const Cell c = slot - 1;
+        const quint8* p = reinterpret_cast<const quint8*>(m_text.data() + c);
+        // Only texts shorter than 128 bytes are looked for, so their length is one byte.
+        if (p[0] == quint8(n) && std::memcmp(p + 1, data, size_t(n)) == 0) {
+            ++r.hits;
+            return c;
+        }
+    }
+    // After a while, a column whose texts are mostly new is read without looking.
+    if (r.tries == 4096 && r.hits < r.tries / 8)
+        r.on = false;
+    const Cell c = putBytes(data, n);
+    if (c < std::numeric_limits<quint32>::max())
+        slot = c + 1;
     return c;
+}
+
+RowStore::Cell RowStore::putWide(const void* value)
+{
+    const size_t at = m_text.size();
+    if (at + 8 > std::numeric_limits<quint32>::max())
+        throw DbError(QStringLiteral("the result is too large to be held"));
+    std::memcpy(m_text.grow(8), value, 8);
+    return Cell(at);
+}
+
+void RowStore::setInteger(size_t i, qint64 v)
+{
+    if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) {
+        m_cells[i] = Cell(quint32(qint32(v)));
+        m_kinds[i] = Integer;
+    } else {
+        m_cells[i] = putWide(&v);
+        m_kinds[i] = WideInteger;
+    }
+}
+
+RowStore::Span RowStore::span(size_t i) const
+{
+    const quint8* p = reinterpret_cast<const quint8*>(m_text.data() + m_cells[i]);
+    quint32 n = 0;
+    for (int shift = 0;; shift += 7) {
+        const quint8 b = *p++;
+        n |= quint32(b & 0x7f) << shift;
+        if (b < 0x80)
+            break;
+    }
+    return { reinterpret_cast<const char*>(p), n };
+}
+
+qint64 RowStore::integerAt(size_t i) const
+{
+    if (m_kinds[i] == Integer)
+        return qint32(m_cells[i]);
+    qint64 v;
+    std::memcpy(&v, m_text.data() + m_cells[i], sizeof v);
+    return v;
+}
+
+double RowStore::realAt(size_t i) const
+{
+    double v;
+    std::memcpy(&v, m_text.data() + m_cells[i], sizeof v);
+    return v;
+}
+
+double RowStore::numberAt(size_t i) const
+{
+    return m_kinds[i] == Real ? realAt(i) : double(integerAt(i));
 }
 
 int RowStore::append(sqlite3_stmt* st)
@@ -34,30 +135,31 @@ int RowStore::append(sqlite3_stmt* st)
     m_cells.grow(size_t(m_columns));
     m_kinds.grow(size_t(m_columns));
     for (int i = 0; i < m_columns; ++i) {
-        Cell& c = m_cells[base + size_t(i)];
-        quint8& k = m_kinds[base + size_t(i)];
+        const size_t at = base + size_t(i);
         switch (sqlite3_column_type(st, i)) {
         case SQLITE_INTEGER:
-            c.integer = sqlite3_column_int64(st, i);
-            k = Integer;
+            setInteger(at, sqlite3_column_int64(st, i));
             break;
-        case SQLITE_FLOAT:
-            c.real = sqlite3_column_double(st, i);
-            k = Real;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(st, i);
+            m_cells[at] = putWide(&d);
+            m_kinds[at] = Real;
             break;
+        }
         case SQLITE_TEXT: {
             const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            c = putBytes(t, sqlite3_column_bytes(st, i));
-            k = Text;
+            m_cells[at] = putText(i, t, sqlite3_column_bytes(st, i));
+            m_kinds[at] = Text;
             break;
         }
         case SQLITE_BLOB:
-            c = putBytes(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
-            k = Blob;
+            m_cells[at]
+                = putBytes(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+            m_kinds[at] = Blob;
             break;
         default:
-            c.integer = 0;
-            k = Null;
+            m_cells[at] = 0;
+            m_kinds[at] = Null;
             break;
         }
     }
@@ -79,21 +181,26 @@ void RowStore::squeeze()
     m_cells.squeeze();
     m_kinds.squeeze();
     m_text.squeeze();
+    std::vector<Repeats>().swap(m_repeats);
 }
 
 QVariant RowStore::value(int row, int column) const
 {
     const size_t i = index(row, column);
-    const Cell& c = m_cells[i];
     switch (m_kinds[i]) {
     case Integer:
-        return QVariant(qlonglong(c.integer));
+    case WideInteger:
+        return QVariant(qlonglong(integerAt(i)));
     case Real:
-        return QVariant(c.real);
-    case Text:
-        return QVariant(QString::fromUtf8(m_text.data() + c.text.offset, c.text.length));
-    case Blob:
-        return QVariant(QByteArray(m_text.data() + c.text.offset, c.text.length));
+        return QVariant(realAt(i));
+    case Text: {
+        const Span t = span(i);
+        return QVariant(QString::fromUtf8(t.data, t.length));
+    }
+    case Blob: {
+        const Span t = span(i);
+        return QVariant(QByteArray(t.data, t.length));
+    }
     default:
         return QVariant();
     }
@@ -104,16 +211,16 @@ QByteArrayView RowStore::bytes(int row, int column) const
     const size_t i = index(row, column);
     if (m_kinds[i] != Text && m_kinds[i] != Blob)
         return {};
-    const Cell& c = m_cells[i];
-    return QByteArrayView(m_text.data() + c.text.offset, qsizetype(c.text.length));
+    const Span t = span(i);
+    return QByteArrayView(t.data, qsizetype(t.length));
 }
 
 QString RowStore::text(int row, int column) const
 {
     const size_t i = index(row, column);
     if (m_kinds[i] == Text) {
-        const Cell& c = m_cells[i];
-        return QString::fromUtf8(m_text.data() + c.text.offset, c.text.length);
+        const Span t = span(i);
+        return QString::fromUtf8(t.data, t.length);
     }
     return value(row, column).toString();
 }
@@ -129,53 +236,53 @@ QVector<QVariant> RowStore::row(int row) const
 void RowStore::set(int row, int column, const QVariant& v)
 {
     const size_t i = index(row, column);
-    Cell c;
-    c.integer = 0;
-    quint8 k = Null;
-    if (v.isValid() && !v.isNull()) {
-        switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-            c.integer = v.toLongLong();
-            k = Integer;
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            c.real = v.toDouble();
-            k = Real;
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray b = v.toByteArray();
-            c = putBytes(b.constData(), b.size());
-            k = Blob;
-            break;
-        }
-        default: {
-            // Dates as the statements store them.
-            const QString t = v.typeId() == QMetaType::QDate
-                ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
-                : v.typeId() == QMetaType::QDateTime
-                ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                : v.toString();
-            const QByteArray u = t.toUtf8();
-            c = putBytes(u.constData(), u.size());
-            k = Text;
-        }
-        }
+    if (!v.isValid() || v.isNull()) {
+        m_cells[i] = 0;
+        m_kinds[i] = Null;
+        return;
     }
-    m_cells[i] = c;
-    m_kinds[i] = k;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        setInteger(i, v.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        m_cells[i] = putWide(&d);
+        m_kinds[i] = Real;
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        m_cells[i] = putBytes(b.constData(), b.size());
+        m_kinds[i] = Blob;
+        return;
+    }
+    default: {
+        // Dates as the statements store them.
+        const QString t = v.typeId() == QMetaType::QDate ? v.toDate().toString(QStringLiteral("yyyy-MM-dd"))
+            : v.typeId() == QMetaType::QDateTime
+            ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+            : v.toString();
+        const QByteArray u = t.toUtf8();
+        m_cells[i] = putBytes(u.constData(), u.size());
+        m_kinds[i] = Text;
+    }
+    }
 }
 
 int RowStore::compare(int rowA, int rowB, int column) const
 {
     const size_t a = index(rowA, column), b = index(rowB, column);
-    auto rank = [](quint8 k) { return k == Null ? 0 : k == Integer || k == Real ? 1 : k == Text ? 2 : 3; };
+    auto rank = [](quint8 k) {
+        return k == Null ? 0 : k == Integer || k == WideInteger || k == Real ? 1 : k == Text ? 2 : 3;
+    };
     const quint8 ka = m_kinds[a], kb = m_kinds[b];
     if (const int d = rank(ka) - rank(kb))
         return d;
@@ -183,16 +290,16 @@ int RowStore::compare(int rowA, int rowB, int column) const
     case 0:
         return 0;
     case 1: {
-        if (ka == Integer && kb == Integer)
-            return m_cells[a].integer < m_cells[b].integer ? -1 : m_cells[a].integer > m_cells[b].integer;
-        const double x = ka == Integer ? double(m_cells[a].integer) : m_cells[a].real;
-        const double y = kb == Integer ? double(m_cells[b].integer) : m_cells[b].real;
+        if (ka != Real && kb != Real) {
+            const qint64 x = integerAt(a), y = integerAt(b);
+            return x < y ? -1 : x > y;
+        }
+        const double x = numberAt(a), y = numberAt(b);
         return x < y ? -1 : x > y;
     }
     default: {
-        const auto ta = m_cells[a].text, tb = m_cells[b].text;
-        const int d
-            = std::memcmp(m_text.data() + ta.offset, m_text.data() + tb.offset, qMin(ta.length, tb.length));
+        const Span ta = span(a), tb = span(b);
+        const int d = std::memcmp(ta.data, tb.data, qMin(ta.length, tb.length));
         return d != 0 ? d : ta.length < tb.length ? -1 : ta.length > tb.length;
     }
     }
@@ -234,16 +341,16 @@ void RowStore::sortRows(QVector<int>& rows, int column, bool descending) const
         const size_t at = index(rows[i], column);
         const quint8 kind = m_kinds[at];
         k = SortKey { 0, 0, 0,
-            quint8(kind == Null                       ? 0
-                    : kind == Integer || kind == Real ? 1
-                    : kind == Text                    ? 2
-                                                      : 3),
+            quint8(kind == Null                                              ? 0
+                    : kind == Integer || kind == WideInteger || kind == Real ? 1
+                    : kind == Text                                           ? 2
+                                                                             : 3),
             int(i), rows[i] };
         if (k.rank == 1) {
-            k.hi = orderOf(kind == Integer ? double(m_cells[at].integer) : m_cells[at].real);
+            k.hi = orderOf(numberAt(at));
         } else if (k.rank >= 2) {
-            const auto t = m_cells[at].text;
-            const char* p = m_text.data() + t.offset;
+            const Span t = span(at);
+            const char* p = t.data;
             k.length = t.length;
             k.hi = bigEndian(p, t.length);
             k.lo = t.length > 8 ? bigEndian(p + 8, t.length - 8) : 0;

@@ -11,9 +11,10 @@
 
 struct sqlite3_stmt;
 
-// The cells of a result set, kept compactly: one kind byte and eight bytes per cell (an integer, a
-// double, or where its UTF-8 bytes lie in one buffer shared by every text of the result). Values
-// are made on demand; freeing the store frees three blocks.
+// The cells of a result set, kept compactly: one kind byte and four bytes per cell (an integer that
+// fits them, or where its value lies in one buffer shared by every cell of the result: UTF-8 bytes
+// after their length, or a wider number). While rows are read, a short text met again in the same
+// column is stored once. Values are made on demand; freeing the store frees three blocks.
 class RowStore {
 public:
     enum Kind : quint8 { Null, Integer, Real, Text, Blob };
@@ -29,7 +30,11 @@ public:
     // Gives back the memory reserved beyond the rows stored.
     void squeeze();
 
-    Kind kind(int row, int column) const { return Kind(m_kinds[index(row, column)]); }
+    Kind kind(int row, int column) const
+    {
+        const quint8 k = m_kinds[index(row, column)];
+        return k == WideInteger ? Integer : Kind(k);
+    }
     bool isNull(int row, int column) const { return kind(row, column) == Null; }
     QVariant value(int row, int column) const;
     // The stored bytes of a text or blob cell (UTF-8 for texts); empty for other kinds.
@@ -47,16 +52,24 @@ public:
     void set(int row, int column, const QVariant& v);
 
 private:
-    union Cell {
-        qint64 integer;
-        double real;
-        struct {
-            quint32 offset;
-            quint32 length;
-        } text;
+    // Kinds as stored: an integer that does not fit the cell lies in the buffer.
+    enum : quint8 { WideInteger = Blob + 1 };
+    using Cell = quint32;
+    struct Span {
+        const char* data;
+        quint32 length;
     };
     size_t index(int row, int column) const { return size_t(row) * size_t(m_columns) + size_t(column); }
+    // Puts bytes in the buffer after their length; returns where they begin.
     Cell putBytes(const char* data, qsizetype n);
+    // A text of the statement's column, stored once when met again in it while rows are read.
+    Cell putText(int column, const char* data, qsizetype n);
+    Cell putWide(const void* value); // eight bytes
+    void setInteger(size_t i, qint64 v);
+    Span span(size_t i) const; // the bytes of a text or blob cell
+    qint64 integerAt(size_t i) const;
+    double realAt(size_t i) const;
+    double numberAt(size_t i) const;
 
     // A growing block of plain values: grown by realloc (the system can often move a large block
     // without copying it) and never filled with zeros first.
@@ -122,4 +135,12 @@ private:
     Block<Cell> m_cells;
     Block<quint8> m_kinds;
     Block<char> m_text;
+    // While rows are read: per column, where recent texts lie (by a hash of their bytes), and how
+    // often one was found again; a column whose texts are seldom repeated is no longer looked up.
+    struct Repeats {
+        quint32 slot[256] = {};
+        int tries = 0, hits = 0;
+        bool on = true;
+    };
+    std::vector<Repeats> m_repeats;
 };
