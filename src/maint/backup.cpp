@@ -37,6 +37,9 @@ bool syncFile(const QString& path)
 
 void copyPages(Connection& source, Connection& target, const Progress& progress)
 {
+    // The copy writes every page once: its own cache is kept small, so it does not hold a second
+    // full cache of the database beside the program's.
+    target.execScript(QStringLiteral("pragma cache_size=-2048"));
     sqlite3_backup* b = sqlite3_backup_init(target.handle(), "main", source.handle(), "main");
     if (!b)
         throw MaintenanceError(target.lastError());
