@@ -105,10 +105,7 @@ private slots:
     {
         SKIP_WITHOUT_TEST_SERVER();
         TestServer s;
-        QVERIFY(s.start());
-        QString error;
-        QVERIFY2(
-            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        QVERIFY(s.startAgency(TestDatabase::kAdminPassword));
         TestDatabase file;
         QVERIFY(file.start());
         int run = 0;

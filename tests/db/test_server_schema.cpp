@@ -50,10 +50,7 @@ private slots:
     {
         SKIP_WITHOUT_TEST_SERVER();
         TestServer s;
-        QVERIFY(s.start());
-        QString error;
-        QVERIFY2(
-            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        QVERIFY(s.startAgency(TestDatabase::kAdminPassword));
         TestDatabase file;
         QVERIFY(file.start());
         QHash<QString, QString> types;
@@ -84,10 +81,7 @@ private slots:
     {
         SKIP_WITHOUT_TEST_SERVER();
         TestServer s;
-        QVERIFY(s.start());
-        QString error;
-        QVERIFY2(
-            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        QVERIFY(s.startAgency(TestDatabase::kAdminPassword));
         auto& c = s.db();
         c.exec(QStringLiteral("insert into [员工信息] ([编号],[姓名]) values('ab01','甲')"));
         try {
@@ -108,10 +102,7 @@ private slots:
     {
         SKIP_WITHOUT_TEST_SERVER();
         TestServer s;
-        QVERIFY(s.start());
-        QString error;
-        QVERIFY2(
-            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        QVERIFY(s.startAgency(TestDatabase::kAdminPassword));
         // The sign-in's own statement and password check, over the row the server holds.
         const auto r = s.db().exec(QStringLiteral("select * from [操作人员] where [操作人员]=:czry"),
             { { "czry", superUserName() } });
@@ -188,10 +179,7 @@ private slots:
     {
         SKIP_WITHOUT_TEST_SERVER();
         TestServer s;
-        QVERIFY(s.start());
-        QString error;
-        QVERIFY2(
-            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        QVERIFY(s.startAgency(TestDatabase::kAdminPassword));
         auto& c = s.db();
         c.exec(QStringLiteral("drop table [%1]").arg(schema::versionTable()));
         QCOMPARE(serverschema::storedVersion(c), 0);
@@ -213,11 +201,9 @@ private slots:
     {
         SKIP_WITHOUT_TEST_SERVER();
         TestServer s;
-        QVERIFY(s.start());
-        QString error;
-        QVERIFY2(
-            deploy::initServer(s.conninfo(), {}, TestDatabase::kAdminPassword, &error), qPrintable(error));
+        QVERIFY(s.startAgency(TestDatabase::kAdminPassword));
         s.db().exec(QStringLiteral("update [用户信息] set [用户名称]='已在用'"));
+        QString error;
         QVERIFY(!deploy::initServer(s.conninfo(), {}, QStringLiteral("another"), &error));
         QVERIFY2(error.contains(QStringLiteral("不是空的")), qPrintable(error));
         QCOMPARE(s.db().exec(QStringLiteral("select count(*) from [操作人员]")).rows[0][0].toInt(), 1);

@@ -1,4 +1,5 @@
 #include "test_server.h"
+#include "admin/deploy.h"
 #include <QCoreApplication>
 #include <QtTest>
 
@@ -51,6 +52,18 @@ bool TestServer::start()
         m_db.open(m_conninfo);
     } catch (const std::exception& e) {
         qWarning("test server: %s", e.what());
+        return false;
+    }
+    return true;
+}
+
+bool TestServer::startAgency(const QString& adminPassword)
+{
+    if (!start())
+        return false;
+    QString error;
+    if (!deploy::initServer(m_conninfo, {}, adminPassword, &error)) {
+        qWarning("test server: %s", qPrintable(error));
         return false;
     }
     return true;

@@ -24,6 +24,9 @@ public:
 
     // Creates an empty database and connects to it. False (with a test warning) when it cannot.
     bool start();
+    // The same, then the agency's schema and delivered rows created on it as `init --server` does,
+    // the super user signing in with `adminPassword`.
+    bool startAgency(const QString& adminPassword);
     const QString& conninfo() const { return m_conninfo; }
     const QString& databaseName() const { return m_name; }
     ServerConnection& db() { return m_db; }
