@@ -3,8 +3,8 @@
 
 class App;
 class DataGrid;
+class ListFrame;
 class TQorinPreview;
-class TotalsLine;
 
 // "客户缴费明细": every ledger row of one customer, newest receipt first.
 class TkhjfmxForm : public QDialog {
@@ -12,7 +12,7 @@ class TkhjfmxForm : public QDialog {
 public:
     explicit TkhjfmxForm(App& app);
     void openFor(const QString& contractNumber);
-    DataGrid* grid() const { return m_grid; }
+    DataGrid* grid() const;
     // "打印" and "导出": the payments listed; the export asks for the file when `path` is empty.
     TQorinPreview* print();
     bool exportList(const QString& path = QString());
@@ -22,6 +22,5 @@ private:
     QString heading() const;
 
     App& m_app;
-    DataGrid* m_grid;
-    TotalsLine* m_totals = nullptr;
+    ListFrame* m_frame = nullptr;
 };
